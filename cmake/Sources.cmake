@@ -1,0 +1,35 @@
+# gc_sources(OUT DIR [EXCLUDE prefix...]): every .cpp below DIR, re-globbed at build time so
+# that adding a file to a folder needs no edit here.
+function(gc_sources out dir)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  set(kept "")
+  foreach(f IN LISTS found)
+    set(skip FALSE)
+    foreach(prefix IN LISTS ARG_EXCLUDE)
+      string(FIND "${f}" "${prefix}" pos)
+      if(pos EQUAL 0)
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(NOT skip)
+      list(APPEND kept "${CMAKE_SOURCE_DIR}/${f}")
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+# gc_library(NAME SOURCES...): a static library, or an interface library while its folder is
+# still empty, so that a layer can exist before its first file. Sets GC_PUBLIC and GC_PRIVATE
+# to the link scopes that fit.
+function(gc_library name)
+  if(ARGN)
+    add_library(${name} STATIC ${ARGN})
+    set(GC_PUBLIC PUBLIC PARENT_SCOPE)
+    set(GC_PRIVATE PRIVATE PARENT_SCOPE)
+  else()
+    add_library(${name} INTERFACE)
+    set(GC_PUBLIC INTERFACE PARENT_SCOPE)
+    set(GC_PRIVATE INTERFACE PARENT_SCOPE)
+  endif()
+endfunction()

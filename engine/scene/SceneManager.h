@@ -1,0 +1,49 @@
+// Scenes: the build list, scene builders, loads by index or name. Engine scene layer.
+// A scene is assembled by a builder function registered under its name (the game's scene
+// assembly plays the part of a scene editor). A load replaces every object except those that
+// survive loads; one requested during a frame takes effect at the end of that frame.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Scene {
+    std::string name;
+    int buildIndex = -1;
+    bool IsValid() const { return buildIndex >= 0; }
+};
+
+class SceneSystem {
+public:
+    using Builder = std::function<void()>;
+
+    void SetBuildList(std::vector<std::string> names) { buildList = std::move(names); }
+    // Reads {"scenes": ["Boot", "Level01", ...]}; returns an error message, or "" when fine.
+    std::string LoadBuildList(const std::string& path);
+    void Register(const std::string& name, Builder builder);
+    bool IsRegistered(const std::string& name) const;
+    int IndexOf(const std::string& name) const;
+
+    std::vector<std::string> buildList;
+    Scene activeScene;
+    std::vector<std::string> loadedHistory;  // every scene loaded, in order
+    std::vector<std::function<void(const Scene&)>> sceneLoadedListeners;
+
+private:
+    friend class Engine;
+    friend struct SceneManager;
+    std::vector<std::pair<std::string, Builder>> builders;
+    std::optional<int> pendingIndex;
+};
+
+struct SceneManager {
+    static void LoadScene(int buildIndex);
+    static void LoadScene(const std::string& name);
+    static Scene GetActiveScene();
+    static int sceneCountInBuildSettings();
+};
+
+}  // namespace engine

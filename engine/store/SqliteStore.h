@@ -1,0 +1,59 @@
+// The persistent key-value store on disk: one SQLite database, <dir>/store.db, one row per key.
+// Engine layer. Each write is its own transaction (WAL journal, synchronous NORMAL), so a crash
+// keeps either the old text or the new one. Not thread-safe; one store object per file in a process.
+// Failures never throw: opening returns an error text, reads return nothing, writes return false,
+// and every failure is also reported to the error sink.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteStore final : public KeyValueStore {
+public:
+    using ErrorSink = std::function<void(const std::string&)>;
+
+    struct OpenResult {
+        std::unique_ptr<SqliteStore> store;  // empty when opening failed
+        std::string error;                   // why, when it failed
+    };
+
+    // Opens or creates <dir>/store.db, creating `dir` when missing. An empty sink writes to stderr.
+    static OpenResult Open(const std::string& dir, ErrorSink errorSink = {});
+
+    // The user's data directory + "/gravecare": $XDG_DATA_HOME, else $HOME/.local/share.
+    static std::string DefaultSaveDir();
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    bool HasKey(const std::string& key) const override;
+    std::optional<std::string> GetString(const std::string& key) const override;
+    bool SetString(const std::string& key, const std::string& value) override;
+    bool DeleteKey(const std::string& key) override;
+    std::vector<std::string> Keys() const override;
+
+    const std::string& Path() const { return path; }
+
+private:
+    enum Statement { kHas, kGet, kSet, kDelete, kKeys, kStatementCount };
+
+    SqliteStore(sqlite3* db, std::string path, ErrorSink errorSink);
+    bool Prepare(std::string& error);
+    void Report(const std::string& what) const;
+    bool RunWrite(Statement statement, const std::string& key, const std::string* value, const char* what);
+
+    sqlite3* db;
+    std::string path;
+    ErrorSink errorSink;
+    sqlite3_stmt* statements[kStatementCount] = {};
+};
+
+}  // namespace engine
