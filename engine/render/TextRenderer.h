@@ -1,0 +1,24 @@
+// Turns a line of text into a texture of white glyphs on transparent texels, which the interface
+// tints with its colour. Engine render layer; the platform backends implement it with SDL2_ttf.
+// Attach one to the engine with Engine::AddService; without one, labels draw nothing.
+#pragma once
+#include <string>
+#include "engine/core/Engine.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextRenderer : public Engine::ServiceBase {
+public:
+    // pixelSize is the font's height in target pixels; wrapWidth > 0 wraps lines at that width.
+    virtual TexturePtr Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth) = 0;
+};
+
+// Reads picture files (PNG) into textures; the platform backends implement it with SDL2_image.
+class ImageLoader : public Engine::ServiceBase {
+public:
+    // The texture, or null with a log line naming the file.
+    virtual TexturePtr Load(const std::string& path) = 0;
+};
+
+}  // namespace engine
