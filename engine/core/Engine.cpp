@@ -216,6 +216,9 @@ void Engine::LoadSceneNow(int buildIndex) {
     BeginBuild();
     builder();
     EndBuild();
+    // An object the new scene destroyed while waking (a second copy of a surviving object, say)
+    // goes before the scene's first frame, so it never starts.
+    FlushDestroys();
     auto listeners = scenes.sceneLoadedListeners;
     for (auto& l : listeners) l(scenes.activeScene);
 }

@@ -1,0 +1,109 @@
+#include "app/GameApp.h"
+#include <cmath>
+#include <cstdio>
+#include "engine/app/Log.h"
+#include "game/scenes/GameScenes.h"
+
+namespace app {
+
+GameApp::GameApp(RunOptions opts) : options(std::move(opts)) {
+    engine.log.consoleSink = [quiet = options.quiet](engine::LogType type, const std::string& message) {
+        if (quiet && type == engine::LogType::Log) return;
+        std::fprintf(stderr, "[%s] %s\n", engine::LogTypeName(type), message.c_str());
+    };
+}
+
+GameApp::~GameApp() {
+    // The store outlives every object: OnDestroy handlers may still save.
+    engine.SetStore(nullptr);
+}
+
+std::string GameApp::Start() {
+    const std::string dir = options.saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : options.saveDir;
+    auto opened = engine::SqliteStore::Open(dir, [this](const std::string& e) { engine.log.Write(engine::LogType::Error, e); });
+    if (!opened.store) return opened.error;
+    store = std::move(opened.store);
+    engine.SetStore(store.get());
+    engine.random.Seed(options.seed.value_or(20261223u));
+    if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;
+    engine.LoadSceneNow(0);
+    return "";
+}
+
+void GameApp::Step(double seconds) { engine.Step(seconds); }
+
+void GameApp::Frames(int count) {
+    for (int i = 0; i < count && !engine.quitRequested(); ++i) Step(kFrame);
+}
+
+glm::vec2 GameApp::ToPixels(double x, double y) const {
+    return {static_cast<float>(x * engine.screen.renderWidth), static_cast<float>(y * engine.screen.renderHeight)};
+}
+
+std::string GameApp::RunScript(const Script& script) {
+    for (const ScriptCommand& command : script.commands) {
+        if (std::string error = RunCommand(command); !error.empty())
+            return "line " + std::to_string(command.line) + ": " + error;
+        if (engine.quitRequested()) break;
+    }
+    return "";
+}
+
+std::string GameApp::RunCommand(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    auto& input = engine.input;
+    switch (c.kind) {
+        case Kind::Wait:
+            // The first frame at or past the wait, as a timed routine would see it.
+            Frames(static_cast<int>(std::ceil(c.numbers[0] / kFrame - 1e-6)));
+            return "";
+        case Kind::Frames:
+            Frames(static_cast<int>(c.numbers[0]));
+            return "";
+        case Kind::Key:
+            input.PushKey(c.text);
+            Frames(1);
+            return "";
+        case Kind::Press:
+            if (fingerDown) input.PushUp(0, input.position);
+            input.PushDown(0, ToPixels(c.numbers[0], c.numbers[1]));
+            fingerDown = true;
+            Frames(1);
+            return "";
+        case Kind::Move:
+            input.PushMove(0, ToPixels(c.numbers[0], c.numbers[1]));
+            Frames(1);
+            return "";
+        case Kind::Release:
+            if (!fingerDown) return "release without a finger on the screen";
+            input.PushUp(0, input.position);
+            fingerDown = false;
+            Frames(1);
+            return "";
+        case Kind::Drag: {
+            const glm::vec2 from = ToPixels(c.numbers[0], c.numbers[1]);
+            const glm::vec2 to = ToPixels(c.numbers[2], c.numbers[3]);
+            const int steps = std::max(1, static_cast<int>(std::ceil(c.numbers[4] / kFrame - 1e-6)));
+            if (fingerDown) input.PushUp(0, input.position);
+            input.PushDown(0, from);
+            Frames(1);
+            for (int i = 1; i <= steps; ++i) {
+                input.PushMove(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+                Frames(1);
+            }
+            input.PushUp(0, to);
+            fingerDown = false;
+            Frames(1);
+            return "";
+        }
+        case Kind::Tap:
+            return "tap is not available yet: the interface toolkit is not part of this build";
+        case Kind::Shot:
+            return "shot is not available yet: this build has no renderer";
+        case Kind::Ads:
+            return "ads is not available yet: this build has no publisher stand-in";
+    }
+    return "unknown command";
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "app/Script.h"
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ParseNumber(const std::string& word, double& out) {
+    const char* begin = word.data();
+    const char* end = begin + word.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+struct Shape {
+    const char* name;
+    ScriptCommand::Kind kind;
+    int numbers;   // how many numbers follow
+    bool text;     // one word follows instead
+    const char* usage;
+};
+
+constexpr Shape kShapes[] = {
+    {"wait", ScriptCommand::Kind::Wait, 1, false, "wait SECONDS"},
+    {"frames", ScriptCommand::Kind::Frames, 1, false, "frames N"},
+    {"tap", ScriptCommand::Kind::Tap, 0, true, "tap PATH"},
+    {"press", ScriptCommand::Kind::Press, 2, false, "press X Y"},
+    {"move", ScriptCommand::Kind::Move, 2, false, "move X Y"},
+    {"release", ScriptCommand::Kind::Release, 0, false, "release"},
+    {"drag", ScriptCommand::Kind::Drag, 5, false, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"key", ScriptCommand::Kind::Key, 0, true, "key NAME"},
+    {"ads", ScriptCommand::Kind::Ads, 0, true, "ads ready|none|fail|real"},
+    {"shot", ScriptCommand::Kind::Shot, 0, true, "shot FILE.png"},
+};
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& source, const std::string& fileName, std::string& error) {
+    Script script;
+    std::istringstream in(source);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        auto words = Words(line);
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& what) {
+            error = fileName + ":" + std::to_string(number) + ": " + what;
+            return std::nullopt;
+        };
+        const Shape* shape = nullptr;
+        for (const Shape& s : kShapes)
+            if (words[0] == s.name) shape = &s;
+        if (!shape) return fail("unknown command \"" + words[0] + "\"");
+        const size_t expected = 1 + static_cast<size_t>(shape->numbers) + (shape->text ? 1 : 0);
+        if (words.size() != expected) return fail("expected \"" + std::string(shape->usage) + "\"");
+        ScriptCommand command{shape->kind, number, {}, {}};
+        for (int i = 0; i < shape->numbers; ++i) {
+            double value = 0;
+            if (!ParseNumber(words[1 + i], value)) return fail("\"" + words[1 + i] + "\" is not a number");
+            command.numbers.push_back(value);
+        }
+        if (shape->text) command.text = words[1];
+        switch (shape->kind) {
+            case ScriptCommand::Kind::Wait:
+                if (command.numbers[0] < 0) return fail("a wait cannot be negative");
+                break;
+            case ScriptCommand::Kind::Frames:
+                if (command.numbers[0] < 0 || command.numbers[0] != std::floor(command.numbers[0]))
+                    return fail("frames takes a whole number of frames");
+                break;
+            case ScriptCommand::Kind::Press:
+            case ScriptCommand::Kind::Move:
+            case ScriptCommand::Kind::Drag:
+                for (size_t i = 0; i < 4 && i < command.numbers.size(); ++i)
+                    if (command.numbers[i] < 0 || command.numbers[i] > 1)
+                        return fail("screen positions are fractions from 0 to 1");
+                if (shape->kind == ScriptCommand::Kind::Drag && command.numbers[4] < 0)
+                    return fail("a drag cannot take negative time");
+                break;
+            case ScriptCommand::Kind::Ads:
+                if (command.text != "ready" && command.text != "none" && command.text != "fail" && command.text != "real")
+                    return fail("ads takes ready, none, fail or real");
+                break;
+            default:
+                break;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}
+
+std::optional<Script> LoadScript(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": the script cannot be opened";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str(), path, error);
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+// The headless runner's scripts: one command a line, '#' starts a comment. Parsing checks every
+// line before anything runs, so a typo on line 40 stops the run before line 1 plays. App layer.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Press, Move, Release, Drag, Key, Ads, Shot };
+    Kind kind;
+    int line = 0;
+    std::vector<double> numbers;  // wait: seconds; frames: n; press/move: x y; drag: x1 y1 x2 y2 seconds
+    std::string text;             // tap: path; key: name; ads: mode; shot: file
+};
+
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+// The script, or nothing with `error` set to "FILE:LINE: what is wrong".
+std::optional<Script> ParseScript(const std::string& source, const std::string& fileName, std::string& error);
+std::optional<Script> LoadScript(const std::string& path, std::string& error);
+
+}  // namespace app

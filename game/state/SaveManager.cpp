@@ -1,0 +1,96 @@
+#include "game/state/SaveManager.h"
+#include "engine/app/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/screen/Screen.h"
+#include "engine/store/Store.h"
+#include "game/state/SaveHelper.h"
+#include "game/state/SaveMigration.h"
+#include "publisher/NorvaAnalyticsService.h"
+
+using engine::Debug;
+using engine::Store;
+
+SaveManager* SaveManager::Instance = nullptr;
+
+void SaveManager::Awake() {
+    if (Instance == nullptr) {
+        Instance = this;
+        gameObject()->DontDestroyOnLoad();
+    } else {
+        // A later scene brought its own store object along: the first one and its record stay.
+        engine::GameObject::Destroy(gameObject());
+    }
+    Load();
+}
+
+void SaveManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SaveManager::Start() {
+    if (Instance != this) return;
+    w = engine::Screen::width();
+    h = engine::Screen::height();
+    engine::Screen::SetResolution(static_cast<int>(static_cast<float>(w) / 1.8f),
+                                  static_cast<int>(static_cast<float>(h) / 1.8f), true, 30);
+    if (state.firstTime) {
+        state.firstTime = false;
+        Save();
+        Load();
+        norva::NorvaAnalyticsService::LevelUp(1);
+    }
+    engine::Input::SetMultiTouchEnabled(false);
+}
+
+void SaveManager::Update() {
+    if (engine::Input::GetKeyDown("d")) Reset();
+}
+
+void SaveManager::Save() {
+    if (!Store::SetString(kKey, SaveHelper::Serialize(state)))
+        Debug::LogError("SaveManager:: the player record could not be written to the store");
+}
+
+void SaveManager::Load() {
+    if (!Store::HasKey(kKey)) {
+        state = SaveState{};
+        Save();
+        return;
+    }
+    const std::string text = Store::GetString(kKey);
+    std::string why;
+    std::optional<SaveState> read = SaveHelper::Deserialize(text, &why);
+    if (!read) {
+        // The store is only ever written by Save, so this text is damage from outside. It is kept
+        // for repair (gravecare store get system.unreadable) and the player goes on from a new record.
+        KeepUnreadable(text, why);
+        state = SaveState{};
+        Save();
+        return;
+    }
+    state = std::move(*read);
+    UpdateCompensate();
+}
+
+void SaveManager::UpdateState() {
+    Save();
+    Load();
+}
+
+void SaveManager::Reset() {
+    if (Store::HasKey(kKey)) Store::DeleteKey(kKey);
+}
+
+void SaveManager::UpdateCompensate() { ::UpdateCompensate(state, newstate); }
+
+void SaveManager::KeepUnreadable(const std::string& text, const std::string& why) {
+    // An earlier unreadable text under the same key is kept too: the new one takes the next free number.
+    std::string key = kUnreadableKey;
+    for (int n = 2; Store::HasKey(key) && Store::GetString(key) != text; ++n)
+        key = std::string(kUnreadableKey) + "." + std::to_string(n);
+    const bool kept = Store::SetString(key, text);
+    Debug::LogError("SaveManager:: the stored record could not be read (" + why + "); " +
+                    (kept ? "its text is kept under \"" + key + "\"" : std::string("its text could not be kept")) +
+                    " and the game starts from a new record");
+}

@@ -1,0 +1,38 @@
+// The one owner of the player record for the whole run: reads it from the store at creation,
+// writes it back on every change, and does the game's one-time start-up work. Game layer.
+// Everyone reads SaveManager::Instance->state at the moment of use: Load replaces the record,
+// so a reference kept across a change is stale.
+#pragma once
+#include <string>
+#include "engine/core/Behaviour.h"
+#include "game/state/SaveState.h"
+
+class SaveManager : public engine::Behaviour {
+public:
+    static SaveManager* Instance;
+
+    // The store key of the record, and where an unreadable stored text is kept for repair.
+    static constexpr const char* kKey = "system";
+    static constexpr const char* kUnreadableKey = "system.unreadable";
+
+    SaveState state;
+    int w = 0;  // screen size at start-up, before the resolution is lowered
+    int h = 0;
+    bool testing = false;  // authored: every rewarded-video button rewards at once, no ad
+
+    void Save();
+    void Load();
+    void UpdateState();
+    void Reset();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateCompensate();
+    void KeepUnreadable(const std::string& text, const std::string& why);
+
+    SaveState newstate;
+};

@@ -1,0 +1,98 @@
+// The headless runner: script parsing and its messages, timing of waits and drags, and a run
+// from the first scene to the first level with its report.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include "app/GameApp.h"
+#include "app/Report.h"
+#include "app/Script.h"
+#include "app/StoreTool.h"
+
+namespace {
+
+std::string TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("gravecare-test-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+}  // namespace
+
+TEST(Script, RefusesBadLinesNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2: unknown command \"jump\""},
+        {"wait soon\n", "s.txt:1: \"soon\" is not a number"},
+        {"press 0.5\n", "s.txt:1: expected \"press X Y\""},
+        {"# fine\n\nmove 1.5 0\n", "s.txt:3: screen positions are fractions from 0 to 1"},
+        {"frames 2.5\n", "s.txt:1: frames takes a whole number of frames"},
+        {"ads sometimes\n", "s.txt:1: ads takes ready, none, fail or real"},
+        {"wait -1\n", "s.txt:1: a wait cannot be negative"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(app::ParseScript(c.text, "s.txt", error).has_value()) << c.text;
+        EXPECT_EQ(error, c.message);
+    }
+    std::string error;
+    EXPECT_FALSE(app::LoadScript("/nonexistent/script.txt", error));
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+}
+
+TEST(Script, ParsesCommandsWithComments) {
+    std::string error;
+    auto script = app::ParseScript("wait 0.5 # settle\ndrag 0.1 0.2 0.3 0.4 1\ntap Canvas/Play\nkey d\n", "s", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 4u);
+    EXPECT_EQ(script->commands[1].numbers, (std::vector<double>{0.1, 0.2, 0.3, 0.4, 1}));
+    EXPECT_EQ(script->commands[2].text, "Canvas/Play");
+    EXPECT_EQ(script->commands[3].line, 4);
+}
+
+TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {
+    app::RunOptions options;
+    options.saveDir = TempDir("run");
+    options.quiet = true;
+    app::GameApp game(options);
+    ASSERT_EQ(game.Start(), "");
+    std::string error;
+    auto script = app::ParseScript("wait 2\nkey d\n", "s", error);
+    EXPECT_EQ(game.RunScript(*script), "");
+    EXPECT_EQ(game.engine.time.frameCount, 121u) << "wait 2 is 120 frames at 1/60 s";
+    auto report = app::BuildReport(game.engine);
+    EXPECT_EQ(report["scene"], "Level01");
+    EXPECT_EQ(report["scenesLoaded"], (nlohmann::ordered_json{"Boot", "Level01"}));
+    EXPECT_EQ(report["record"]["firstTime"], false);
+    EXPECT_EQ(report["record"].size(), 26u);
+    ASSERT_EQ(report["events"].size(), 1u);
+    EXPECT_EQ(report["events"][0].dump(), R"({"call":"LevelUp","id":1,"params":null})");
+    std::vector<std::string> keys;
+    for (auto& [k, v] : report.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "record", "events", "log", "sounds", "popups", "ads", "scenesLoaded"}));
+
+    auto later = app::ParseScript("tap Nowhere\n", "s", error);
+    EXPECT_NE(game.RunScript(*later).find("line 1:"), std::string::npos);
+}
+
+TEST(StoreTool, GetPrintsExactlyWhatSetStored) {
+    const std::string dir = TempDir("store");
+    const std::string file = dir + "/record.xml";
+    const std::string text = "<SaveState>\n  <karmaPts>5</karmaPts>\n</SaveState>\n\n";
+    { std::ofstream(file, std::ios::binary) << text; }
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunStoreTool(dir, "set", "system", file, out, err), 0) << err.str();
+    EXPECT_EQ(app::RunStoreTool(dir, "get", "system", "", out, err), 0);
+    EXPECT_EQ(out.str(), text);
+    out.str("");
+    EXPECT_EQ(app::RunStoreTool(dir, "keys", "", "", out, err), 0);
+    EXPECT_EQ(out.str(), "system\n");
+    EXPECT_EQ(app::RunStoreTool(dir, "delete", "system", "", out, err), 0);
+    EXPECT_EQ(app::RunStoreTool(dir, "get", "system", "", out, err), 1);
+    EXPECT_EQ(app::RunStoreTool(dir, "delete", "system", "", out, err), 1);
+    EXPECT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/missing", out, err), 1);
+}

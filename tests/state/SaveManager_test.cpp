@@ -1,0 +1,120 @@
+// The store object: first start, the start-up work, the debug deletion, a second copy in a later
+// scene, and a stored text that cannot be read.
+#include <gtest/gtest.h>
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/store/MemoryStore.h"
+#include "game/state/SaveHelper.h"
+#include "game/state/SaveManager.h"
+#include "publisher/NorvaAnalyticsService.h"
+
+using namespace engine;
+
+namespace {
+
+// One run of the game on a given store: a first scene with the store object, then a level scene
+// that brings a second copy along.
+struct GameRun {
+    Engine engine;
+    explicit GameRun(MemoryStore& store) {
+        engine.SetStore(&store);
+        engine.screen.SetDeviceSize(1080, 1920);
+        engine.scenes.SetBuildList({"Boot", "Level"});
+        engine.scenes.Register("Boot", [] { GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
+        engine.scenes.Register("Level", [] { GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
+        engine.LoadSceneNow(0);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.0 / 60.0);
+    }
+    int LevelUps() const {
+        int n = 0;
+        for (auto& call : norva::NorvaAnalyticsService::Calls()) n += call.call == "LevelUp";
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(SaveManager, FirstStartSavesDefaultsAndReportsOneLevelUp) {
+    MemoryStore store;
+    {
+        GameRun run(store);
+        ASSERT_TRUE(store.HasKey("system")) << "a default record is saved as soon as the store object exists";
+        EXPECT_EQ(*SaveHelper::Deserialize(*store.GetString("system")), SaveState{});
+        run.Frames(1);
+        EXPECT_FALSE(SaveManager::Instance->state.firstTime);
+        EXPECT_FALSE(SaveHelper::Deserialize(*store.GetString("system"))->firstTime);
+        run.Frames(5);
+        EXPECT_EQ(run.LevelUps(), 1);
+        auto& call = norva::NorvaAnalyticsService::Calls()[0];
+        EXPECT_EQ(call.id, 1);
+        EXPECT_FALSE(call.params.has_value());
+    }
+    EXPECT_EQ(SaveManager::Instance, nullptr) << "the instance ends with its engine";
+    GameRun later(store);
+    later.Frames(2);
+    EXPECT_EQ(later.LevelUps(), 0) << "a later start logs nothing";
+}
+
+TEST(SaveManager, StartUpLowersResolutionAndTracksOneFinger) {
+    MemoryStore store;
+    GameRun run(store);
+    run.Frames(1);
+    EXPECT_EQ(SaveManager::Instance->w, 1080);
+    EXPECT_EQ(SaveManager::Instance->h, 1920);
+    EXPECT_EQ(run.engine.screen.renderWidth, 600);
+    EXPECT_EQ(run.engine.screen.renderHeight, 1066);  // 1920 / 1.8 truncated
+    EXPECT_EQ(run.engine.screen.refreshRate, 30);
+    EXPECT_FALSE(Input::multiTouchEnabled());
+    run.engine.input.PushDown(0, {10, 10});
+    run.engine.input.PushDown(1, {200, 200});
+    run.Frames(1);
+    EXPECT_EQ(Input::touchCount(), 1) << "a second finger is ignored";
+}
+
+TEST(SaveManager, KeyDDeletesStoredTextButKeepsTheLiveRecord) {
+    MemoryStore store;
+    GameRun run(store);
+    run.Frames(1);
+    SaveManager::Instance->state.karmaPts = 250;
+    SaveManager::Instance->UpdateState();
+    run.engine.input.PushKey("d");
+    run.Frames(1);
+    EXPECT_FALSE(store.HasKey("system"));
+    EXPECT_EQ(SaveManager::Instance->state.karmaPts, 250);
+    SaveManager::Instance->state.karmaPts += 1;
+    SaveManager::Instance->UpdateState();
+    EXPECT_EQ(SaveHelper::Deserialize(*store.GetString("system"))->karmaPts, 251) << "the next change saves it all";
+}
+
+TEST(SaveManager, SecondCopyInALaterSceneLeavesTheFirstInPlace) {
+    MemoryStore store;
+    GameRun run(store);
+    run.Frames(1);
+    SaveManager* first = SaveManager::Instance;
+    first->state.karmaPts = 70;  // changed but not saved: the second copy must not reload over it
+    run.engine.LoadSceneNow(1);
+    run.Frames(2);
+    EXPECT_EQ(SaveManager::Instance, first);
+    EXPECT_EQ(first->state.karmaPts, 70);
+    int copies = 0;
+    for (GameObject* go : run.engine.Objects()) copies += go->GetComponent<SaveManager>() != nullptr;
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(run.engine.screen.resolutionChanges, 1) << "the second copy does no start-up work";
+}
+
+TEST(SaveManager, UnreadableStoredTextIsKeptAndTheGameStartsFresh) {
+    MemoryStore store;
+    store.values["system"] = "<SaveState><karmaPts>lots</karmaPts></SaveState>";
+    store.values["system.unreadable"] = "an earlier damaged text";
+    GameRun run(store);
+    EXPECT_EQ(SaveManager::Instance->state, SaveState{});
+    EXPECT_EQ(store.values["system.unreadable"], "an earlier damaged text");
+    EXPECT_EQ(store.values["system.unreadable.2"], "<SaveState><karmaPts>lots</karmaPts></SaveState>");
+    ASSERT_TRUE(SaveHelper::Deserialize(store.values["system"]).has_value()) << "a readable record replaces it";
+    bool errorLogged = false;
+    for (auto& line : run.engine.log.lines)
+        errorLogged |= line.type == LogType::Error && line.message.find("system.unreadable.2") != std::string::npos;
+    EXPECT_TRUE(errorLogged);
+}
