@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include "engine/app/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -18,7 +19,15 @@ GameApp::~GameApp() {
     engine.SetStore(nullptr);
 }
 
-std::string GameApp::Start() {
+std::string GameApp::Start(Display display) {
+    if (display != Display::None) {
+        backend = display == Display::Window ? engine::MakeWindowBackend() : engine::MakeHeadlessBackend();
+        std::string error;
+        if (!backend->Init(engine, error)) {
+            backend.reset();
+            return error;
+        }
+    }
     const std::string dir = options.saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : options.saveDir;
     auto opened = engine::SqliteStore::Open(dir, [this](const std::string& e) { engine.log.Write(engine::LogType::Error, e); });
     if (!opened.store) return opened.error;
@@ -31,6 +40,25 @@ std::string GameApp::Start() {
 }
 
 void GameApp::Step(double seconds) { engine.Step(seconds); }
+
+void GameApp::RunWindow(uint64_t frameLimit) {
+    if (!backend) return;
+    backend->FrameSeconds();  // the clock starts now, not when the store was opened
+    for (uint64_t frame = 0; !engine.quitRequested() && (frameLimit == 0 || frame < frameLimit); ++frame) {
+        backend->PumpEvents(engine);
+        if (engine.quitRequested()) break;
+        engine.Step(backend->FrameSeconds());
+        backend->Present(engine::RenderSystem::Get().BuildFrame());
+    }
+}
+
+std::string GameApp::Shot(const std::string& pngPath) {
+    if (!backend) return "shot needs a display backend; this run draws nothing";
+    backend->Present(engine::RenderSystem::Get().BuildFrame());
+    std::string error;
+    if (!backend->SaveScreenshot(pngPath, error)) return error;
+    return "";
+}
 
 void GameApp::Frames(int count) {
     for (int i = 0; i < count && !engine.quitRequested(); ++i) Step(kFrame);
@@ -99,7 +127,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         case Kind::Tap:
             return "tap is not available yet: the interface toolkit is not part of this build";
         case Kind::Shot:
-            return "shot is not available yet: this build has no renderer";
+            return Shot(c.text);
         case Kind::Ads:
             return "ads is not available yet: this build has no publisher stand-in";
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include "app/Script.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Backend.h"
 #include "engine/store/SqliteStore.h"
 
 namespace app {
@@ -23,8 +24,18 @@ public:
     explicit GameApp(RunOptions options);
     ~GameApp();
 
-    // Opens the store, registers the scenes and loads the first one. "" or what went wrong.
-    std::string Start();
+    enum class Display { None, Headless, Window };
+    // Starts the backend (None: no drawing at all, for tests), opens the store, registers the
+    // scenes and loads the first one. "" or what went wrong.
+    std::string Start(Display display = Display::None);
+
+    // The window loop: events, a frame on the real clock, drawing, until the player quits.
+    // frameLimit > 0 stops after that many frames (the CI check of the window).
+    void RunWindow(uint64_t frameLimit = 0);
+    // Draws the current frame and writes it as a PNG. "" or what went wrong.
+    std::string Shot(const std::string& pngPath);
+    // The last drawn frame, or null.
+    engine::TexturePtr CaptureFrame() { return backend ? backend->CaptureFrame() : nullptr; }
 
     // One fixed headless frame.
     void Step(double seconds = 1.0 / 60.0);
@@ -40,6 +51,7 @@ private:
     glm::vec2 ToPixels(double x, double y) const;
 
     RunOptions options;
+    std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::SqliteStore> store;
     bool fingerDown = false;
 };

@@ -4,8 +4,10 @@
 //   gravecare store keys|get KEY|set KEY FILE|delete KEY [--save-dir D]
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include "app/GameApp.h"
 #include "app/Report.h"
 #include "app/Script.h"
@@ -14,14 +16,33 @@
 
 namespace {
 
-// What the play command shows when no window can be opened: the first scenes, a few seconds.
+// What the play command shows when no window can be opened: the first scenes, a few seconds,
+// with a screenshot now and then. SHOTS is replaced by the screenshot folder.
 constexpr const char* kDemoScript =
     "# the built-in demo: the first scene hands over to the first level\n"
-    "wait 3\n";
+    "wait 1\n"
+    "shot SHOTS/demo-1.png\n"
+    "wait 2\n"
+    "shot SHOTS/demo-2.png\n";
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The frame has something on it: more than a handful of distinct colours.
+bool LooksDrawn(const engine::Texture& frame) {
+    std::set<uint32_t> colours;
+    const engine::Rgba* t = frame.data();
+    for (size_t i = 0, n = static_cast<size_t>(frame.width) * frame.height; i < n && colours.size() < 16; i += 7)
+        colours.insert(uint32_t(t[i].r) << 16 | uint32_t(t[i].g) << 8 | t[i].b);
+    return colours.size() >= 16;
+}
 
 int RunHeadless(const app::RunOptions& options, const app::Script& script, const std::string& reportPath) {
     app::GameApp game(options);
-    if (std::string error = game.Start(); !error.empty()) {
+    if (std::string error = game.Start(app::GameApp::Display::Headless); !error.empty()) {
         std::fprintf(stderr, "gravecare: %s\n", error.c_str());
         return 1;
     }
@@ -49,13 +70,47 @@ int PlayDemo(const std::string& saveDir) {
     options.saveDir = saveDir.empty() ? (out / "save").string() : saveDir;
     options.quiet = true;
     std::string error;
-    auto script = app::ParseScript(kDemoScript, "demo", error);
+    auto script = app::ParseScript(ReplaceAll(kDemoScript, "SHOTS", out.string()), "demo", error);
     const std::string report = (out / "report.json").string();
     int code = RunHeadless(options, *script, report);
-    std::printf("gravecare: no game window in this build; played the built-in demo headless.\n"
-                "  report: %s\n",
-                report.c_str());
+    std::printf("gravecare: no display, so the built-in demo played headless.\n"
+                "  screenshots: %s/demo-1.png, demo-2.png\n"
+                "  report:      %s\n",
+                out.string().c_str(), report.c_str());
     return code;
+}
+
+constexpr int kNoWindow = -1;
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// The game in its window. frames > 0 stops after that many frames, then writes the last frame
+// to shot (when given) and fails when it looks blank: the check that the window really draws.
+int PlayWindow(const app::RunOptions& options, uint64_t frames, const std::string& shot) {
+    app::GameApp game(options);
+    if (std::string error = game.Start(app::GameApp::Display::Window); !error.empty()) {
+        std::fprintf(stderr, "gravecare: the window could not be opened: %s\n", error.c_str());
+        return kNoWindow;
+    }
+    game.RunWindow(frames);
+    if (!shot.empty()) {
+        if (std::string error = game.Shot(shot); !error.empty()) {
+            std::fprintf(stderr, "gravecare: %s\n", error.c_str());
+            return 1;
+        }
+        auto frame = game.CaptureFrame();
+        if (!frame || !LooksDrawn(*frame)) {
+            std::fprintf(stderr, "gravecare: the window's frame looks blank (%s)\n", shot.c_str());
+            return 3;
+        }
+        std::printf("gravecare: %llu frames in the window; last frame in %s\n",
+                    static_cast<unsigned long long>(game.engine.time.frameCount), shot.c_str());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -75,6 +130,10 @@ int main(int argc, char** argv) {
     cli.add_option("--report", report, "where to write the run's JSON report");
     cli.add_option("--save-dir", saveDir, "the player's store directory (default: the user data directory)");
     cli.add_option("--seed", seed, "seed of the random source");
+    uint64_t frames = 0;
+    std::string shot;
+    cli.add_option("--frames", frames, "play this many frames in the window, then stop");
+    cli.add_option("--shot", shot, "with --frames: write the last frame here (and fail if it is blank)");
     cli.add_option("--ads", ads, "what the ad stand-in answers: ready, none, fail or real")
         ->check(CLI::IsMember({"ready", "none", "fail", "real"}));
 
@@ -116,6 +175,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         return RunHeadless(options, *parsed, report);
+    }
+    if (HasDisplay()) {
+        int code = PlayWindow(options, frames, shot);
+        if (code != kNoWindow) return code;
     }
     return PlayDemo(saveDir);
 }

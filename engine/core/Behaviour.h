@@ -44,15 +44,16 @@ public:
     virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
-    // The finger on this interface element.
-    virtual void OnPointerDown(PointerEventData&) {}
-    virtual void OnPointerUp(PointerEventData&) {}
-    virtual void OnPointerClick(PointerEventData&) {}
-    virtual void OnBeginDrag(PointerEventData&) {}
-    virtual void OnDrag(PointerEventData&) {}
-    virtual void OnEndDrag(PointerEventData&) {}
+    // The finger on this interface element. The event goes to the nearest object up the parent
+    // chain with a behaviour that overrides the handler (the defaults mark it unhandled).
+    virtual void OnPointerDown(PointerEventData& e) { e.unhandled = true; }
+    virtual void OnPointerUp(PointerEventData& e) { e.unhandled = true; }
+    virtual void OnPointerClick(PointerEventData& e) { e.unhandled = true; }
+    virtual void OnBeginDrag(PointerEventData& e) { e.unhandled = true; }
+    virtual void OnDrag(PointerEventData& e) { e.unhandled = true; }
+    virtual void OnEndDrag(PointerEventData& e) { e.unhandled = true; }
     // Something dragged was released over this element.
-    virtual void OnDrop(PointerEventData&) {}
+    virtual void OnDrop(PointerEventData& e) { e.unhandled = true; }
 
     bool hasAwoken() const { return awoken; }
     bool hasStarted() const { return started; }

@@ -16,6 +16,9 @@ struct PointerEventData {
     GameObject* pointerEnter = nullptr;  // the element under the finger now
     bool dragging = false;
     bool used = false;
+    // Set by Behaviour's own (empty) pointer handlers: the event system passes an event up the
+    // parent chain until a behaviour that really handles it has seen it.
+    bool unhandled = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,121 @@
+// Frame costs of the render path at the game's lowered resolution (1080x1920 / 1.8 = 600x1067):
+// the software backend rasterising a grave and an interface of ~200 quads, the RenderSystem
+// turning a ~5k-triangle grave into a draw list, and one tool ray cast onto that grave.
+#include <benchmark/benchmark.h>
+#include <memory>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+using namespace engine;
+
+namespace {
+
+// A headstone-sized box with every face cut into an n x n grid: 12 n^2 triangles (n = 20: 4800).
+MeshPtr GraveMesh(int n) {
+    auto m = std::make_shared<Mesh>();
+    const glm::vec3 half(1.0f, 1.5f, 0.25f);
+    const glm::vec3 axes[6][3] = {  // normal, u axis, v axis
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    for (int f = 0; f < 6; ++f) {
+        const glm::vec3 nrm = axes[f][0], u = axes[f][1], v = axes[f][2];
+        const auto base = static_cast<uint32_t>(m->positions.size());
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                float s = i / float(n) * 2 - 1, t = j / float(n) * 2 - 1;
+                m->positions.push_back((nrm + u * s + v * t) * half);
+                m->normals.push_back(nrm);
+                m->uvs.push_back({(f % 3 + (s + 1) / 2) / 3.0f, (f / 3 + (1 - t) / 2) / 2.0f});
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                uint32_t a = base + j * (n + 1) + i;
+                // Wound so cross(b - a, c - a) points along the face normal (outwards).
+                m->indices.insert(m->indices.end(), {a, a + n + 1, a + n + 2, a, a + n + 2, a + 1});
+            }
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
+struct Scene {
+    Engine engine;
+    Camera* camera = nullptr;
+    GameObject* grave = nullptr;
+    std::vector<TexturePtr> icons;
+
+    Scene() {
+        engine.screen.SetResolution(600, 1067, true, 30);
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->tag = "MainCamera";
+        camGo->transform()->SetPosition({0, 4, -4});
+        camGo->transform()->SetEulerAngles({40, 0, 0});
+        camera = camGo->AddComponent<Camera>();
+        grave = GameObject::Create("Grave");
+        grave->transform()->SetPosition({0, 1.5f, 2});
+        grave->transform()->SetEulerAngles({0, 20, 0});
+        grave->AddComponent<MeshFilter>()->SetMesh(GraveMesh(20));
+        auto* r = grave->AddComponent<MeshRenderer>();
+        r->texture = std::make_shared<Texture>(1024, 1024, Rgba{150, 140, 130, 255});
+        grave->AddComponent<MeshCollider>();
+        for (int i = 0; i < 8; ++i) icons.push_back(std::make_shared<Texture>(64, 64, Rgba{200, 180, uint8_t(i * 30), 255}));
+    }
+
+    // ~200 interface quads: buttons, icons and panels, in a handful of textures.
+    void AddInterface(DrawList& out) const {
+        for (int i = 0; i < 200; ++i) {
+            float x = static_cast<float>((i * 37) % 540), y = static_cast<float>((i * 53) % 1000);
+            const Texture* t = (i % 3 == 0) ? nullptr : icons[i % icons.size()].get();
+            out.AddQuad(t, {x, y}, {x + 60, y + 40}, {1, 1, 1, i % 3 == 0 ? 0.6f : 1.0f});
+        }
+    }
+};
+
+void BM_HeadlessRasterGraveAndInterface(benchmark::State& state) {
+    Scene scene;
+    auto backend = MakeHeadlessBackend();
+    std::string error;
+    if (!backend->Init(scene.engine, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RenderSystem::Get().AddLayer(100, [&](DrawList& out) { scene.AddInterface(out); });
+    const DrawList& frame = RenderSystem::Get().BuildFrame();
+    for (auto _ : state) backend->Present(frame);
+    state.counters["triangles"] = static_cast<double>(frame.triangleCount());
+    state.counters["drawCalls/frame"] = static_cast<double>(backend->stats().drawCalls) / backend->stats().frames;
+}
+BENCHMARK(BM_HeadlessRasterGraveAndInterface)->Unit(benchmark::kMillisecond);
+
+void BM_RenderSystemBuildGrave(benchmark::State& state) {
+    Scene scene;
+    DrawList list;
+    for (auto _ : state) {
+        RenderSystem::Get().Build(list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["drawnTriangles"] = static_cast<double>(RenderSystem::Get().stats().meshTriangles);
+}
+BENCHMARK(BM_RenderSystemBuildGrave)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolRayOntoGrave(benchmark::State& state) {
+    Scene scene;
+    RaycastHit hit;
+    Physics::Raycast(scene.camera->ScreenPointToRay({300, 500}), hit);  // builds the tree once
+    int i = 0;
+    for (auto _ : state) {
+        // A drag across the grave, one ray per frame.
+        glm::vec2 p(200.0f + (i % 200), 400.0f + (i % 300));
+        ++i;
+        benchmark::DoNotOptimize(Physics::Raycast(scene.camera->ScreenPointToRay(p), hit));
+    }
+}
+BENCHMARK(BM_ToolRayOntoGrave)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+Backend::~Backend() = default;
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// What a platform backend gives the game: a target to draw the frame's draw list into, events,
+// text and image services, vibration and web pages, and a clock. Engine platform layer; no SDL
+// type appears here, so app code can pick a backend without seeing SDL.
+//   Window:   a resizable 540x960 window; the frame is drawn at the rendering resolution and
+//             scaled, letterboxed, into the window; the real clock.
+//   Headless: a software renderer on an off-screen surface, no display needed; fixed 1/60 s.
+// Both report the device as a 1080x1920 portrait phone.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Engine;
+
+struct BackendStats {
+    uint64_t frames = 0;
+    uint64_t texturesCreated = 0;  // device copies made (first use of a texture)
+    uint64_t textureUploads = 0;   // uploads of a changed rectangle, first uploads included
+    uint64_t texelsUploaded = 0;
+    uint64_t drawCalls = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend();
+
+    // Sets engine.screen (device and rendering size), attaches the TextRenderer and ImageLoader
+    // services and the PlatformServices. false with error set when the platform cannot start.
+    virtual bool Init(Engine& engine, std::string& error) = 0;
+    // Platform events into engine.input and the engine's application notifications.
+    virtual void PumpEvents(Engine& engine) = 0;
+    // Draws the frame and shows it.
+    virtual void Present(const DrawList& list) = 0;
+    // Writes the last presented frame as a PNG.
+    virtual bool SaveScreenshot(const std::string& pngPath, std::string& error) = 0;
+    // The last presented frame read back as RGBA texels (null before the first frame).
+    virtual TexturePtr CaptureFrame() = 0;
+    // Seconds since the previous call: the real clock for a window, 1/60 for headless.
+    virtual double FrameSeconds() = 0;
+    virtual bool headless() const = 0;
+    virtual const BackendStats& stats() const = 0;
+};
+
+std::unique_ptr<Backend> MakeWindowBackend();
+std::unique_ptr<Backend> MakeHeadlessBackend();
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/platform/headless/HeadlessBackend.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/GeometryDrawer.h"
+#include "engine/platform/sdl/SdlContext.h"
+#include "engine/platform/sdl/SdlServices.h"
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend() = default;
+
+HeadlessBackend::~HeadlessBackend() { ReleaseTarget(); }
+
+bool HeadlessBackend::Init(Engine& e, std::string& error) {
+    context = SdlContext::Start(0, error);
+    if (!context) return false;
+    engine = &e;
+    e.screen.SetDeviceSize(kDeviceWidth, kDeviceHeight);
+    AttachSdlServices(e, context, false);
+    if (!EnsureTarget(e.screen.renderWidth, e.screen.renderHeight)) {
+        error = std::string("cannot make the off-screen frame: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void HeadlessBackend::ReleaseTarget() {
+    drawer.reset();  // its textures belong to the renderer
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    renderer = nullptr;
+    surface = nullptr;
+}
+
+bool HeadlessBackend::EnsureTarget(int width, int height) {
+    if (surface && surface->w == width && surface->h == height) return true;
+    ReleaseTarget();
+    presented = false;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        ReleaseTarget();
+        return false;
+    }
+    drawer = std::make_unique<GeometryDrawer>(renderer);
+    return true;
+}
+
+void HeadlessBackend::PumpEvents(Engine&) {}
+
+void HeadlessBackend::Present(const DrawList& list) {
+    if (!engine) return;
+    // The game may change the rendering resolution between frames; the target follows it.
+    if (!EnsureTarget(engine->screen.renderWidth, engine->screen.renderHeight)) {
+        engine->log.Write(LogType::Error, std::string("HeadlessBackend:: cannot make the frame target: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    drawer->Draw(list, counters);
+    SDL_RenderFlush(renderer);
+    ++counters.frames;
+    presented = true;
+}
+
+TexturePtr HeadlessBackend::CaptureFrame() {
+    if (!presented || !surface) return nullptr;
+    auto frame = std::make_shared<Texture>(surface->w, surface->h);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(frame->data() + static_cast<size_t>(y) * surface->w,
+                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    static_cast<size_t>(surface->w) * 4);
+    SDL_UnlockSurface(surface);
+    frame->TakeDirty();
+    return frame;
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& pngPath, std::string& error) {
+    if (!presented || !surface) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
+        error = "cannot write \"" + pngPath + "\": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+}  // namespace engine

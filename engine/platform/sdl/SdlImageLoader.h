@@ -1,0 +1,19 @@
+// ImageLoader on SDL2_image. Engine platform layer (SDL backend). Every call reads the file
+// afresh into a new texture, so a caller may paint into what it gets without touching others.
+#pragma once
+#include <memory>
+#include "engine/platform/sdl/SdlContext.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine {
+
+class SdlImageLoader : public ImageLoader {
+public:
+    explicit SdlImageLoader(std::shared_ptr<SdlContext> context);
+    TexturePtr Load(const std::string& path) override;
+
+private:
+    std::shared_ptr<SdlContext> context;
+};
+
+}  // namespace engine

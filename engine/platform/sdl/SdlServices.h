@@ -1,0 +1,17 @@
+// Hands an engine the SDL-backed services a backend provides: text, pictures and the platform
+// services (web pages, vibration). Engine platform layer (SDL backend). Services the engine
+// already has (from an earlier backend) are kept.
+#pragma once
+#include <memory>
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SdlContext.h"
+
+namespace engine {
+
+// The device both backends report: a 1080x1920 portrait phone.
+constexpr int kDeviceWidth = 1080;
+constexpr int kDeviceHeight = 1920;
+
+void AttachSdlServices(Engine& engine, const std::shared_ptr<SdlContext>& context, bool window);
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/platform/sdl/WindowBackend.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cctype>
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/GeometryDrawer.h"
+#include "engine/platform/sdl/SdlContext.h"
+#include "engine/platform/sdl/SdlServices.h"
+
+namespace engine {
+
+WindowBackend::WindowBackend() = default;
+
+WindowBackend::~WindowBackend() {
+    drawer.reset();
+    if (target) SDL_DestroyTexture(target);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (haptics) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+bool WindowBackend::Init(Engine& e, std::string& error) {
+    context = SdlContext::Start(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error);
+    if (!context) return false;
+    // Rumble is a nicety: a machine without haptics still plays.
+    haptics = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+    window = SDL_CreateWindow("Gravecare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return false;
+    }
+    engine = &e;
+    e.screen.SetDeviceSize(kDeviceWidth, kDeviceHeight);
+    AttachSdlServices(e, context, true);
+    drawer = std::make_unique<GeometryDrawer>(renderer);
+    if (!EnsureTarget(e.screen.renderWidth, e.screen.renderHeight)) {
+        error = std::string("cannot make the frame target: ") + SDL_GetError();
+        return false;
+    }
+    lastCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool WindowBackend::EnsureTarget(int width, int height) {
+    if (target && targetWidth == width && targetHeight == height) return true;
+    if (target) SDL_DestroyTexture(target);
+    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    targetWidth = target ? width : 0;
+    targetHeight = target ? height : 0;
+    presented = false;
+    if (target) SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    return target != nullptr;
+}
+
+WindowBackend::Letterbox WindowBackend::CurrentLetterbox() const {
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    int rw = std::max(targetWidth, 1), rh = std::max(targetHeight, 1);
+    double scale = std::min(static_cast<double>(ow) / rw, static_cast<double>(oh) / rh);
+    Letterbox box;
+    box.w = std::max(1, static_cast<int>(rw * scale + 0.5));
+    box.h = std::max(1, static_cast<int>(rh * scale + 0.5));
+    box.x = (ow - box.w) / 2;
+    box.y = (oh - box.h) / 2;
+    return box;
+}
+
+void WindowBackend::ToRenderPixels(float wx, float wy, float& x, float& y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // Window points to output pixels (they differ on high-density displays), then into the frame.
+    float px = wx * ow / std::max(ww, 1), py = wy * oh / std::max(wh, 1);
+    Letterbox box = CurrentLetterbox();
+    x = std::clamp((px - box.x) * targetWidth / box.w, 0.0f, static_cast<float>(targetWidth));
+    y = std::clamp((py - box.y) * targetHeight / box.h, 0.0f, static_cast<float>(targetHeight));
+}
+
+void WindowBackend::SendQuitOnce(Engine& e) {
+    if (quitSent) return;
+    quitSent = true;
+    e.SendQuit();
+}
+
+void WindowBackend::PumpEvents(Engine& e) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: SendQuitOnce(e); break;
+            case SDL_APP_LOWMEMORY: e.SendLowMemory(); break;
+            case SDL_APP_WILLENTERBACKGROUND: e.SendPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: e.SendPause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: e.SendFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: e.SendFocus(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!minimised) e.SendPause(true);
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        if (minimised) e.SendPause(false);
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE: SendQuitOnce(e); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                // Touches arrive as finger events too; their copies as mouse events are dropped.
+                if ((ev.type == SDL_MOUSEMOTION ? ev.motion.which : ev.button.which) == SDL_TOUCH_MOUSEID) break;
+                float x, y;
+                if (ev.type == SDL_MOUSEMOTION) {
+                    if (!mouseHeld) break;
+                    ToRenderPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), x, y);
+                    e.input.PushMove(0, {x, y});
+                    break;
+                }
+                if (ev.button.button != SDL_BUTTON_LEFT) break;
+                ToRenderPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
+                if (ev.type == SDL_MOUSEBUTTONDOWN && !mouseHeld) {
+                    mouseHeld = true;
+                    e.input.PushDown(0, {x, y});
+                } else if (ev.type == SDL_MOUSEBUTTONUP && mouseHeld) {
+                    mouseHeld = false;
+                    e.input.PushUp(0, {x, y});
+                }
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                float x, y;
+                ToRenderPixels(ev.tfinger.x * ww, ev.tfinger.y * wh, x, y);
+                const auto key = static_cast<int64_t>(ev.tfinger.fingerId);
+                auto it = fingerIds.find(key);
+                if (ev.type == SDL_FINGERDOWN) {
+                    if (it != fingerIds.end()) break;
+                    int id = nextFingerId++;
+                    if (nextFingerId > 1000000) nextFingerId = 1;
+                    fingerIds.emplace(key, id);
+                    e.input.PushDown(id, {x, y});
+                } else if (it != fingerIds.end()) {
+                    if (ev.type == SDL_FINGERMOTION) {
+                        e.input.PushMove(it->second, {x, y});
+                    } else {
+                        e.input.PushUp(it->second, {x, y});
+                        fingerIds.erase(it);
+                    }
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                if (ev.key.repeat) break;
+                SDL_Keycode sym = ev.key.keysym.sym;
+                std::string name = sym == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(sym);
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (!name.empty()) e.input.PushKey(name);
+                if (name == "escape") SendQuitOnce(e);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void WindowBackend::Present(const DrawList& list) {
+    if (!engine) return;
+    if (!EnsureTarget(engine->screen.renderWidth, engine->screen.renderHeight)) {
+        engine->log.Write(LogType::Error, std::string("WindowBackend:: cannot make the frame target: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    drawer->Draw(list, counters);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    Letterbox box = CurrentLetterbox();
+    SDL_Rect dst{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(renderer, target, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    ++counters.frames;
+    presented = true;
+}
+
+TexturePtr WindowBackend::CaptureFrame() {
+    if (!presented || !target) return nullptr;
+    auto frame = std::make_shared<Texture>(targetWidth, targetHeight);
+    SDL_SetRenderTarget(renderer, target);
+    int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame->data(), targetWidth * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (rc != 0) return nullptr;
+    frame->TakeDirty();
+    return frame;
+}
+
+bool WindowBackend::SaveScreenshot(const std::string& pngPath, std::string& error) {
+    TexturePtr frame = CaptureFrame();
+    if (!frame) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame->data(), frame->width, frame->height, 32,
+                                                        frame->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    if (!ok) error = "cannot write \"" + pngPath + "\": " + IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+double WindowBackend::FrameSeconds() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double seconds = static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter = now;
+    return seconds;
+}
+
+std::unique_ptr<Backend> MakeWindowBackend() { return std::make_unique<WindowBackend>(); }
+
+}  // namespace engine

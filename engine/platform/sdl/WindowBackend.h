@@ -1,0 +1,65 @@
+// The window backend: a resizable 540x960 window with an accelerated SDL renderer (software if
+// none). Engine platform layer. Each frame is drawn into a target texture of the rendering
+// resolution and scaled, letterboxed, into the window; pointer positions are mapped back into
+// rendering pixels. Mouse button 1 is finger 0; touches are fingers 1 and up.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include "engine/platform/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class GeometryDrawer;
+class SdlContext;
+
+class WindowBackend : public Backend {
+public:
+    WindowBackend();
+    ~WindowBackend() override;
+
+    bool Init(Engine& engine, std::string& error) override;
+    void PumpEvents(Engine& engine) override;
+    void Present(const DrawList& list) override;
+    bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
+    TexturePtr CaptureFrame() override;
+    double FrameSeconds() override;
+    bool headless() const override { return false; }
+    const BackendStats& stats() const override { return counters; }
+
+    static constexpr int kWindowWidth = 540;
+    static constexpr int kWindowHeight = 960;
+
+private:
+    struct Letterbox {
+        int x = 0, y = 0, w = 1, h = 1;
+    };
+    Letterbox CurrentLetterbox() const;
+    // Window coordinates (points) to rendering pixels.
+    void ToRenderPixels(float windowX, float windowY, float& x, float& y) const;
+    bool EnsureTarget(int width, int height);
+    void SendQuitOnce(Engine& engine);
+
+    Engine* engine = nullptr;
+    std::shared_ptr<SdlContext> context;
+    bool haptics = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+    int targetWidth = 0, targetHeight = 0;
+    std::unique_ptr<GeometryDrawer> drawer;
+    BackendStats counters;
+    std::map<int64_t, int> fingerIds;  // SDL finger id -> engine finger id
+    int nextFingerId = 1;
+    bool mouseHeld = false;
+    bool minimised = false;
+    bool quitSent = false;
+    bool presented = false;
+    uint64_t lastCounter = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// Reads a Wavefront OBJ mesh (v, vt, vn, f; polygons fanned into triangles). Engine render layer.
+// Positions are taken as engine coordinates as written; texture v is flipped so uv (0, 0) is the
+// top-left texel. Corners that share position, uv and normal become one vertex. Groups,
+// materials and smoothing lines are skipped. Malformed lines give an error naming the line.
+#pragma once
+#include <istream>
+#include <string>
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// The mesh, or null with error set to "file:line: what is wrong".
+MeshPtr LoadObj(const std::string& path, std::string& error);
+// The same from text already read; name is used in errors and as the mesh's name.
+MeshPtr ParseObj(std::istream& in, const std::string& name, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "game/state/Catalogs.h"
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include "engine/core/Engine.h"
+#include "engine/render/TextRenderer.h"
+#include "game/state/SaveState.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads one catalogue file and remembers where each problem is.
+class Reader {
+public:
+    Reader(std::string contentDir, std::string file, std::vector<std::string>& errors)
+        : dir(std::move(contentDir)), name(std::move(file)), errors(errors) {}
+
+    bool Open(Json& doc) {
+        std::ifstream in(dir + "/" + name);
+        if (!in) return Fail("", "", "the file cannot be opened");
+        doc = Json::parse(in, nullptr, false);
+        if (doc.is_discarded()) return Fail("", "", "not valid JSON");
+        if (!doc.is_object()) return Fail("", "", "must be a JSON object");
+        return true;
+    }
+
+    bool Fail(const std::string& entry, const std::string& field, const std::string& what) {
+        std::string line = "content/" + name;
+        if (!entry.empty()) line += ": " + entry;
+        if (!field.empty()) line += ": " + field;
+        errors.push_back(line + ": " + what);
+        return false;
+    }
+
+    const Json* List(const Json& doc, const std::string& key, size_t minCount, size_t maxCount) {
+        if (!doc.contains(key) || !doc[key].is_array()) {
+            Fail(key, "", "must be a list");
+            return nullptr;
+        }
+        const size_t n = doc[key].size();
+        if (n < minCount || n > maxCount)
+            Fail(key, "", "holds " + std::to_string(n) + " entries; it must hold " +
+                              (minCount == maxCount ? std::to_string(minCount)
+                                                    : std::to_string(minCount) + " to " + std::to_string(maxCount)));
+        return &doc[key];
+    }
+
+    int Int(const Json& e, const std::string& entry, const char* field) {
+        if (!e.contains(field) || !e[field].is_number_integer()) {
+            Fail(entry, field, "must be a whole number");
+            return 0;
+        }
+        auto v = e[field].get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) {
+            Fail(entry, field, "is out of range");
+            return 0;
+        }
+        return static_cast<int>(v);
+    }
+
+    std::string Text(const Json& e, const std::string& entry, const char* field, bool optional = false) {
+        if (!e.contains(field) || e[field].is_null()) {
+            if (!optional) Fail(entry, field, "is missing");
+            return "";
+        }
+        if (!e[field].is_string()) {
+            Fail(entry, field, "must be a text");
+            return "";
+        }
+        return e[field].get<std::string>();
+    }
+
+    // A picture path relative to the content folder; it must stay inside it and exist.
+    Picture Pic(const Json& e, const std::string& entry, const char* field, bool optional = false) {
+        Picture picture;
+        picture.path = Text(e, entry, field, optional);
+        if (picture.path.empty()) return picture;
+        std::filesystem::path rel(picture.path);
+        if (rel.is_absolute() || picture.path.find("..") != std::string::npos) {
+            Fail(entry, field, "\"" + picture.path + "\" must be a path inside the content folder");
+            picture.path.clear();
+            return picture;
+        }
+        const std::string full = dir + "/" + picture.path;
+        if (!std::filesystem::is_regular_file(full)) {
+            Fail(entry, field, "\"" + picture.path + "\" does not exist");
+            return picture;
+        }
+        picture.sprite = LoadSprite(full);
+        return picture;
+    }
+
+private:
+    engine::SpritePtr LoadSprite(const std::string& full) {
+        if (!engine::Engine::HasCurrent()) return nullptr;
+        auto* loader = engine::Engine::Current().Service<engine::ImageLoader>();
+        if (!loader) return nullptr;
+        auto& cached = sprites[full];
+        if (!cached) {
+            if (auto texture = loader->Load(full)) cached = engine::Sprite::Create(texture);
+        }
+        return cached;
+    }
+
+    std::string dir;
+    std::string name;
+    std::vector<std::string>& errors;
+    std::map<std::string, engine::SpritePtr> sprites;
+};
+
+std::string Entry(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+template <class Record>
+void ReadTools(Reader& r, const Json& doc, const char* owned, const char* video, std::vector<Record>& ownedOut,
+               std::vector<Record>& videoOut) {
+    auto read = [&](const char* key, size_t minCount, std::vector<Record>& out) {
+        const Json* list = r.List(doc, key, minCount, SaveState::kItemCount);
+        if (!list) return;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& e = (*list)[i];
+            const std::string entry = Entry(key, i);
+            Record rec;
+            rec.name = r.Text(e, entry, "name");
+            rec.levelUnlockAt = r.Int(e, entry, "levelUnlockAt");
+            rec.karmaPtsReq = r.Int(e, entry, "karmaPtsReq");
+            rec.icon = r.Pic(e, entry, "icon");
+            out.push_back(std::move(rec));
+        }
+    };
+    read(owned, 2, ownedOut);
+    read(video, 1, videoOut);
+}
+
+SceneField ReadScene(Reader& r, const Json& e, const std::string& entry, const std::vector<std::string>& scenes) {
+    const std::string name = r.Text(e, entry, "scene");
+    if (name.empty()) return {};
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i] == name) return SceneField(name, static_cast<int>(i));
+    r.Fail(entry, "scene", "\"" + name + "\" is not in the build list");
+    return {};
+}
+
+void ReadLevels(Reader& r, const Json& doc, const char* key, size_t maxCount, const std::vector<std::string>& scenes,
+                std::vector<LevelData>& out) {
+    const Json* list = r.List(doc, key, key == std::string("normalLevels") ? 1 : 0, maxCount);
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& e = (*list)[i];
+        const std::string entry = Entry(key, i);
+        LevelData level;
+        level.levName = r.Text(e, entry, "levName");
+        level.unlockedSprite = r.Pic(e, entry, "unlockedSprite");
+        level.lockedSprite = r.Pic(e, entry, "lockedSprite", true);
+        level.scene = ReadScene(r, e, entry, scenes);
+        out.push_back(std::move(level));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const std::vector<std::string>& scenes,
+                                         std::vector<std::string>& errors) {
+    auto c = std::make_shared<Catalogs>();
+    Json doc;
+    {
+        Reader r(contentDir, "catalogs/tools.json", errors);
+        if (r.Open(doc)) {
+            auto part = [&](const char* key) -> const Json& {
+                static const Json empty = Json::object();
+                if (!doc.contains(key) || !doc[key].is_object()) {
+                    r.Fail(key, "", "must be an object");
+                    return empty;
+                }
+                return doc[key];
+            };
+            ReadTools(r, part("scrape"), "scrapeData", "scrapeDataRV", c->scrape.scrapeData, c->scrape.scrapeDataRV);
+            ReadTools(r, part("brush"), "brushData", "brushDataRV", c->brush.brushData, c->brush.brushDataRV);
+            ReadTools(r, part("water"), "waterData", "waterDataRV", c->water.waterData, c->water.waterDataRV);
+        }
+    }
+    {
+        Reader r(contentDir, "catalogs/decorations.json", errors);
+        if (r.Open(doc)) {
+            if (const Json* list = r.List(doc, "flowersData", 4, SaveState::kItemCount))
+                for (size_t i = 0; i < list->size(); ++i) {
+                    const std::string entry = Entry("flowersData", i);
+                    FlowersData f;
+                    f.levelUnlockAt = r.Int((*list)[i], entry, "levelUnlockAt");
+                    f.karmaPtsReq = r.Int((*list)[i], entry, "karmaPtsReq");
+                    f.flower = r.Pic((*list)[i], entry, "flower");
+                    c->flowers.flowersData.push_back(std::move(f));
+                }
+            if (const Json* list = r.List(doc, "candlesData", 4, SaveState::kItemCount))
+                for (size_t i = 0; i < list->size(); ++i) {
+                    const std::string entry = Entry("candlesData", i);
+                    CandlesData d;
+                    d.levelUnlockAt = r.Int((*list)[i], entry, "levelUnlockAt");
+                    d.karmaPtsReq = r.Int((*list)[i], entry, "karmaPtsReq");
+                    d.candle = r.Pic((*list)[i], entry, "candle");
+                    d.candleGo = r.Text((*list)[i], entry, "candleGo", true);
+                    c->candles.candlesData.push_back(std::move(d));
+                }
+        }
+    }
+    {
+        Reader r(contentDir, "catalogs/specialItems.json", errors);
+        if (r.Open(doc))
+            if (const Json* list = r.List(doc, "SpItemData", 1, 1000))
+                for (size_t i = 0; i < list->size(); ++i) {
+                    const std::string entry = Entry("SpItemData", i);
+                    ::SpItemData item;
+                    item.iconNormal = r.Pic((*list)[i], entry, "iconNormal");
+                    item.iconVip = r.Pic((*list)[i], entry, "iconVip");
+                    item.taskSprite = r.Pic((*list)[i], entry, "taskSprite", true);
+                    c->specialItems.SpItemData.push_back(std::move(item));
+                }
+    }
+    {
+        Reader r(contentDir, "catalogs/quiz.json", errors);
+        if (r.Open(doc))
+            if (const Json* list = r.List(doc, "wsiData", 1, 1000))
+                for (size_t i = 0; i < list->size(); ++i) {
+                    const Json& e = (*list)[i];
+                    const std::string entry = Entry("wsiData", i);
+                    WSIData q;
+                    q.dialog = r.Text(e, entry, "dialog");
+                    if (e.contains("ans") && e["ans"].is_array() && !e["ans"].empty()) {
+                        for (size_t a = 0; a < e["ans"].size(); ++a) {
+                            if (e["ans"][a].is_string()) q.ans.push_back(e["ans"][a].get<std::string>());
+                            else r.Fail(entry, "ans[" + std::to_string(a) + "]", "must be a text");
+                        }
+                    } else {
+                        r.Fail(entry, "ans", "must be a list of answers");
+                    }
+                    q.rightAnsIndex = r.Int(e, entry, "rightAnsIndex");
+                    if (!q.ans.empty() && (q.rightAnsIndex < 0 || q.rightAnsIndex >= static_cast<int>(q.ans.size())))
+                        r.Fail(entry, "rightAnsIndex", "must name one of its " + std::to_string(q.ans.size()) + " answers");
+                    c->quiz.wsiData.push_back(std::move(q));
+                }
+    }
+    {
+        Reader r(contentDir, "catalogs/levels.json", errors);
+        if (r.Open(doc)) {
+            ReadLevels(r, doc, "normalLevels", 1000, scenes, c->levels.normalLevels);
+            ReadLevels(r, doc, "bonusLevels", SaveState::kBonusLevelCount, scenes, c->levels.bonusLevels);
+            if (doc.contains("minigameScene")) c->minigameScene = ReadScene(r, doc, "minigameScene", scenes);
+        }
+    }
+    return c;
+}
