@@ -2,6 +2,7 @@
 //   gravecare                                     play (with no display: the built-in demo, headless)
 //   gravecare --headless --script F --report R.json [--save-dir D] [--seed N] [--ads MODE]
 //   gravecare store keys|get KEY|set KEY FILE|delete KEY [--save-dir D]
+//   gravecare check-content                       list every problem of the content folder
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/Script.h"
 #include "app/StoreTool.h"
 #include "engine/store/SqliteStore.h"
+#include "game/scenes/GameScenes.h"
 
 namespace {
 
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
     storeCmd->add_option("file", file, "for set: the file whose text is stored");
     storeCmd->add_option("--save-dir", saveDir, "the player's store directory");
 
+    CLI::App* checkCmd = cli.add_subcommand("check-content", "list every problem of the content folder");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -157,6 +161,13 @@ int main(int argc, char** argv) {
     if (storeCmd->parsed()) {
         const std::string dir = saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : saveDir;
         return app::RunStoreTool(dir, action, key, file, std::cout, std::cerr);
+    }
+
+    if (checkCmd->parsed()) {
+        auto errors = gamescenes::CheckContent();
+        for (const std::string& e : errors) std::printf("%s\n", e.c_str());
+        if (errors.empty()) std::printf("content: no problems found in %s\n", gamescenes::ContentDir().c_str());
+        return errors.empty() ? 0 : 1;
     }
 
     app::RunOptions options;

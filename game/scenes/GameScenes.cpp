@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 #include <cstdlib>
 #include "engine/app/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/state/LoadBaseScene.h"
 #include "game/state/SaveManager.h"
@@ -43,6 +44,32 @@ std::string RegisterAll(engine::SceneSystem& scenes) {
     for (const std::string& name : scenes.buildList)
         if (!scenes.IsRegistered(name)) return "content/build.json: scene \"" + name + "\" has no assembly in the game";
     return "";
+}
+
+namespace {
+struct CatalogCache : engine::Engine::ServiceBase {
+    std::shared_ptr<const Catalogs> catalogs;
+};
+}  // namespace
+
+std::shared_ptr<const Catalogs> SharedCatalogs() {
+    auto& engine = engine::Engine::Current();
+    auto* cache = engine.Service<CatalogCache>();
+    if (!cache) cache = engine.AddService(std::make_unique<CatalogCache>());
+    if (!cache->catalogs) {
+        std::vector<std::string> errors;
+        cache->catalogs = Catalogs::Load(ContentDir(), engine.scenes.buildList, errors);
+        for (const std::string& e : errors) engine::Debug::LogError(e);
+    }
+    return cache->catalogs;
+}
+
+std::vector<std::string> CheckContent() {
+    std::vector<std::string> errors;
+    engine::SceneSystem scenes;
+    if (std::string e = RegisterAll(scenes); !e.empty()) errors.push_back(e);
+    Catalogs::Load(ContentDir(), scenes.buildList, errors);
+    return errors;
 }
 
 }  // namespace gamescenes

@@ -2,8 +2,11 @@
 // scene's objects as a scene editor would have saved them. Game layer. Objects that carry a
 // behaviour are named after its class, so scripts and tests find them by path.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 #include "engine/scene/SceneManager.h"
+#include "game/state/Catalogs.h"
 
 namespace gamescenes {
 
@@ -13,5 +16,13 @@ std::string ContentPath(const std::string& relative);
 
 // Reads content/build.json and registers every scene's builder. Returns "" or the first error.
 std::string RegisterAll(engine::SceneSystem& scenes);
+
+// The catalogues of this run, read on first use and shared by every scene; problems in them
+// are logged as errors once.
+std::shared_ptr<const Catalogs> SharedCatalogs();
+
+// Every problem of the content folder: the build list, the catalogues, the settings and the
+// level files. Empty when all is well.
+std::vector<std::string> CheckContent();
 
 }  // namespace gamescenes

@@ -1,0 +1,39 @@
+// The authored catalogues: the game's own content loads clean, and broken content is reported
+// with file, entry and field instead of being half-used.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include "game/state/Catalogs.h"
+#include "game/state/SaveState.h"
+
+TEST(Catalogs, TheGamesContentLoadsWithoutErrors) {
+    std::vector<std::string> errors;
+    auto c = Catalogs::Load(GC_CONTENT_DIR, {"Boot", "Level01"}, errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_GE(c->scrape.scrapeData.size(), 2u);
+    EXPECT_GE(c->flowers.flowersData.size(), 4u);
+    EXPECT_LE(c->candles.candlesData.size(), static_cast<size_t>(SaveState::kItemCount));
+    ASSERT_FALSE(c->levels.normalLevels.empty());
+    const SceneField& scene = c->levels.normalLevels[0].scene;
+    EXPECT_EQ(static_cast<const std::string&>(scene), "Level01");
+    EXPECT_EQ(static_cast<int>(scene), 1);
+    for (const WSIData& q : c->quiz.wsiData) EXPECT_LT(q.rightAnsIndex, static_cast<int>(q.ans.size()));
+}
+
+TEST(Catalogs, BrokenContentIsReportedByFileEntryAndField) {
+    std::vector<std::string> errors;
+    Catalogs::Load(GC_TEST_DATA_DIR "/catalogs-broken", {"Boot", "Level01"}, errors);
+    const char* expected[] = {
+        "content/catalogs/tools.json: scrapeData: holds 1 entries; it must hold 2 to 30",
+        "content/catalogs/tools.json: scrapeData[0]: karmaPtsReq: must be a whole number",
+        "content/catalogs/tools.json: scrapeData[0]: icon: \"art/none.png\" does not exist",
+        "content/catalogs/tools.json: scrapeDataRV[0]: icon: \"../../etc/passwd\" must be a path inside the content folder",
+        "content/catalogs/tools.json: brushData: holds 0 entries; it must hold 2 to 30",
+        "content/catalogs/tools.json: water: must be an object",
+        "content/catalogs/decorations.json: not valid JSON",
+        "content/catalogs/specialItems.json: the file cannot be opened",
+        "content/catalogs/quiz.json: wsiData[0]: rightAnsIndex: must name one of its 2 answers",
+        "content/catalogs/levels.json: normalLevels[0]: scene: \"Level99\" is not in the build list",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << "missing: " << line;
+}
