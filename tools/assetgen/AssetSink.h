@@ -1,5 +1,5 @@
-// Where the generator's pictures and sounds go: writes each file under the content folder, keeps
-// a list of what was written and what it is for, and writes the art README from that list.
+// Where the generator's pictures, sounds, models and fonts go: writes each file under the content
+// folder, keeps a list of what was written and what it is for, and writes the art README from it.
 // Content tool layer. A failed write is remembered and reported; the run goes on with the rest.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace assetgen {
 struct AssetEntry {
   std::string path;     // relative to the content folder, with '/'
   std::string purpose;  // one line for the designer
-  std::string format;   // "256x256 RGBA" or "44.1 kHz mono, 1.20 s"
+  std::string format;   // "256x256 RGBA" or "44.1 kHz 16-bit mono, 1.20 s"
   uintmax_t bytes = 0;
 };
 
@@ -26,13 +26,20 @@ class AssetSink {
   // Writes a picture; opaque pictures (backgrounds, the clean stone) drop the alpha channel.
   void SavePicture(const std::string& relativePath, const Canvas& picture, bool keepAlpha,
                    const std::string& purpose);
-  // Writes a 44.1 kHz 16-bit mono WAV from samples in [-1, 1].
+  // Writes a 44.1 kHz 16-bit mono WAV from samples in [-1, 1] (louder samples are clipped).
   void SaveSound(const std::string& relativePath, const std::vector<float>& samples, const std::string& purpose);
-  // Writes art/README.md listing every written file; the fonts are listed if present.
+  // Writes a text file (models, notes) as given.
+  void SaveText(const std::string& relativePath, const std::string& text, const std::string& purpose,
+                const std::string& format);
+  // Copies a file from outside the content folder (the fonts and their licence).
+  void CopyIn(const std::filesystem::path& source, const std::string& relativePath, const std::string& purpose,
+              const std::string& format);
+  // Writes art/README.md listing every written file.
   void WriteReadme();
 
   const std::vector<AssetEntry>& Entries() const { return entries_; }
   const std::vector<std::string>& Errors() const { return errors_; }
+  uintmax_t TotalBytes() const;
 
  private:
   bool PrepareFolder(const std::filesystem::path& file);

@@ -75,4 +75,53 @@ float Fbm(float x, float y, int octaves, uint32_t seed, float gain) {
   return sum / norm;
 }
 
+float Hash01(int x, int y, int z, uint32_t seed) {
+  return Hash01(x, static_cast<int>(Hash(y, z, seed ^ 0x5BD1E995u)), seed);
+}
+
+namespace {
+float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+}  // namespace
+
+float ValueNoise(float x, float y, float z, uint32_t seed) {
+  const float fx = std::floor(x);
+  const float fy = std::floor(y);
+  const float fz = std::floor(z);
+  const int ix = static_cast<int>(fx);
+  const int iy = static_cast<int>(fy);
+  const int iz = static_cast<int>(fz);
+  const float tx = Fade(x - fx);
+  const float ty = Fade(y - fy);
+  const float tz = Fade(z - fz);
+  float layer[2];
+  for (int k = 0; k < 2; ++k) {
+    const float a = Hash01(ix, iy, iz + k, seed);
+    const float b = Hash01(ix + 1, iy, iz + k, seed);
+    const float c = Hash01(ix, iy + 1, iz + k, seed);
+    const float d = Hash01(ix + 1, iy + 1, iz + k, seed);
+    const float top = a + (b - a) * tx;
+    const float bottom = c + (d - c) * tx;
+    layer[k] = top + (bottom - top) * ty;
+  }
+  return layer[0] + (layer[1] - layer[0]) * tz;
+}
+
+float Fbm(float x, float y, float z, int octaves, uint32_t seed, float gain) {
+  float sum = 0.0f;
+  float amplitude = 1.0f;
+  float norm = 0.0f;
+  for (int i = 0; i < octaves; ++i) {
+    sum += ValueNoise(x, y, z, seed + static_cast<uint32_t>(i) * 1013u) * amplitude;
+    norm += amplitude;
+    amplitude *= gain;
+    const float nx = x * 1.6f - y * 1.2f;
+    const float ny = x * 1.2f + y * 1.6f + z * 0.3f;
+    const float nz = z * 2.0f - x * 0.2f;
+    x = nx + 17.3f;
+    y = ny + 9.1f;
+    z = nz + 3.7f;
+  }
+  return sum / norm;
+}
+
 }  // namespace assetgen

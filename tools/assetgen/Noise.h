@@ -27,4 +27,10 @@ float ValueNoise(float x, float y, uint32_t seed);
 // Sum of octaves of value noise, normalised to [0, 1].
 float Fbm(float x, float y, int octaves, uint32_t seed, float gain = 0.5f);
 
+// The same in three dimensions, for textures evaluated at points of a model's surface so that
+// neighbouring faces of different texture islands still match.
+float Hash01(int x, int y, int z, uint32_t seed);
+float ValueNoise(float x, float y, float z, uint32_t seed);
+float Fbm(float x, float y, float z, int octaves, uint32_t seed, float gain = 0.5f);
+
 }  // namespace assetgen

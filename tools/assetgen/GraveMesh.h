@@ -1,0 +1,53 @@
+// The grave model: a headstone with a rounded top and rounded edges on a base slab, with one
+// non-overlapping UV atlas over the whole texture, and its Wavefront OBJ text.
+// Content tool layer. Units are metres: base on y = 0, front face toward -z, headstone 1.2 wide,
+// 1.6 tall (with the slab) and 0.25 deep. The atlas is laid out for 1024x1024 textures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/assetgen/Canvas.h"
+
+namespace assetgen {
+
+struct Vec3 {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+};
+
+// Which part of the model a texel or triangle belongs to; the texture painters shade by it.
+enum class GravePart : uint8_t { None, Front, Back, Edge, BaseTop, BaseSide };
+
+struct GraveVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;  // OBJ convention: v = 0 is the bottom row of the picture
+};
+
+struct GraveMesh {
+  std::vector<GraveVertex> vertices;
+  std::vector<std::array<uint32_t, 3>> triangles;  // cross(b - a, c - a) points out of the stone
+  std::vector<GravePart> parts;                     // one per triangle
+};
+
+// The measures the textures need to place the engraved plaque and the dirt.
+struct GraveMeasures {
+  static constexpr float halfWidth = 0.6f;
+  static constexpr float depth = 0.25f;
+  static constexpr float slabHeight = 0.15f;  // the headstone stands on the slab's top
+  static constexpr float top = 1.6f;
+  // The engraved plaque on the front face (x from -plaqueHalfWidth, y from plaqueBottom).
+  static constexpr float plaqueHalfWidth = 0.36f;
+  static constexpr float plaqueBottom = 0.5f;
+  static constexpr float plaqueTop = 1.18f;
+  static constexpr int atlasSize = 1024;
+};
+
+GraveMesh BuildGraveMesh();
+std::string GraveMeshToObj(const GraveMesh& mesh);
+
+}  // namespace assetgen
