@@ -2,8 +2,18 @@
 #include <cmath>
 #include <cstdio>
 #include "engine/app/Log.h"
+#include "app/Report.h"
+#include "engine/platform/headless/RecordingAudio.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/PresentationRecord.h"
+#include "publisher/NorvaCore.h"
 
 namespace app {
 
@@ -28,12 +38,33 @@ std::string GameApp::Start(Display display) {
             return error;
         }
     }
+    // Sound: the speakers in a window, a recording everywhere else (the report lists the plays).
+    if (display == Display::Window)
+        engine.AddService(std::make_unique<engine::SdlAudio>());
+    else
+        engine.AddService(std::make_unique<engine::RecordingAudio>());
     const std::string dir = options.saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : options.saveDir;
     auto opened = engine::SqliteStore::Open(dir, [this](const std::string& e) { engine.log.Write(engine::LogType::Error, e); });
     if (!opened.store) return opened.error;
     store = std::move(opened.store);
     engine.SetStore(store.get());
     engine.random.Seed(options.seed.value_or(20261223u));
+    norva::NorvaCore::SetDataDirectory(dir);
+    norva::NorvaCore::SetFontFile(gamescenes::ContentPath("fonts/DejaVuSans.ttf"));
+    if (!norva::NorvaCore::SetAdMode(options.adsMode)) return "unknown ads mode \"" + options.adsMode + "\"";
+    // Interface pieces every scene relies on: the default font, and finger events for scenes
+    // with colliders but no canvas.
+    engine::CanvasSystem::Get().defaultFont = gamescenes::ContentPath("fonts/DejaVuSans.ttf");
+    engine::EventSystem::Get();
+    ReportSources& report = ReportSources::Get(engine);
+    report.sounds = [] { return nlohmann::ordered_json(PresentationRecord::Sounds()); };
+    report.popups = [] { return nlohmann::ordered_json(PresentationRecord::Popups()); };
+    report.ads = [] {
+        nlohmann::ordered_json ads = nlohmann::ordered_json::array();
+        for (const auto& request : norva::NorvaCore::AdRequests())
+            ads.push_back({{"kind", request.kind}, {"location", request.location}});
+        return ads;
+    };
     if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;
     engine.LoadSceneNow(0);
     return "";
@@ -62,6 +93,22 @@ std::string GameApp::Shot(const std::string& pngPath) {
 
 void GameApp::Frames(int count) {
     for (int i = 0; i < count && !engine.quitRequested(); ++i) Step(kFrame);
+}
+
+std::optional<glm::vec2> GameApp::ScreenCentre(engine::GameObject& target) const {
+    // An interface element: the middle of its rectangle, through its canvas.
+    if (auto* rect = target.GetComponent<engine::RectTransform>()) {
+        if (auto* canvas = target.GetComponentInParent<engine::Canvas>()) {
+            auto corners = rect->GetWorldCorners();
+            return canvas->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+        }
+    }
+    // A scene object: its position as the main camera sees it.
+    if (engine::Camera* camera = engine::Camera::main()) {
+        glm::vec3 p = camera->WorldToScreenPoint(target.transform()->position());
+        if (p.z > 0.0f) return glm::vec2(p.x, p.y);
+    }
+    return std::nullopt;
 }
 
 glm::vec2 GameApp::ToPixels(double x, double y) const {
@@ -124,12 +171,24 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
             Frames(1);
             return "";
         }
-        case Kind::Tap:
-            return "tap is not available yet: the interface toolkit is not part of this build";
+        case Kind::Tap: {
+            engine::GameObject* target = engine.FindByPath(c.text);
+            if (!target) return "tap: no active object's path ends with \"" + c.text + "\"";
+            std::optional<glm::vec2> at = ScreenCentre(*target);
+            if (!at) return "tap: \"" + target->Path() + "\" is neither on a canvas nor in the camera's view";
+            if (fingerDown) input.PushUp(0, input.position);
+            input.PushDown(0, *at);
+            Frames(1);
+            input.PushUp(0, *at);
+            fingerDown = false;
+            Frames(1);
+            return "";
+        }
         case Kind::Shot:
             return Shot(c.text);
         case Kind::Ads:
-            return "ads is not available yet: this build has no publisher stand-in";
+            norva::NorvaCore::SetAdMode(c.text);  // the script's parser already checked the mode
+            return "";
     }
     return "unknown command";
 }

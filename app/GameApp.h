@@ -49,6 +49,8 @@ private:
     std::string RunCommand(const ScriptCommand& command);
     void Frames(int count);
     glm::vec2 ToPixels(double x, double y) const;
+    // Where a tap on the object lands, in rendering pixels.
+    std::optional<glm::vec2> ScreenCentre(engine::GameObject& target) const;
 
     RunOptions options;
     std::unique_ptr<engine::Backend> backend;

@@ -1,5 +1,6 @@
 #include "publisher/NorvaAnalyticsService.h"
 #include "engine/core/Engine.h"
+#include "publisher/AnalyticsDelivery.h"
 
 namespace norva {
 
@@ -48,6 +49,8 @@ void NorvaAnalyticsService::RemoveSink(int id) {
 
 void NorvaAnalyticsService::Record(AnalyticsCall call) {
     S().calls.push_back(std::move(call));
+    // The stand-in's own delivery (the events file and the debug echo) comes before other sinks.
+    AnalyticsDelivery::Deliver(AnalyticsCall(S().calls.back()));
     auto sinks = S().sinks;
     for (auto& [id, sink] : sinks) sink(S().calls.back());
 }

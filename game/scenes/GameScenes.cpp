@@ -1,8 +1,11 @@
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/DemoScene.h"
 #include <cstdlib>
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/services/GameSettings.h"
+#include "game/services/NorvaManager.h"
 #include "game/state/LoadBaseScene.h"
 #include "game/state/SaveManager.h"
 
@@ -20,19 +23,11 @@ namespace {
 // The first scene: the objects that live for the whole run, and the hand-over to build index 1.
 void BuildBoot() {
     engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    engine::GameObject::Create("NorvaManager")->AddComponent<NorvaManager>();
     engine::GameObject::Create("LoadBaseScene")->AddComponent<LoadBaseScene>();
 }
 
-// The first level scene until the cleaning rig is assembled here.
-class LevelPlaceholder : public engine::Behaviour {
-public:
-    void Start() override {
-        engine::Debug::Log("Level01:: ready for player level " +
-                           std::to_string(SaveManager::Instance ? SaveManager::Instance->state.playerLevel : 0));
-    }
-};
 
-void BuildLevel01() { engine::GameObject::Create("LevelPlaceholder")->AddComponent<LevelPlaceholder>(); }
 
 }  // namespace
 
@@ -40,7 +35,7 @@ std::string RegisterAll(engine::SceneSystem& scenes) {
     std::string error = scenes.LoadBuildList(ContentPath("build.json"));
     if (!error.empty()) return error;
     scenes.Register("Boot", BuildBoot);
-    scenes.Register("Level01", BuildLevel01);
+    scenes.Register("Level01", BuildDemoScene);
     for (const std::string& name : scenes.buildList)
         if (!scenes.IsRegistered(name)) return "content/build.json: scene \"" + name + "\" has no assembly in the game";
     return "";
@@ -69,6 +64,7 @@ std::vector<std::string> CheckContent() {
     engine::SceneSystem scenes;
     if (std::string e = RegisterAll(scenes); !e.empty()) errors.push_back(e);
     Catalogs::Load(ContentDir(), scenes.buildList, errors);
+    GameSettings::Load(ContentPath("settings.json"), errors);
     return errors;
 }
 

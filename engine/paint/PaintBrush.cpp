@@ -1,0 +1,66 @@
+#include "engine/paint/PaintBrush.h"
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+StrokeResult SphereBrush::Stroke(PaintSurface& surface, int layer, glm::vec3 hitPoint, glm::vec3 /*hitNormal*/,
+                                 float objectPerWorld, float pressure) const {
+    const float r = std::max(radius, 0.0f) * objectPerWorld;
+    const float r2 = r * r;
+    const auto& entries = surface.map().entries();
+    auto cover = [&](const PositionMap::CellShape& c) {
+        const glm::vec3 nearest = glm::clamp(hitPoint, c.lo, c.hi) - hitPoint;
+        if (glm::dot(nearest, nearest) > r2) return PaintSurface::CellCover::Outside;
+        const glm::vec3 far = glm::max(glm::abs(c.lo - hitPoint), glm::abs(c.hi - hitPoint));
+        return glm::dot(far, far) <= r2 ? PaintSurface::CellCover::Inside : PaintSurface::CellCover::Partly;
+    };
+    return surface.Paint(layer, hitPoint - glm::vec3(r), hitPoint + glm::vec3(r), value, pressure, cover, [&](uint32_t e) {
+        glm::vec3 d = entries[e].position - hitPoint;
+        return glm::dot(d, d) <= r2;
+    });
+}
+
+StrokeResult DecalBrush::Stroke(PaintSurface& surface, int layer, glm::vec3 hitPoint, glm::vec3 hitNormal,
+                                float objectPerWorld, float pressure) const {
+    const float r = std::max(radius, 0.0f) * objectPerWorld;
+    const float d = std::max(depth, 0.0f) * objectPerWorld;
+    float len = glm::length(hitNormal);
+    const glm::vec3 n = len > 1e-6f ? hitNormal / len : glm::vec3(0, 0, -1);
+    const float reach = std::sqrt(r * r + d * d);
+    const auto& entries = surface.map().entries();
+    const auto& normals = surface.map().normals();
+    const float r2 = r * r;
+    auto cover = [&](const PositionMap::CellShape& c) {
+        const glm::vec3 nearest = glm::clamp(hitPoint, c.lo, c.hi) - hitPoint;
+        if (glm::dot(nearest, nearest) > reach * reach) return PaintSurface::CellCover::Outside;
+        // The cone of the cell's normals against the disc's direction: all facing, none, or some.
+        bool allFacing = false;
+        if (c.cosSpread > -1.0f) {
+            const float axisAngle = std::acos(std::clamp(glm::dot(c.axis, n), -1.0f, 1.0f));
+            const float spread = std::acos(std::clamp(c.cosSpread, -1.0f, 1.0f));
+            if (axisAngle - spread >= 1.5707963f) return PaintSurface::CellCover::Outside;
+            allFacing = axisAngle + spread < 1.5707f;
+        }
+        if (!allFacing) return PaintSurface::CellCover::Partly;
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner((k & 1) ? c.hi.x : c.lo.x, (k & 2) ? c.hi.y : c.lo.y, (k & 4) ? c.hi.z : c.lo.z);
+            const glm::vec3 off = corner - hitPoint;
+            const float along = glm::dot(off, n);
+            const glm::vec3 across = off - along * n;
+            if (along > d || along < -d || glm::dot(across, across) > r2) return PaintSurface::CellCover::Partly;
+        }
+        return PaintSurface::CellCover::Inside;
+    };
+    return surface.Paint(layer, hitPoint - glm::vec3(reach), hitPoint + glm::vec3(reach), value, pressure, cover,
+                         [&](uint32_t e) {
+                             glm::vec3 off = entries[e].position - hitPoint;
+                             float along = glm::dot(off, n);
+                             if (along > d || along < -d) return false;
+                             if (glm::dot(normals[e], n) <= 0.0f) return false;  // faces away from the disc
+                             glm::vec3 across = off - along * n;
+                             return glm::dot(across, across) <= r2;
+                         });
+}
+
+}  // namespace engine

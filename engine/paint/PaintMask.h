@@ -1,0 +1,38 @@
+// One paintable layer of a surface: an amount per covered texel (0 none, 255 full) of a look (an
+// RGB colour per texel) laid over what is below. Engine paint layer. Amounts are kept in the position
+// map's entry order (texels near each other on the mesh lie together in memory, so a stroke reads a
+// few contiguous runs) and change only through the surface's strokes, which keep the counters
+// watching the layer current texel by texel.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class ChangeCounter;
+
+class PaintMask {
+public:
+    explicit PaintMask(std::string layerName) : name(std::move(layerName)) {}
+    ~PaintMask();
+    PaintMask(const PaintMask&) = delete;
+    PaintMask& operator=(const PaintMask&) = delete;
+
+    std::string name;
+    // Amounts by entry of the surface's position map.
+    uint8_t amountOfEntry(uint32_t entry) const { return amounts[entry]; }
+    const std::vector<uint8_t>& allAmounts() const { return amounts; }
+
+private:
+    friend class PaintSurface;
+    friend class ChangeCounter;
+    std::vector<uint8_t> amounts;
+    std::vector<Rgba> look;         // by entry: the dirt's colour; alpha the starting amount
+    std::vector<Rgba> picture;      // by texel: the layer's picture as given (alpha: starting amount)
+    std::vector<uint32_t> cellNonZero;  // per grid cell: texels with an amount above 0
+    std::vector<ChangeCounter*> counters;
+};
+
+}  // namespace engine

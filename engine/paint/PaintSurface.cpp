@@ -1,0 +1,180 @@
+#include "engine/paint/PaintSurface.h"
+#include <algorithm>
+#include "engine/app/Log.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+// Paint surfaces are also built outside a running engine (content checks, benchmarks).
+void Report(const std::string& message) {
+    if (Engine::HasCurrent()) Debug::LogError(message);
+}
+
+// Nearest-texel copy of a picture at another size.
+std::vector<Rgba> Resample(const Texture& src, int w, int h) {
+    std::vector<Rgba> out(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        int sy = std::min(src.height - 1, static_cast<int>((y + 0.5) * src.height / h));
+        for (int x = 0; x < w; ++x) {
+            int sx = std::min(src.width - 1, static_cast<int>((x + 0.5) * src.width / w));
+            out[static_cast<size_t>(y) * w + x] = src.At(sx, sy);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+PaintMask::~PaintMask() {
+    for (ChangeCounter* c : counters) {
+        c->mask = nullptr;
+        c->surface = nullptr;
+    }
+}
+
+PaintSurface::PaintSurface(MeshPtr mesh, const Texture& stonePicture, int width, int height)
+    : sourceMesh(std::move(mesh)),
+      surfaceWidth(width > 0 ? width : stonePicture.width),
+      surfaceHeight(height > 0 ? height : stonePicture.height) {
+    static const Mesh kEmpty;
+    positions = std::make_unique<PositionMap>(sourceMesh ? *sourceMesh : kEmpty, surfaceWidth, surfaceHeight);
+    if (!sourceMesh) Report("PaintSurface: no mesh given; nothing can be painted");
+    else if (!positions->error().empty()) Report("PaintSurface: " + positions->error());
+    stone = Resample(stonePicture, surfaceWidth, surfaceHeight);
+    output = std::make_shared<Texture>(surfaceWidth, surfaceHeight);
+    output->name = stonePicture.name.empty() ? "paintSurface" : stonePicture.name + ".painted";
+    RemapEntries();
+}
+
+PaintMask* PaintSurface::layer(int index) const {
+    if (index < 0 || index >= static_cast<int>(layers.size())) return nullptr;
+    return layers[static_cast<size_t>(index)].get();
+}
+
+uint8_t PaintSurface::AmountAt(int layerIndex, int x, int y) const {
+    const PaintMask* mask = layer(layerIndex);
+    if (!mask || x < 0 || y < 0 || x >= surfaceWidth || y >= surfaceHeight) return 0;
+    uint32_t e = positions->EntryOf(x, y);
+    return e == PositionMap::kNone ? 0 : mask->amounts[e];
+}
+
+int PaintSurface::AddLayer(const std::string& name, const Texture& dirt) {
+    if (layers.size() >= Composer::kMaxLayers) {
+        Report("PaintSurface: layer '" + name + "' refused: a surface holds at most 8 layers");
+        return -1;
+    }
+    auto mask = std::make_unique<PaintMask>(name);
+    mask->picture = Resample(dirt, surfaceWidth, surfaceHeight);
+    FillFromPicture(*mask, nullptr);
+    layers.push_back(std::move(mask));
+    RecomposeAll();
+    return static_cast<int>(layers.size()) - 1;
+}
+
+void PaintSurface::FillFromPicture(PaintMask& mask, const PositionMap* previous) {
+    const auto& entries = positions->entries();
+    std::vector<uint8_t> amounts(entries.size());
+    mask.look.resize(entries.size());
+    for (uint32_t e = 0; e < entries.size(); ++e) {
+        const uint32_t t = positions->TexelOf(entries[e]);
+        const Rgba p = mask.picture[t];
+        mask.look[e] = p;
+        amounts[e] = p.a;
+        // A texel both mappings cover keeps what was painted on it.
+        if (previous) {
+            uint32_t old = previous->EntryOf(entries[e].x, entries[e].y);
+            if (old != PositionMap::kNone) amounts[e] = mask.amounts[old];
+        }
+    }
+    mask.amounts.swap(amounts);
+    mask.cellNonZero.assign(positions->cellCount(), 0);
+    for (uint32_t e = 0; e < entries.size(); ++e)
+        if (mask.amounts[e] != 0) ++mask.cellNonZero[positions->cellOfEntry(e)];
+}
+
+void PaintSurface::ResetLayer(int layerIndex) {
+    PaintMask* mask = layer(layerIndex);
+    if (!mask) return;
+    FillFromPicture(*mask, nullptr);
+    for (ChangeCounter* c : mask->counters) c->Recount();
+    RecomposeAll();
+}
+
+void PaintSurface::RemapEntries() {
+    const auto& entries = positions->entries();
+    stoneEntry.resize(entries.size());
+    for (uint32_t e = 0; e < entries.size(); ++e) stoneEntry[e] = stone[positions->TexelOf(entries[e])];
+}
+
+void PaintSurface::RecomposeAll() {
+    // Texels the mesh does not cover show the plain stone; they are never drawn.
+    std::copy(stone.begin(), stone.end(), output->data());
+    const auto& entries = positions->entries();
+    const Composer composer = MakeComposer();
+    for (uint32_t e = 0; e < entries.size(); ++e) composer.Compose(e, positions->TexelOf(entries[e]));
+    output->MarkAllDirty();
+}
+
+void PaintSurface::SetMesh(MeshPtr mesh) {
+    if (!mesh || mesh == sourceMesh) return;
+    auto fresh = std::make_unique<PositionMap>(*mesh, surfaceWidth, surfaceHeight);
+    if (!fresh->error().empty()) {
+        Report("PaintSurface: mesh '" + mesh->name + "' kept out: " + fresh->error());
+        return;
+    }
+    sourceMesh = std::move(mesh);
+    std::unique_ptr<PositionMap> previous = std::move(positions);
+    positions = std::move(fresh);
+    RemapEntries();
+    for (auto& l : layers) {
+        FillFromPicture(*l, previous.get());
+        for (ChangeCounter* c : l->counters) c->Recount();
+    }
+    RecomposeAll();
+}
+
+ChangeCounter::~ChangeCounter() { Detach(); }
+
+void ChangeCounter::Watch(PaintSurface& s, int layerIndex, uint8_t targetAmount, uint8_t differenceThreshold,
+                          Area countedArea) {
+    Detach();
+    target = targetAmount;
+    threshold = differenceThreshold;
+    area = countedArea;
+    PaintMask* m = s.layer(layerIndex);
+    if (!m) {
+        Report("ChangeCounter: the surface has no layer " + std::to_string(layerIndex));
+        count = 0;
+        return;
+    }
+    surface = &s;
+    mask = m;
+    mask->counters.push_back(this);
+    Recount();
+}
+
+void ChangeCounter::Detach() {
+    if (mask) {
+        auto& list = mask->counters;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    mask = nullptr;
+    surface = nullptr;
+}
+
+int ChangeCounter::Recount() {
+    if (!mask || !surface) return count = 0;
+    // The plain way: every texel of the texture, looked up one by one.
+    const PositionMap& map = surface->map();
+    int n = 0;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x) {
+            const uint32_t e = map.EntryOf(x, y);
+            if (e == PositionMap::kNone) continue;
+            if (area == Area::StartedDirty && mask->look[e].a == 0) continue;
+            if (Differs(mask->amounts[e])) ++n;
+        }
+    return count = n;
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/paint/PositionMap.h"
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kTexelsPerCell = 48.0f;  // a cell holds about this many texels on average
+constexpr size_t kMaxCells = size_t(1) << 22;
+}  // namespace
+
+PositionMap::PositionMap(const Mesh& mesh, int width, int height, int gutterTexels)
+    : mapWidth(std::max(width, 1)), mapHeight(std::max(height, 1)) {
+    const size_t texelCount = static_cast<size_t>(mapWidth) * mapHeight;
+    entryOfTexel.assign(texelCount, kNone);
+    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) {
+        buildError = "position map size must be 1 to 65536 texels a side";
+        return;
+    }
+    if (mesh.uvs.size() != mesh.positions.size() || mesh.uvs.empty()) {
+        buildError = "mesh '" + mesh.name + "' has no texture coordinates for its positions";
+        return;
+    }
+    for (uint32_t i : mesh.indices)
+        if (i >= mesh.positions.size()) {
+            buildError = "mesh '" + mesh.name + "' has a triangle index beyond its positions";
+            return;
+        }
+    std::vector<glm::vec3> pos(texelCount), nrm(texelCount);
+    std::vector<uint8_t> covered(texelCount, 0);
+    Rasterise(mesh, pos, nrm, covered);
+
+    // Grow the islands: a texel next to a covered one takes its place on the mesh, so a filtered
+    // lookup at an island's edge never reads a texel that brushes cannot reach.
+    std::vector<uint8_t> next;
+    for (int pass = 0; pass < gutterTexels; ++pass) {
+        next = covered;
+        for (int y = 0; y < mapHeight; ++y)
+            for (int x = 0; x < mapWidth; ++x) {
+                size_t t = static_cast<size_t>(y) * mapWidth + x;
+                if (covered[t]) continue;
+                for (int dy = -1; dy <= 1 && !next[t]; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= mapWidth || ny >= mapHeight) continue;
+                        size_t n = static_cast<size_t>(ny) * mapWidth + nx;
+                        if (!covered[n]) continue;
+                        pos[t] = pos[n];
+                        nrm[t] = nrm[n];
+                        next[t] = 1;
+                        break;
+                    }
+            }
+        covered.swap(next);
+    }
+    BuildGrid(pos, nrm, covered);
+}
+
+void PositionMap::Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::vector<glm::vec3>& nrm,
+                            std::vector<uint8_t>& covered) {
+    const bool smooth = mesh.normals.size() == mesh.positions.size();
+    for (size_t tri = 0; tri + 2 < mesh.indices.size(); tri += 3) {
+        const uint32_t i0 = mesh.indices[tri], i1 = mesh.indices[tri + 1], i2 = mesh.indices[tri + 2];
+        const glm::vec2 a = mesh.uvs[i0] * glm::vec2(mapWidth, mapHeight);
+        const glm::vec2 b = mesh.uvs[i1] * glm::vec2(mapWidth, mapHeight);
+        const glm::vec2 c = mesh.uvs[i2] * glm::vec2(mapWidth, mapHeight);
+        const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (std::abs(area) < 1e-12f) continue;
+        const glm::vec3 p0 = mesh.positions[i0], p1 = mesh.positions[i1], p2 = mesh.positions[i2];
+        glm::vec3 face = glm::cross(p1 - p0, p2 - p0);
+        const float faceLen = glm::length(face);
+        face = faceLen > 0.0f ? face / faceLen : glm::vec3(0, 0, 1);
+        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+        int x1 = std::min(mapWidth - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        int y1 = std::min(mapHeight - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const glm::vec2 p(x + 0.5f, y + 0.5f);
+                // Barycentric weights from the signed sub-areas.
+                float w0 = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+                float w1 = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+                float w2 = 1.0f - w0 - w1;
+                const float eps = -1e-5f;
+                if (w0 < eps || w1 < eps || w2 < eps) continue;
+                size_t t = static_cast<size_t>(y) * mapWidth + x;
+                if (covered[t]) continue;  // first triangle wins on a shared edge
+                covered[t] = 1;
+                pos[t] = p0 * w0 + p1 * w1 + p2 * w2;
+                glm::vec3 n = face;
+                if (smooth) {
+                    glm::vec3 s = mesh.normals[i0] * w0 + mesh.normals[i1] * w1 + mesh.normals[i2] * w2;
+                    float len = glm::length(s);
+                    if (len > 1e-6f) n = s / len;
+                }
+                nrm[t] = n;
+            }
+    }
+}
+
+void PositionMap::BuildGrid(const std::vector<glm::vec3>& pos, const std::vector<glm::vec3>& nrm,
+                            const std::vector<uint8_t>& covered) {
+    size_t count = 0;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (size_t t = 0; t < covered.size(); ++t)
+        if (covered[t]) {
+            ++count;
+            lo = glm::min(lo, pos[t]);
+            hi = glm::max(hi, pos[t]);
+        }
+    if (count == 0) {
+        buildError = "the mesh's uv layout covers no texel";
+        return;
+    }
+    glm::vec3 extent = glm::max(hi - lo, glm::vec3(1e-4f));
+    float maxExtent = std::max({extent.x, extent.y, extent.z});
+    float volume = extent.x * extent.y * extent.z;
+    float targetCells = std::max(1.0f, static_cast<float>(count) / kTexelsPerCell);
+    cellSize = std::max(std::cbrt(volume / targetCells), maxExtent / 256.0f);
+    auto dimsFor = [&](float s) { return glm::ivec3(glm::floor(extent / s)) + 1; };
+    dims = dimsFor(cellSize);
+    while (static_cast<size_t>(dims.x) * dims.y * dims.z > kMaxCells) {
+        cellSize *= 1.25f;
+        dims = dimsFor(cellSize);
+    }
+    origin = lo;
+
+    const size_t cells = static_cast<size_t>(dims.x) * dims.y * dims.z;
+    std::vector<uint32_t> cellOfTexel(covered.size(), 0);
+    cellStart.assign(cells + 1, 0);
+    for (size_t t = 0; t < covered.size(); ++t)
+        if (covered[t]) {
+            glm::ivec3 c = CellCoord(pos[t]);
+            uint32_t cell = static_cast<uint32_t>((static_cast<size_t>(c.z) * dims.y + c.y) * dims.x + c.x);
+            cellOfTexel[t] = cell;
+            ++cellStart[cell + 1];
+        }
+    for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
+    std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    sorted.resize(count);
+    sortedNormals.resize(count);
+    entryCell.resize(count);
+    for (size_t t = 0; t < covered.size(); ++t)
+        if (covered[t]) {
+            uint32_t cell = cellOfTexel[t];
+            uint32_t e = fill[cell]++;
+            sorted[e] = {pos[t], static_cast<uint16_t>(t % static_cast<size_t>(mapWidth)),
+                         static_cast<uint16_t>(t / static_cast<size_t>(mapWidth))};
+            sortedNormals[e] = nrm[t];
+            entryCell[e] = cell;
+            entryOfTexel[t] = e;
+        }
+    shapes.assign(cells, CellShape{glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), -1.0f});
+    for (size_t c = 0; c < cells; ++c) {
+        const uint32_t first = cellStart[c], end = cellStart[c + 1];
+        if (first == end) continue;
+        CellShape& shape = shapes[c];
+        shape.lo = shape.hi = sorted[first].position;
+        glm::vec3 sum(0.0f);
+        for (uint32_t e = first; e < end; ++e) {
+            shape.lo = glm::min(shape.lo, sorted[e].position);
+            shape.hi = glm::max(shape.hi, sorted[e].position);
+            sum += sortedNormals[e];
+        }
+        const float len = glm::length(sum);
+        if (len < 1e-4f) continue;  // normals cancel out: no cone, every texel is tested
+        shape.axis = sum / len;
+        shape.cosSpread = 1.0f;
+        for (uint32_t e = first; e < end; ++e) shape.cosSpread = std::min(shape.cosSpread, glm::dot(sortedNormals[e], shape.axis));
+    }
+}
+
+glm::ivec3 PositionMap::CellCoord(glm::vec3 p) const {
+    glm::ivec3 c(glm::floor((p - origin) / cellSize));
+    return glm::clamp(c, glm::ivec3(0), dims - 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+// Where each texel of a mesh's texture lies on the mesh: the object-space position and normal of
+// every texel the UV layout covers, rasterised once, plus a 3D grid of those texels so a brush finds
+// the texels near a point without looking at the others. Engine paint layer.
+// Requires a UV layout without overlaps (a texel maps to one place); uv (0,0) is the top-left texel,
+// as the draw list samples it. Covered islands are grown by a small gutter so seams clean too.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class PositionMap {
+public:
+    // One covered texel, stored in grid-cell order so that a cell's texels are contiguous.
+    struct Entry {
+        glm::vec3 position;  // object space
+        uint16_t x, y;       // the texel
+    };
+    uint32_t TexelOf(const Entry& e) const { return static_cast<uint32_t>(e.y) * static_cast<uint32_t>(mapWidth) + e.x; }
+
+    // Builds the map of mesh at width x height texels (at most 65536 each); a mesh without uvs or
+    // with bad indices gives an empty map and sets error() to say why.
+    PositionMap(const Mesh& mesh, int width, int height, int gutterTexels = 2);
+
+    int width() const { return mapWidth; }
+    int height() const { return mapHeight; }
+    const std::string& error() const { return buildError; }
+
+    // Covered texels, in cell order, with their normals (object space, unit length).
+    const std::vector<Entry>& entries() const { return sorted; }
+    const std::vector<glm::vec3>& normals() const { return sortedNormals; }
+    size_t coveredCount() const { return sorted.size(); }
+    bool Covered(int x, int y) const { return entryOfTexel[static_cast<size_t>(y) * mapWidth + x] != kNone; }
+    // Index into entries() of the texel, or kNone.
+    uint32_t EntryOf(int x, int y) const { return entryOfTexel[static_cast<size_t>(y) * mapWidth + x]; }
+    static constexpr uint32_t kNone = 0xffffffffu;
+
+    // The grid.
+    glm::ivec3 gridSize() const { return dims; }
+    size_t cellCount() const { return cellStart.empty() ? 0 : cellStart.size() - 1; }
+    // Entries of cell c are [cellStart[c], cellStart[c + 1]).
+    const std::vector<uint32_t>& cellStarts() const { return cellStart; }
+    uint32_t cellOfEntry(uint32_t entry) const { return entryCell[entry]; }
+
+    // What a cell holds: the box around its texels and the cone of their normals (axis, and the
+    // smallest cosine between a normal and the axis), so brushes can take or skip whole cells.
+    struct CellShape {
+        glm::vec3 lo, hi;
+        glm::vec3 axis;
+        float cosSpread;
+    };
+    const CellShape& cellShape(uint32_t cell) const { return shapes[cell]; }
+
+    // Calls visit(firstEntry, endEntry, cell) for every non-empty cell overlapping the box.
+    template <class Visit>
+    void ForCellsInBox(glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
+        if (sorted.empty()) return;
+        glm::ivec3 a = CellCoord(lo), b = CellCoord(hi);
+        for (int z = a.z; z <= b.z; ++z)
+            for (int y = a.y; y <= b.y; ++y) {
+                size_t row = (static_cast<size_t>(z) * dims.y + y) * dims.x;
+                for (int x = a.x; x <= b.x; ++x) {
+                    size_t c = row + x;
+                    uint32_t s = cellStart[c], e = cellStart[c + 1];
+                    if (s != e) visit(s, e, static_cast<uint32_t>(c));
+                }
+            }
+    }
+
+private:
+    glm::ivec3 CellCoord(glm::vec3 p) const;
+    void Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::vector<glm::vec3>& nrm,
+                   std::vector<uint8_t>& covered);
+    void BuildGrid(const std::vector<glm::vec3>& pos, const std::vector<glm::vec3>& nrm,
+                   const std::vector<uint8_t>& covered);
+
+    int mapWidth;
+    int mapHeight;
+    std::string buildError;
+    std::vector<Entry> sorted;
+    std::vector<glm::vec3> sortedNormals;
+    std::vector<uint32_t> entryOfTexel;
+    std::vector<uint32_t> entryCell;
+    std::vector<uint32_t> cellStart;
+    std::vector<CellShape> shapes;
+    glm::vec3 origin{0.0f};
+    float cellSize = 1.0f;
+    glm::ivec3 dims{0};
+};
+
+}  // namespace engine

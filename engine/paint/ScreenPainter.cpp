@@ -1,0 +1,55 @@
+#include "engine/paint/ScreenPainter.h"
+#include <cmath>
+#include "engine/core/GameObject.h"
+#include "engine/physics/TriangleTree.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+ScreenPainter::ScreenPainter() = default;
+ScreenPainter::~ScreenPainter() = default;
+
+bool ScreenPainter::PaintAt(glm::vec2 screenPoint) { return PaintAt(screenPoint, false, 1.0f); }
+
+bool ScreenPainter::PaintAt(glm::vec2 screenPoint, bool preview, float pressure) {
+    lastHit = false;
+    lastStroke = {};
+    if (!doPaint || !surface || !brush || !target) return false;
+    Camera* cam = camera ? camera : Camera::main();
+    if (!cam) return false;
+    // The holder may show another mesh of the same layout now (the grave's washing mesh).
+    if (auto* filter = target->GetComponent<MeshFilter>(); filter && filter->mesh() && filter->mesh() != surface->mesh())
+        surface->SetMesh(filter->mesh());
+    const MeshPtr& mesh = surface->mesh();
+    if (!mesh || mesh->triangleCount() == 0) return false;
+    if (!tree || treeMesh != mesh.get()) {
+        tree = std::make_unique<TriangleTree>(*mesh);
+        treeMesh = mesh.get();
+    }
+
+    const Ray ray = cam->ScreenPointToRay(screenPoint);
+    const Transform* t = target->transform();
+    const glm::mat4 toLocal = t->worldToLocalMatrix();
+    const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
+    const glm::vec3 dir = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
+    TriangleTree::Hit hit;
+    if (!tree->Raycast(*mesh, origin, dir, INFINITY, hit)) return false;
+
+    const uint32_t* idx = &mesh->indices[static_cast<size_t>(hit.triangle) * 3];
+    const glm::vec3 a = mesh->positions[idx[0]], b = mesh->positions[idx[1]], c = mesh->positions[idx[2]];
+    const glm::vec3 point = origin + dir * hit.t;
+    glm::vec3 normal = glm::cross(b - a, c - a);
+    if (glm::dot(normal, dir) > 0.0f) normal = -normal;  // the side the ray came from
+    lastHit = true;
+    lastHitPoint = point;
+    if (preview) return true;
+
+    const glm::vec3 s = glm::abs(t->lossyScale());
+    const float scale = (s.x + s.y + s.z) / 3.0f;
+    const float objectPerWorld = scale > 1e-6f ? 1.0f / scale : 1.0f;
+    lastStroke = brush->Stroke(*surface, layer, point, normal, objectPerWorld, pressure);
+    return true;
+}
+
+}  // namespace engine

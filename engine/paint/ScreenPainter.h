@@ -1,0 +1,47 @@
+// Paints a surface layer at screen points: casts the camera's ray through the point onto the
+// painted object's mesh and strokes the brush at the hit. Engine paint layer. Switched on and off
+// with doPaint; one ray cast and one stroke per request. Assumes the object's scale is uniform
+// (a brush radius is in world units).
+#pragma once
+#include <memory>
+#include <glm/glm.hpp>
+#include "engine/core/Behaviour.h"
+#include "engine/paint/PaintBrush.h"
+#include "engine/paint/PaintSurface.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class TriangleTree;
+
+class ScreenPainter : public Behaviour {
+public:
+    ScreenPainter();
+    ~ScreenPainter() override;
+
+    bool doPaint = true;
+    std::shared_ptr<PaintSurface> surface;  // shared by the painters of one object
+    int layer = 0;                          // the surface layer this painter paints
+    PaintBrush* brush = nullptr;
+    GameObject* target = nullptr;           // the object showing the surface's mesh
+    Camera* camera = nullptr;               // null: the main camera
+
+    // Paints at a screen point (rendering pixels, as the camera reads them), not as a preview,
+    // at full pressure, with this painter as the stroke's owner. True when a stroke was made.
+    bool PaintAt(glm::vec2 screenPoint);
+    // preview: find the hit but change nothing; pressure 0..1 scales how far texels move towards
+    // the brush's value.
+    bool PaintAt(glm::vec2 screenPoint, bool preview, float pressure);
+
+    // What the last request did (for feedback and checks).
+    bool lastHit = false;
+    StrokeResult lastStroke;
+    glm::vec3 lastHitPoint{0.0f};  // object space
+
+private:
+    std::unique_ptr<TriangleTree> tree;
+    const Mesh* treeMesh = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/ui/Canvas.h"
+#include <algorithm>
+#include <cmath>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace engine {
+
+float CanvasScale(glm::vec2 reference, glm::vec2 target) {
+    if (reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    return std::min(target.x / reference.x, target.y / reference.y);
+}
+
+namespace {
+glm::vec2 RenderSize() {
+    const ScreenState& s = Engine::Current().screen;
+    return {static_cast<float>(s.renderWidth), static_cast<float>(s.renderHeight)};
+}
+
+UIRect Bounds(const glm::mat3& m, const UIRect& r) {
+    glm::vec2 a = ui2d::Apply(m, r.min()), b = ui2d::Apply(m, r.max());
+    glm::vec2 c = ui2d::Apply(m, {r.x, r.y + r.height}), d = ui2d::Apply(m, {r.x + r.width, r.y});
+    glm::vec2 lo = glm::min(glm::min(a, b), glm::min(c, d)), hi = glm::max(glm::max(a, b), glm::max(c, d));
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+UIRect Intersect(const UIRect& a, const UIRect& b) {
+    glm::vec2 lo = glm::max(a.min(), b.min()), hi = glm::min(a.max(), b.max());
+    return {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+}
+}  // namespace
+
+void Canvas::OnAttach() {
+    rect = gameObject()->GetComponent<RectTransform>();
+    if (!rect) rect = gameObject()->AddComponent<RectTransform>();
+    rect->StretchToParent();
+    CanvasSystem::Get().Register(std::static_pointer_cast<Canvas>(SharedFromThis()));
+    // The finger reaches interface elements and colliders once a scene has a canvas.
+    EventSystem::Get();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::scaleFactor() const { return CanvasScale(referenceResolution, RenderSize()); }
+
+glm::vec2 Canvas::viewportOffset() const { return (RenderSize() - referenceResolution * scaleFactor()) * 0.5f; }
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPx) const {
+    float s = scaleFactor();
+    glm::vec2 p = (screenPx - viewportOffset()) / s;
+    return {p.x, referenceResolution.y - p.y};
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
+    float s = scaleFactor();
+    return viewportOffset() + glm::vec2(canvasPoint.x, referenceResolution.y - canvasPoint.y) * s;
+}
+
+void Canvas::Layout() {
+    laidOut.clear();
+    if (!rect || !isActiveAndEnabled()) return;
+    // The root always covers the reference exactly, its pivot in the middle.
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    rect->anchoredPosition = {0.0f, 0.0f};
+    rect->pivot = {0.5f, 0.5f};
+    glm::vec2 centre = referenceResolution * 0.5f;
+    Transform* t = transform();
+    t->localPosition.x = centre.x;
+    t->localPosition.y = centre.y;
+    rect->SyncTransform(centre);
+    glm::mat3 toCanvas = ui2d::Translate(centre);
+    UIRect area{-centre.x, -centre.y, referenceResolution.x, referenceResolution.y};
+
+    // The canvas object's own graphics (a full-screen backdrop) come first.
+    float alpha = 1.0f;
+    bool blocks = true;
+    if (auto* group = gameObject()->GetComponent<CanvasGroup>()) {
+        alpha = group->alpha;
+        blocks = group->blocksRaycasts;
+    }
+    for (auto& c : gameObject()->allComponents())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroyed() && g->enabled())
+            laidOut.push_back({g, toCanvas, area, alpha, blocks && g->raycastTarget, false, {}});
+    for (int i = 0; i < t->childCount(); ++i)
+        LayoutNode(t->GetChild(i), toCanvas, area, alpha, blocks, false, {});
+}
+
+void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const UIRect& parentArea, float alpha,
+                        bool blocks, bool clipped, UIRect clip) {
+    GameObject* go = node->gameObject();
+    if (!go->activeSelf()) return;
+    // One pass over the components finds what layout needs.
+    RectTransform* rt = nullptr;
+    CanvasGroup* group = nullptr;
+    bool mask = false;
+    const size_t firstItem = laidOut.size();
+    for (auto& c : go->allComponents()) {
+        if (c->IsDestroyed()) continue;
+        Component* p = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(p)) {
+            if (g->enabled()) laidOut.push_back({g, {}, {}, 0.0f, g->raycastTarget, false, {}});
+        } else if (auto* r = dynamic_cast<RectTransform*>(p)) {
+            if (!rt) rt = r;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(p)) {
+            group = cg;
+        } else if (dynamic_cast<RectMask2D*>(p)) {
+            mask = true;
+        }
+    }
+
+    glm::mat3 toCanvas = parentToCanvas;
+    UIRect area = parentArea;
+    if (rt) {
+        glm::vec2 localPivot = rt->LocalPivotPosition(parentArea);
+        rt->SyncTransform(localPivot);
+        localPivot = rt->LocalPivotPosition(parentArea);
+        glm::vec2 size = (rt->anchorMax - rt->anchorMin) * parentArea.size() + rt->sizeDelta;
+        area = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+        const Transform* t = node;
+        glm::mat3 rs(1.0f);
+        if (t->localRotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f) || t->localScale != glm::vec3(1.0f)) {
+            glm::mat3 r = glm::mat3_cast(t->localRotation);
+            rs[0] = glm::vec3(r[0].x * t->localScale.x, r[0].y * t->localScale.x, 0.0f);
+            rs[1] = glm::vec3(r[1].x * t->localScale.y, r[1].y * t->localScale.y, 0.0f);
+        }
+        toCanvas = parentToCanvas * ui2d::Translate(localPivot) * rs;
+    }
+    if (group) {
+        if (group->ignoreParentGroups) {
+            alpha = group->alpha;
+            blocks = group->blocksRaycasts;
+        } else {
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+        }
+    }
+    if (mask) {
+        UIRect own = Bounds(toCanvas, area);
+        clip = clipped ? Intersect(clip, own) : own;
+        clipped = true;
+    }
+    for (size_t i = firstItem; i < laidOut.size(); ++i) {
+        Item& item = laidOut[i];
+        item.toCanvas = toCanvas;
+        item.area = area;
+        item.alpha = alpha;
+        item.hittable = item.hittable && blocks;
+        item.clipped = clipped;
+        item.clip = clip;
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        LayoutNode(node->GetChild(i), toCanvas, area, alpha, blocks, clipped, clip);
+}
+
+void Canvas::Draw(DrawList& out) {
+    UIVertexWriter writer;
+    writer.list = &out;
+    writer.scale = scaleFactor();
+    writer.offset = viewportOffset();
+    writer.canvasHeight = referenceResolution.y;
+    bool pushed = false;
+    ClipRect current;
+    for (const Item& item : laidOut) {
+        if (item.clipped) {
+            const float s = writer.scale;
+            ClipRect px{static_cast<int>(std::floor(writer.offset.x + item.clip.x * s)),
+                        static_cast<int>(std::floor(writer.offset.y + (referenceResolution.y - item.clip.max().y) * s)),
+                        static_cast<int>(std::ceil(item.clip.width * s)), static_cast<int>(std::ceil(item.clip.height * s))};
+            if (!pushed || !(px == current)) {
+                if (pushed) out.PopClip();
+                out.PushClip(px);
+                current = px;
+                pushed = true;
+            }
+        } else if (pushed) {
+            out.PopClip();
+            pushed = false;
+        }
+        writer.toCanvas = item.toCanvas;
+        writer.alpha = item.alpha;
+        item.graphic->Populate(writer, item.area);
+    }
+    if (pushed) out.PopClip();
+}
+
+Graphic* Canvas::Raycast(glm::vec2 screenPx) const {
+    glm::vec2 p = ScreenToCanvas(screenPx);
+    for (auto it = laidOut.rbegin(); it != laidOut.rend(); ++it) {
+        if (!it->hittable) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        glm::vec2 local = ui2d::Apply(glm::inverse(it->toCanvas), p);
+        if (it->area.Contains(local) && it->graphic->HitsPoint(local, it->area)) return it->graphic;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/ui/Text.h"
+#include <cmath>
+#include "engine/core/Engine.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/CanvasSystem.h"
+
+namespace engine {
+
+void Text::Populate(UIVertexWriter& out, const UIRect& area) {
+    if (text.empty() || fontSize <= 0) return;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * out.scale)));
+    // A rectangle without width does not wrap (one glyph a line helps nobody).
+    const int wrapPx = (wrap && area.width >= 1.0f) ? std::max(1, static_cast<int>(std::floor(area.width * out.scale))) : 0;
+    if (pixelSize != cachedPixelSize || wrapPx != cachedWrap || text != cachedText || font != cachedFont) {
+        auto* renderer = Engine::Current().Service<TextRenderer>();
+        if (!renderer) return;
+        cached = renderer->Render(font.empty() ? CanvasSystem::Get().defaultFont : font, pixelSize, text, wrapPx);
+        cachedText = text;
+        cachedFont = font;
+        cachedPixelSize = pixelSize;
+        cachedWrap = wrapPx;
+        ++renders;
+    }
+    if (!cached || cached->width <= 0 || cached->height <= 0) return;
+    glm::vec2 size = glm::vec2(static_cast<float>(cached->width), static_cast<float>(cached->height)) / out.scale;
+    const int a = static_cast<int>(alignment);
+    const int col = a % 3, row = a / 3;  // col: left, centre, right; row: upper, middle, lower
+    glm::vec2 lo;
+    lo.x = col == 0 ? area.x : col == 1 ? area.x + (area.width - size.x) * 0.5f : area.x + area.width - size.x;
+    lo.y = row == 0 ? area.y + area.height - size.y : row == 1 ? area.y + (area.height - size.y) * 0.5f : area.y;
+    out.Quad(cached.get(), lo, lo + size, color * tint, {0.0f, 0.0f}, {1.0f, 1.0f});
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// Builds the cleaning part of a level scene from its level file: the dirty and clean grave, the
+// paint surface with one dirt layer per cleaning step, the three screen painters with their brushes
+// and tools, the change counters and their references, and the step controller holding them.
+// Game layer, cleaning. The scene assembly calls BuildCleaningRig inside its scene build, then sets
+// the controller's interface fields (bars, labels, icons, panels, decoration steps) itself.
+//
+// Level file (content/levels/levelNN.json; paths are relative to the content folder):
+//   "lastStepIndex"  int, not 0: the level has decoration step 3
+//   "grave": { "model": "models/grave.obj" (absent: a box), "stone": "art/stone.png" (absent or
+//              unreadable: a grey stone), "textureSize": 1024 (64..4096), "position": [x,y,z],
+//              "scale": s, "viewDirection": [x,y,z] (from the grave towards the camera; dirt lies
+//              only on faces turned that way), "layer": physics layer of the grave (0..31) }
+//   "layers": three dirt layers in step order (scraping, brushing, washing), each
+//              { "name", "mask": picture whose RGB is the dirt's colour and alpha its amount
+//                (absent or unreadable: "colour" [r,g,b] over a noise pattern of "cover", the
+//                share of the faces it dirties, from "seed"), "film": true lays the layer at full
+//                amount over every face turned to view (the mask then gives only the colour) }
+//   "counters": three { "target": amount, "threshold": amount, "endShare": share of the start
+//               count (or of the layer's area when target is 255) at which the bar is full }
+//   "brushRadii": three world-unit radii (scraper sphere, brush decal, hose sphere)
+//   "progressTextStrings": the texts shown at a step's completion
+// Counter references: scraping and washing count the dirt left (start = the count at the start,
+// end = endShare of it); brushing counts the film brushed away within the film's area, from 0, so
+// it starts near the scraping count once scraping is done (that count becomes its start).
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+#include <glm/glm.hpp>
+#include "engine/core/GameObject.h"
+#include "engine/paint/PaintSurface.h"
+
+namespace engine {
+class ScreenPainter;
+}
+class Scrape;
+class SimController;
+class ToolsManager;
+
+struct CleaningLayerDef {
+    std::string name;
+    std::string mask;
+    glm::ivec3 colour{90, 90, 80};
+    float cover = 0.5f;
+    int seed = 1;
+    bool film = false;
+};
+
+struct CleaningCounterDef {
+    int target = 0;
+    int threshold = 24;
+    float endShare = 0.03f;
+};
+
+struct CleaningLevel {
+    std::string file;  // where it was read from, for messages
+    int lastStepIndex = 0;
+    std::string model;
+    std::string stone;
+    int textureSize = 1024;
+    glm::vec3 position{0.0f, 2.5f, 3.0f};
+    float scale = 1.0f;
+    glm::vec3 viewDirection{0.0f, 0.0f, -1.0f};
+    int layer = 8;
+    std::array<CleaningLayerDef, 3> layers;
+    std::array<CleaningCounterDef, 3> counters;
+    std::array<float, 3> brushRadii{0.35f, 0.45f, 0.3f};
+    std::vector<std::string> progressTextStrings;
+};
+
+// Reads a level file; false with error "file: entry.field: what is wrong" on bad content.
+bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string& error);
+// The same from text already read (name is used in messages).
+bool ParseCleaningLevel(const std::string& text, const std::string& name, CleaningLevel& out, std::string& error);
+
+struct CleaningRig {
+    SimController* sim = nullptr;
+    engine::GameObject* dirtyGrave = nullptr;
+    engine::GameObject* cleanGrave = nullptr;
+    std::shared_ptr<engine::PaintSurface> surface;
+    std::array<engine::ScreenPainter*, 3> painters{};
+    std::array<Scrape*, 3> scrapes{};
+    ToolsManager* toolsManager = nullptr;
+};
+
+// Creates the rig's objects under parent (null: the scene root). contentDir prefixes the file's
+// paths. Missing pictures or models fall back to generated ones with a log line.
+CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& contentDir,
+                             engine::Transform* parent = nullptr);

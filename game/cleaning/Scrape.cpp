@@ -1,0 +1,111 @@
+#include "game/cleaning/Scrape.h"
+#include <cmath>
+#include "engine/app/Application.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/paint/ScreenPainter.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/screen/Screen.h"
+#include "game/cleaning/MenuStandIn.h"
+#include "game/cleaning/SimController.h"
+#include "game/state/SaveManager.h"
+
+using namespace engine;
+
+Scrape* Scrape::instance = nullptr;
+
+namespace {
+bool SavedVibrationOn() { return SaveManager::Instance && SaveManager::Instance->state.vibrationOn; }
+
+bool SettingsPanelShown() {
+    return MenuStandIn::instance && MenuStandIn::instance->settingsGo &&
+           MenuStandIn::instance->settingsGo->activeInHierarchy();
+}
+}  // namespace
+
+void Scrape::OnEnable() {
+    instance = this;
+    if (SavedVibrationOn()) Vibration::Vibrate();
+    transform()->SetPosition(kRestPosition);
+    particleOn = true;
+    vibrationOn = SavedVibrationOn();
+    Camera* cam = Camera::main();
+    _camDist = cam ? glm::length(cam->transform()->position() - kRestPosition) : 0.0f;
+    _originalForward = transform()->forward();
+    _ps = particleGo ? particleGo->GetComponentInChildren<ParticleSystem>(true) : nullptr;
+    if (particleGo) particleGo->SetActive(true);
+    StartCoroutine(Init());
+}
+
+void Scrape::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Scrape::SetPos() {
+    transform()->SetPosition(kRestPosition);
+    StartCoroutine(Init());
+}
+
+Routine Scrape::Init() {
+    // The finger cannot drag a freshly shown tool: the rest position wins for a moment, because
+    // routines resume after the frame's move.
+    float elapsed = 0.0f;
+    while (elapsed < kRestSeconds) {
+        elapsed += Time::deltaTime();
+        transform()->SetPosition(kRestPosition);
+        co_await NextFrame();
+    }
+}
+
+void Scrape::Update() {
+    if (obj) obj->SetActive(true);
+    if (!controller || !controller->canDoTask || SettingsPanelShown()) return;
+    if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)) Move();
+    if (Input::GetMouseButton(0) && obj && obj->activeInHierarchy()) controller->taskStarted = true;
+}
+
+void Scrape::SetForward(glm::vec3 direction) {
+    float len = glm::length(direction);
+    if (len < 1e-6f) return;
+    glm::vec3 z = direction / len;
+    glm::vec3 up(0.0f, 1.0f, 0.0f);
+    if (std::abs(glm::dot(z, up)) > 0.9999f) up = glm::vec3(0.0f, 0.0f, z.y > 0.0f ? -1.0f : 1.0f);
+    glm::vec3 x = glm::normalize(glm::cross(up, z));
+    glm::vec3 y = glm::cross(z, x);
+    transform()->SetRotation(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+void Scrape::Move() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const glm::vec2 p = Input::mousePosition() + scraperOffset * screen;
+    RaycastHit hit;
+    if (Physics::Raycast(cam->ScreenPointToRay(p), hit, INFINITY, layerMask)) {
+        SetForward(glm::mix(transform()->forward(), hit.normal, 0.1f));
+        const glm::vec2 q = glm::vec2(cam->WorldToScreenPoint(hit.point)) + paintOffset * screen;
+        if (screenPainter) screenPainter->PaintAt(q);
+        Feedback();
+        // A loose object the tool touches starts to fall.
+        if (hit.collider)
+            if (auto* body = hit.collider->GetComponent<Rigidbody>()) body->useGravity = true;
+    } else {
+        SetForward(_originalForward);
+        if (_ps) _ps->Stop();
+    }
+    glm::vec3 at = cam->ScreenToWorldPoint({p.x, p.y, _camDist});
+    at.z = 2.0f;
+    transform()->SetPosition(at);
+}
+
+void Scrape::Feedback() {
+    if (!particleGo || !particleOn || !obj || !obj->activeInHierarchy()) {
+        if (particleGo) particleGo->SetActive(false);
+        return;
+    }
+    if (_ps && (!_ps->isPlaying() || !_ps->isEmitting())) _ps->Play();
+    if (!vibrationOn) return;
+    if (Input::touchCount() > 0 && glm::length(Input::GetTouch(0).deltaPosition) > 0.3f) Vibration::Vibrate(100);
+}

@@ -1,0 +1,58 @@
+// The cleaning tool under the finger (scraper, brush or hose): follows the finger over the grave,
+// leans towards the touched surface, paints the dirt away there through its step's screen painter,
+// and answers with particles and vibration. Game layer, cleaning. One sits on each tool; it is live
+// while its step's objects are active. Screen points are rendering pixels, origin top-left.
+#pragma once
+#include <glm/glm.hpp>
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class AudioSource;
+class ParticleSystem;
+class ScreenPainter;
+}  // namespace engine
+class SimController;
+
+class Scrape : public engine::Behaviour {
+public:
+    static Scrape* instance;
+
+    engine::ScreenPainter* screenPainter = nullptr;
+    SimController* controller = nullptr;
+    engine::GameObject* obj = nullptr;
+    int layerMask = ~0;
+    engine::GameObject* particleGo = nullptr;
+    engine::ParticleSystem* particles = nullptr;
+    engine::AudioSource* audioSound = nullptr;
+    engine::AudioSource* audioEnd = nullptr;
+    bool vibrationOn = false;
+    bool particleOn = false;
+    bool particlesOnTouch = false;
+    glm::vec2 scraperOffset{0.0f};  // fractions of the screen width and height (y grows downwards)
+    glm::vec2 paintOffset{0.0f};
+    engine::Transform* marker = nullptr;
+
+private:
+    float _camDist = 0.0f;
+    glm::vec3 _originalForward{0.0f, 0.0f, 1.0f};
+    engine::ParticleSystem* _ps = nullptr;
+
+public:
+    // Every tool rests here when it is shown.
+    static constexpr glm::vec3 kRestPosition{0.0f, 4.0f, 2.0f};
+    static constexpr float kRestSeconds = 0.2f;
+
+    void SetPos();
+    engine::Routine Init();
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Move();
+    void Feedback();
+    void SetForward(glm::vec3 direction);
+};

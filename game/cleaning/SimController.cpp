@@ -1,0 +1,520 @@
+#include "game/cleaning/SimController.h"
+#include <algorithm>
+#include <cmath>
+#include "engine/app/Log.h"
+#include "engine/app/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/fx/Animator.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/paint/ChangeCounter.h"
+#include "engine/paint/ScreenPainter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/screen/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/cleaning/LevelFlowStandIn.h"
+#include "game/cleaning/MenuStandIn.h"
+#include "game/cleaning/ToolsManager.h"
+#include "game/services/NorvaManager.h"
+#include "game/state/SaveManager.h"
+#include "game/ui/AudioManager.h"
+#include "publisher/NorvaAnalyticsService.h"
+
+using namespace engine;
+
+SimController* SimController::instance = nullptr;
+
+namespace {
+
+// Authored arrays may be short (a configuration error of the level scene); a missing entry
+// reads as nothing so the level goes on instead of crashing.
+template <class T>
+T Entry(const std::vector<T>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return T{};
+    return list[static_cast<size_t>(index)];
+}
+
+void Show(GameObject* go, bool value) {
+    if (go) go->SetActive(value);
+}
+
+template <class C>
+void ShowOwner(C* component, bool value) {
+    if (component && component->gameObject()) component->gameObject()->SetActive(value);
+}
+
+void CheckSize(const char* field, size_t have, size_t need) {
+    if (have < need)
+        Debug::LogError(std::string("SimController: ") + field + " needs " + std::to_string(need) + " entries, has " +
+                        std::to_string(have));
+}
+
+SaveState* Record() { return SaveManager::Instance ? &SaveManager::Instance->state : nullptr; }
+int PlayerLevel() { return Record() ? Record()->playerLevel : 1; }
+
+}  // namespace
+
+void SimController::Awake() { instance = this; }
+
+void SimController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SimController::OnEnable() { LevelStart(); }
+
+void SimController::LevelStart() {
+    CheckSize("screenPainters", screenPainters.size(), 3);
+    CheckSize("progressImgs", progressImgs.size(), 3);
+    CheckSize("changeCounters", changeCounters.size(), 3);
+    CheckSize("changeRefs", changeRefs.size(), 6);
+    CheckSize("stepImgSprites", stepImgSprites.size(), 3);
+    CheckSize("graveObjs", graveObjs.size(), 2);
+    CheckSize("canvasGos", canvasGos.size(), 2);
+    CheckSize("meshes", meshes.size(), 2);
+
+    autoCompleteOn = false;
+    Show(autoCompleteBtnGo, false);
+    isAutoCompletePressed = false;
+    Show(nextStepBtnGo, false);
+
+    currentStep = 0;
+    if (PlayerLevel() == 1) currentStep = 2;  // the first level is washing only
+    else if (PlayerLevel() == 2) StartCoroutine(SkipScraping());
+
+    for (GameObject* go : stepGos) Show(go, false);
+    for (GameObject* go : stepUIGos) Show(go, false);
+    for (Image* img : stepImgs) ShowOwner(img, false);
+
+    for (int s = 0; s < static_cast<int>(progressImgs.size()); ++s) SetFill(s, 0.0f);
+    if (percentageText) percentageText->text = PercentLabel(0.0f);
+
+    progressAmt = 0.0f;
+    canDoTask = false;
+    taskStarted = false;
+    for (ScreenPainter* p : screenPainters)
+        if (p) p->doPaint = false;
+
+    Show(Entry(graveObjs, 0), true);
+    Show(Entry(graveObjs, 1), false);
+    Show(Entry(canvasGos, 0), true);
+    Show(Entry(canvasGos, 1), false);
+    Show(tools, true);
+    Show(progressBarGo, true);
+    Show(finishGo, false);
+
+    flowersPlaced = 0;
+    for (Transform* t : flowersTargetTransforms) ShowOwner(t, false);
+    for (SpriteRenderer* r : flowersSpriteRenderer) ShowOwner(r, false);
+    dragDropFlowers = {};
+    candlesPlaced = 0;
+    for (Transform* t : candleTargetTransforms) ShowOwner(t, false);
+    ShowOwner(candleSpriteRenderer, false);
+    dragDropCandles = {};
+
+    showProgressText = true;
+    Show(nextButtonGo, false);
+    if (nextBtnText) nextBtnText->text = "Next";
+
+    StartCoroutine(StepTextCo());
+    StartCoroutine(Init());
+
+    if (meshFilter && Entry(meshes, 0)) meshFilter->SetMesh(Entry(meshes, 0));
+    w = SaveManager::Instance ? SaveManager::Instance->w : 0;
+    h = SaveManager::Instance ? SaveManager::Instance->h : 0;
+    if (w <= 0 || h <= 0) {
+        // Without a measured start-up size, restoring "full" would shrink the screen to nothing.
+        Debug::LogWarning("SimController: no start-up screen size; using the current resolution");
+        w = Screen::width();
+        h = Screen::height();
+    }
+
+    cam = Camera::main();
+    if (cam) {
+        glm::vec3 e = cam->transform()->localEulerAngles();
+        cam->transform()->SetLocalEulerAngles({8.5f, e.y, e.z});
+    }
+}
+
+Routine SimController::Init() {
+    co_await NextFrame();
+    for (int i = 0; i < maxSteps; ++i) {
+        ShowOwner(Entry(stepImgs, i), true);
+        SetIcon(i, 0);
+    }
+    SetIcon(currentStep, 1);
+    if (PlayerLevel() == 1) {
+        ShowOwner(Entry(stepImgs, 0), false);
+        ShowOwner(Entry(stepImgs, 1), false);
+    } else if (PlayerLevel() == 2) {
+        ShowOwner(Entry(stepImgs, 0), false);
+    }
+    co_await Wait(1.0);
+    const SaveState* s = Record();
+    if (!s) co_return;
+    if (s->isBonusLevel) {
+        std::string levName = MenuStandIn::instance ? MenuStandIn::instance->BonusLevelName(s->selectedBonusLev) : "";
+        norva::NorvaAnalyticsService::LogCustomEvent(
+            "specialLevelStarted", {{"lastMissionID", s->playerLevel - 1},
+                                    {"specialLevelID", s->selectedBonusLev + 1},
+                                    {"specialLevelName", levName},
+                                    {"CoinBalance", s->karmaPts}});
+    } else {
+        norva::NorvaAnalyticsService::MissionStarted(s->playerLevel,
+                                                     {{"missionStartedType", "new"}, {"CoinBalance", s->karmaPts}});
+    }
+}
+
+Routine SimController::StepTextCo() {
+    co_await Wait(2.0);
+    PlaySound(&AudioManager::startStep);
+    Show(stepTextGo, false);
+    Show(Entry(stepUIGos, currentStep), true);
+    Show(Entry(stepGos, currentStep), true);
+    if (toolsManager && Record()) {
+        toolsManager->SelectScrape(Record()->selectedScrape);
+        toolsManager->SelectBrush(Record()->selectedBrush);
+        toolsManager->SelectWater(Record()->selectedHose);
+    }
+    if (currentStep <= 2) {
+        canDoTask = true;
+        for (ScreenPainter* p : screenPainters)
+            if (p) p->doPaint = true;
+        showProgressText = true;
+        if (currentStep == 1) TakeBrushingStartReference();
+    }
+}
+
+void SimController::TakeBrushingStartReference() {
+    ChangeCounter* scraping = Entry(changeCounters, 0);
+    if (!scraping || changeRefs.size() < 3) return;
+    changeRefs[1] = changeRefs[2] = static_cast<float>(scraping->count);
+}
+
+void SimController::NextStep() {
+    StopAutoComplete();
+    Show(nextStepBtnGo, false);
+    Show(autoCompleteBtnGo, false);
+    isAutoCompletePressed = false;
+    Show(nextButtonGo, false);
+
+    currentStep += 1;
+    StartCoroutine(StepCompleteShowAd());
+    if (currentStep == 3) {
+        Show(progressBarGo, false);
+        Show(Entry(graveObjs, 0), false);
+        Show(Entry(graveObjs, 1), true);  // the clean grave replaces the dirty one
+    } else if (currentStep == 2) {
+        if (meshFilter && Entry(meshes, 1)) meshFilter->SetMesh(Entry(meshes, 1));
+    }
+    if (currentStep > maxSteps - 1) {
+        StartCoroutine(Finish());
+        return;
+    }
+
+    const int finalStep = PlayerLevel() <= 6 ? 4 : Random::Range(4, 6);
+    if (currentStep == 3 && lastStepIndex == 0) currentStep = finalStep;
+    else if (currentStep == 4 && lastStepIndex != 0) currentStep = finalStep;
+
+    for (GameObject* go : stepGos) Show(go, false);
+    for (GameObject* go : stepUIGos) Show(go, false);
+
+    // Steps 4 and 5 share icon 4.
+    const int shown = std::min(currentStep, 4);
+    for (int i = 0; i < maxSteps; ++i) SetIcon(i, i < shown ? 2 : 0);
+    SetIcon(shown, 1);
+
+    canDoTask = false;
+    taskStarted = false;
+    progressAmt = 0.0f;
+    for (ScreenPainter* p : screenPainters)
+        if (p) p->doPaint = false;
+    StartCoroutine(StepTextCo());
+}
+
+Routine SimController::StepCompleteShowAd() {
+    co_await Wait(1.0);
+    const SaveState* s = Record();
+    const int step = currentStep;
+    const char* location = nullptr;
+    if (step == 1 && (!s || s->playerLevel != 2)) location = "scrapeStepCompleted";
+    else if (step == 2) location = "brushStepCompleted";
+    else if (step == 3 && s && s->levelUnlocked >= 3) location = "waterStepCompleted";
+    if (!location) co_return;
+    // The level goes on whether or not an advertisement shows.
+    if (NorvaManager::Instance) NorvaManager::Instance->ShowInterstitialAd(location, [] {});
+    else Debug::LogWarning(std::string("SimController: no ad facade for the interstitial \"") + location + "\"");
+}
+
+Routine SimController::StepCompleteCo() {
+    // A sweep finishes the step it was started in; if that step already ended another way (a
+    // skip button), completing "again" would skip the next step unseen.
+    const int startedIn = currentStep;
+    co_await Wait(3.0);
+    StopAutoComplete();
+    if (currentStep != startedIn) co_return;
+    SetFill(currentStep, 1.0f);
+    if (!progressTextStrings.empty() && progressText)
+        progressText->text = progressTextStrings[static_cast<size_t>(Random::Range(0, static_cast<int>(progressTextStrings.size())))];
+    if (progressTextAnim) progressTextAnim->SetTrigger("show");
+    PlaySound(&AudioManager::stepComplete);
+    if (stepCompleteParticles) stepCompleteParticles->Play();
+    NextStep();
+}
+
+Routine SimController::Finish() {
+    canDoTask = false;
+    for (ScreenPainter* p : screenPainters)
+        if (p) p->doPaint = false;
+    co_await NextFrame();
+    Show(Entry(graveObjs, 0), false);
+    Show(Entry(graveObjs, 1), true);
+    Show(Entry(canvasGos, 0), false);
+    Show(Entry(canvasGos, 1), true);
+    Show(tools, false);
+    Show(finishGo, true);
+    if (LevelFlowStandIn::instance) LevelFlowStandIn::instance->FinishScreen();
+    else Debug::LogWarning("SimController: no level controller to show the finish screen");
+}
+
+Routine SimController::SkipScraping() {
+    co_await Wait(0.1);
+    ScrapeAutoComplete();
+}
+
+void SimController::OnClickScrape(int index) {
+    PlaySound(&AudioManager::btnClick);
+    if (SaveManager::Instance) {
+        SaveManager::Instance->state.selectedScrape = index;
+        SaveManager::Instance->UpdateState();
+    }
+    Show(Entry(stepGos, currentStep), true);
+    Show(Entry(stepUIGos, currentStep), false);
+    if (currentStep <= 2) {
+        canDoTask = true;
+        for (ScreenPainter* p : screenPainters)
+            if (p) p->doPaint = true;
+        showProgressText = true;
+    }
+    if (toolsManager) toolsManager->SelectScrape(index);
+}
+
+void SimController::OnClickBrush(int index) {
+    PlaySound(&AudioManager::btnClick);
+    if (SaveManager::Instance) {
+        SaveManager::Instance->state.selectedBrush = index;
+        SaveManager::Instance->UpdateState();
+    }
+    Show(Entry(stepGos, currentStep), true);
+    Show(Entry(stepUIGos, currentStep), false);
+    if (currentStep <= 2) {
+        canDoTask = true;
+        for (ScreenPainter* p : screenPainters)
+            if (p) p->doPaint = true;
+        showProgressText = true;
+    }
+    if (toolsManager) toolsManager->SelectBrush(index);
+}
+
+void SimController::OnClickWater(int index) {
+    PlaySound(&AudioManager::btnClick);
+    if (SaveManager::Instance) {
+        SaveManager::Instance->state.selectedHose = index;
+        SaveManager::Instance->UpdateState();
+    }
+    Show(Entry(stepGos, currentStep), true);
+    Show(Entry(stepUIGos, currentStep), false);
+    if (currentStep <= 2) {
+        canDoTask = true;
+        for (ScreenPainter* p : screenPainters)
+            if (p) p->doPaint = true;
+        showProgressText = true;
+    }
+    if (toolsManager) toolsManager->SelectWater(index);
+}
+
+void SimController::OnClickNextStep() {
+    if (currentStep < 0 || currentStep > 2) return;
+    if (stepCompleteParticles) stepCompleteParticles->Play();
+    if (currentStep == 0) ScrapeAutoComplete();
+    else if (currentStep == 1) BrushAutoComplete();
+    else CleanAutoComplete();
+}
+
+void SimController::ShowStepCompTextAndParticles() {
+    showProgressText = false;
+    if (!progressTextStrings.empty() && progressText)
+        progressText->text = progressTextStrings[static_cast<size_t>(Random::Range(0, static_cast<int>(progressTextStrings.size())))];
+    if (progressTextAnim) progressTextAnim->SetTrigger("show");
+    PlaySound(&AudioManager::stepComplete);
+    if (stepCompleteParticles) stepCompleteParticles->Play();
+}
+
+void SimController::Update() {
+    if (!canDoTask || currentStep > 2 || currentStep < 0) return;
+    const int s = currentStep;
+    Image* bar = Entry(progressImgs, s);
+    ChangeCounter* counter = Entry(changeCounters, s);
+    if (!bar || !counter || static_cast<int>(changeRefs.size()) < 2 * s + 2) return;
+    const float a = changeRefs[static_cast<size_t>(2 * s)];
+    const float b = changeRefs[static_cast<size_t>(2 * s + 1)];
+
+    if (!(progressAmt > bar->fillAmount())) {
+        if (taskStarted) {
+            SetFill(s, (static_cast<float>(counter->count) - a) / (b - a));
+            progressAmt = bar->fillAmount();
+        } else {
+            SetFill(s, 0.0f);
+        }
+    }
+    if (percentageText) percentageText->text = PercentLabel(bar->fillAmount());
+
+    // Widened, so a single-precision 0.9 (slightly below) does not count.
+    if (static_cast<double>(bar->fillAmount()) >= 0.9) {
+        Show(Entry(stepUIGos, s), false);
+        if (Input::GetMouseButtonUp(0) || bar->fillAmount() == 1.0f) {
+            ShowStepCompTextAndParticles();
+            if (s == 0) ScrapeAutoComplete();
+            else if (s == 1) BrushAutoComplete();
+            else CleanAutoComplete();
+        }
+    }
+}
+
+// --- completion ---------------------------------------------------------------------------------
+
+void SimController::ScrapeAutoComplete() {
+    SetReducedResolution();
+    const int step = currentStep;
+    if (ScreenPainter* p = Painter(step); p && p->brush) p->brush->radius = 20.0f;
+    PaintForCompletion(step, static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2));
+    SetFill(step, 1.0f);
+    NextStep();
+    SetFullResolution();
+}
+
+void SimController::BrushAutoComplete() {
+    SetReducedResolution();
+    const int step = currentStep;
+    ScreenPainter* p = Painter(step);
+    if (p && p->brush) p->brush->radius = 5.0f;
+    for (int x = 0; x < Screen::width(); x += 50)
+        for (int y = 0; y < Screen::height(); y += 50) {
+            if (p && p->brush) p->brush->radius = Random::Range(3.0f, 5.0f);
+            PaintForCompletion(step, static_cast<float>(x), static_cast<float>(y));
+        }
+    SetFill(step, 1.0f);
+    SetFullResolution();
+    NextStep();
+}
+
+void SimController::CleanAutoComplete() {
+    SetReducedResolution();
+    const int step = currentStep;
+    if (ScreenPainter* p = Painter(step); p && p->brush) p->brush->radius = 100.0f;
+    PaintForCompletion(step, static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2));
+    NextStep();
+    SetFullResolution();
+}
+
+void SimController::ScrapeACTD() { StartSweep(ScrapeAutoCompleteTD()); }
+void SimController::BrushACTD() { StartSweep(BrushAutoCompleteTD()); }
+void SimController::CleanACTD() { StartSweep(CleanAutoCompleteTD()); }
+
+void SimController::StartSweep(Routine sweep) {
+    StopAutoComplete();
+    autoCompleteCo = StartCoroutine(std::move(sweep));
+    StartCoroutine(StepCompleteCo());
+}
+
+Routine SimController::ScrapeAutoCompleteTD() {
+    SetReducedResolution();
+    for (int x = 0; x < Screen::width(); x += 20) {
+        for (int y = 0; y < Screen::height(); y += 20)
+            PaintForCompletion(currentStep, static_cast<float>(x), static_cast<float>(y));
+        if (x % 40 == 0) co_await NextFrame();
+    }
+    SetFullResolution();
+}
+
+Routine SimController::BrushAutoCompleteTD() {
+    SetReducedResolution();
+    for (int y = 0; y < Screen::height(); y += 20) {
+        if (ScreenPainter* p = Painter(currentStep); p && p->brush) p->brush->radius = Random::Range(3.0f, 5.0f);
+        for (int x = 0; x < Screen::width(); x += 20)
+            PaintForCompletion(currentStep, static_cast<float>(x), static_cast<float>(y));
+        if (y % 80 == 0) co_await NextFrame();
+    }
+    SetFullResolution();
+}
+
+Routine SimController::CleanAutoCompleteTD() {
+    SetReducedResolution();
+    for (int y = Screen::height(); y > 0 && currentStep <= 2; y -= 20) {
+        for (int x = 0; x < Screen::width(); x += 20)
+            PaintForCompletion(currentStep, static_cast<float>(x), static_cast<float>(y));
+        if (y % 80 == 0) co_await NextFrame();
+    }
+    SetFullResolution();
+}
+
+void SimController::AutoCompletePresssedDown() { isAutoCompletePressed = true; }
+void SimController::AutoCompletePresssedUp() { isAutoCompletePressed = false; }
+
+bool SimController::autoCompleteRunning() const {
+    return autoCompleteCo && Engine::Current().routines.IsRunning(autoCompleteCo);
+}
+
+void SimController::StopAutoComplete() {
+    if (!autoCompleteCo) return;
+    // A sweep stopped half-way never reaches its own restore: give the screen back its size.
+    if (Engine::Current().routines.IsRunning(autoCompleteCo)) SetFullResolution();
+    StopCoroutine(autoCompleteCo);
+}
+
+// --- helpers ------------------------------------------------------------------------------------
+
+std::string SimController::PercentLabel(float fill) {
+    // Whole percent, halves away from zero, as the "f0" format writes it.
+    const float percent = fill * 100.0f;
+    return std::to_string(static_cast<long>(std::lround(std::isfinite(percent) ? percent : 0.0f))) + "%";
+}
+
+void SimController::SetIcon(int index, int picture) {
+    Image* icon = Entry(stepImgs, index);
+    if (icon) icon->sprite = Entry(stepImgSprites, picture);
+}
+
+void SimController::SetFill(int step, float fill) {
+    // Equal references (or a broken count) give no number; an empty bar is the honest reading.
+    if (Image* bar = Entry(progressImgs, step)) bar->SetFillAmount(std::isfinite(fill) ? fill : 0.0f);
+}
+
+float SimController::Fill(int step) const {
+    Image* bar = Entry(progressImgs, step);
+    return bar ? bar->fillAmount() : 0.0f;
+}
+
+ScreenPainter* SimController::Painter(int step) const { return Entry(screenPainters, step); }
+
+void SimController::PaintForCompletion(int step, float x, float y) {
+    ScreenPainter* p = Painter(step);
+    if (!p) return;
+    // Completion wipes the rest even while the painters are switched off for the finger (the
+    // level-2 scraping and a skip before the step is workable happen then).
+    const bool was = p->doPaint;
+    p->doPaint = true;
+    p->PaintAt({x, y});
+    p->doPaint = was;
+}
+
+void SimController::SetReducedResolution() {
+    Screen::SetResolution(static_cast<int>(static_cast<float>(w) / 5.0f), static_cast<int>(static_cast<float>(h) / 5.0f),
+                          true, 30);
+}
+
+void SimController::SetFullResolution() { Screen::SetResolution(w, h, true, 30); }
+
+void SimController::PlaySound(AudioManager::SoundField sound) { AudioManager::PlaySound(sound); }

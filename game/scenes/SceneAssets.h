@@ -1,0 +1,19 @@
+// Authored files as scenes use them: pictures, sprites and meshes from the content folder,
+// read once per run and shared. Game layer (scene assembly). A missing or broken file is logged
+// with its path and gives null, so a scene still builds around the gap.
+#pragma once
+#include <string>
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace gamescenes {
+
+// Shared copies: do not paint into these.
+engine::TexturePtr SharedTexture(const std::string& relativePath);
+engine::SpritePtr SharedSprite(const std::string& relativePath);
+engine::MeshPtr SharedMesh(const std::string& relativePath);
+// A fresh copy of a picture, for a texture the game paints into.
+engine::TexturePtr OwnTexture(const std::string& relativePath);
+
+}  // namespace gamescenes

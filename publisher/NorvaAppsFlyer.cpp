@@ -1,0 +1,16 @@
+#include "publisher/NorvaAppsFlyer.h"
+#include "engine/app/Log.h"
+#include "publisher/JsonUtils.h"
+#include "publisher/NorvaStandIn.h"
+
+namespace norva {
+
+void NorvaAppsFlyer::LogEvent(const std::string& eventName, const AnalyticsParams& eventParams) {
+    NorvaStandIn::Get().attributionEvents.push_back({eventName, eventParams});
+    engine::Debug::Log("Norva_AppsFlyer:: LogEvent -> eventName = " + eventName +
+                       ", eventParams = " + JsonUtils::ToJsonString(eventParams));
+}
+
+const std::vector<AttributionEvent>& NorvaAppsFlyer::Events() { return NorvaStandIn::Get().attributionEvents; }
+
+}  // namespace norva

@@ -1,0 +1,116 @@
+// The publisher stand-in's state for one engine: settings, notifications, the ad inventory and
+// the ad on screen, the dialogs, and a frame hook that runs the clock of it all in real time.
+// Publisher layer, internal to publisher/*.cpp; the game uses the Norva* classes instead.
+// Nothing here outlives its engine: at engine shutdown pending callbacks are dropped, not called.
+#pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "publisher/NorvaAppsFlyer.h"
+#include "publisher/NorvaCore.h"
+#include "publisher/NorvaPrivacySettings.h"
+
+namespace norva {
+
+class NorvaStandIn : public engine::Engine::ServiceBase {
+public:
+    enum class AdKind { Rewarded, Interstitial, Stand };
+
+    static NorvaStandIn& Get();  // of the current engine, made on first use
+    explicit NorvaStandIn(engine::Engine& engine);
+    ~NorvaStandIn() override;
+
+    // Settings.
+    std::string dataDirectory;
+    AdMode adMode = AdMode::Ready;
+    bool online = true;
+    bool setUp = false;
+    std::string storeAddress;
+    std::string fontFile;
+    NorvaPrivacySettings::ConsentFormType remoteConsentMode = NorvaPrivacySettings::ConsentFormType::ANY;
+    bool ccpa = false;
+
+    // Notifications.
+    Event<bool> pauseGameMusic;
+    Event<> newSession;
+    Event<> bannersReady;
+    Event<int> bannerStatus;
+    Event<> bannerModalShown;
+    Event<> bannerModalClosed;
+    Event<bool> promotionReady;
+    Event<bool> rewardedReady;
+    Event<bool> interstitialReady;
+    Event<NorvaPrivacySettings::ConsentFormType> consentModeReady;
+
+    // Runs in the next frame, as the publisher's notifications arrive after the call that caused them.
+    void Post(std::function<void()> notification);
+
+    // Ads.
+    bool IsReady(AdKind kind) const;
+    // done(result): once, after the ad closed, or at once when none came on screen.
+    bool ShowAd(AdKind kind, const std::string& location, std::function<void(bool)> done);
+    bool AdOnScreen() const { return ad.has_value(); }
+    bool StandOnScreen() const { return ad && ad->kind == AdKind::Stand; }
+    bool CloseAd(bool onlyIfClosable);
+    void ModeChanged();
+    std::vector<AdRequest> requests;
+
+    // Banner.
+    bool bannerShown = false;
+    engine::Ref<engine::GameObject> bannerView;
+    engine::Ref<engine::GameObject> bannerModalView;
+
+    // Dialogs: at most one of each kind on screen.
+    struct Dialog {
+        engine::Ref<engine::GameObject> view;
+        std::function<void()> closed;
+        bool open = false;
+    };
+    Dialog privacyDialog;
+    Dialog rateUsDialog;
+
+    // Crash tool and attribution.
+    std::deque<std::string> breadCrumbs;
+    bool breadCrumbsRead = false;
+    bool breadCrumbWriteFailed = false;
+    std::vector<AttributionEvent> attributionEvents;
+    bool analyticsWriteFailed = false;
+
+    double Now() const;
+
+private:
+    struct Inventory {
+        bool loaded = false;
+        double nextAttemptAt = 0.0;
+    };
+    struct AdOnScreenState {
+        AdKind kind;
+        std::string location;
+        double startedAt = 0.0;
+        std::function<void(bool)> done;
+        engine::Ref<engine::GameObject> view;
+    };
+
+    void Tick();
+    void TickInventory(Inventory& inventory, AdKind kind);
+    void ScheduleLoad(Inventory& inventory, double delaySeconds);
+    void Finish(bool result);
+    void RefreshView();
+    double Length(AdKind kind) const;
+    double CloseDelay(AdKind kind) const;
+    Inventory& InventoryOf(AdKind kind);
+    const Inventory& InventoryOf(AdKind kind) const;
+
+    engine::Engine* engine;
+    int hookId = 0;
+    std::vector<std::function<void()>> posted;
+    Inventory rewarded;
+    Inventory interstitial;
+    std::optional<AdOnScreenState> ad;
+};
+
+}  // namespace norva

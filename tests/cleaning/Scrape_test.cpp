@@ -1,0 +1,123 @@
+// The tool under the finger: blocked by the settings panel, a miss that resets the tilt and stops
+// the particles, the vibration rules, the rest after the tool shows, and taskStarted on a held finger.
+#include "tests/cleaning/CleaningFixture.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+struct ToolPointer : CleaningFixture {
+    Scrape* tool = nullptr;
+    engine::ParticleSystem* dust = nullptr;
+    void Open(bool vibrationOn) {
+        Build(3, 0, 3, vibrationOn);
+        ASSERT_TRUE(UntilWorkable());
+        tool = rig.scrapes[0];
+        dust = tool->particleGo->GetComponent<engine::ParticleSystem>();
+        ASSERT_EQ(Scrape::instance, tool);
+    }
+    glm::vec3 Rest() const { return Scrape::kRestPosition; }
+    int Crust() const { return sim->changeCounters[0]->count; }
+};
+
+}  // namespace
+
+TEST_F(ToolPointer, RestsForAMomentThenFollowsAndPaints) {
+    Open(false);
+    const int before = Crust();
+    const glm::vec2 onGrave = GraveCentreOnScreen();
+    engine.input.PushDown(0, onGrave);
+    Frames(1);
+    EXPECT_TRUE(sim->taskStarted);
+    for (int i = 0; i < 10; ++i) {  // within 0.2 s of the step opening the tool stays put
+        EXPECT_EQ(tool->transform()->position(), Rest()) << "frame " << i;
+        engine.input.PushMove(0, onGrave + glm::vec2(i * 3.0f, 0.0f));
+        Frames(1);
+    }
+    Frames(3);
+    EXPECT_NE(tool->transform()->position(), Rest());
+    EXPECT_FLOAT_EQ(tool->transform()->position().z, 2.0f);
+    EXPECT_LT(Crust(), before);  // it painted under the finger all along
+    EXPECT_TRUE(dust->isPlaying());
+    // SetPos puts it back at rest for another moment.
+    tool->SetPos();
+    Frames(2);
+    EXPECT_EQ(tool->transform()->position(), Rest());
+}
+
+TEST_F(ToolPointer, TheSettingsPanelBlocksMovingPaintingAndTouching) {
+    Open(false);
+    Seconds(0.3);
+    settingsGo->SetActive(true);
+    const int before = Crust();
+    engine.input.PushDown(0, GraveCentreOnScreen());
+    Frames(5);
+    EXPECT_EQ(Crust(), before);
+    EXPECT_EQ(tool->transform()->position(), Rest());
+    EXPECT_FALSE(sim->taskStarted);
+    settingsGo->SetActive(false);
+    Frames(1);
+    EXPECT_LT(Crust(), before);
+    EXPECT_TRUE(sim->taskStarted);
+}
+
+TEST_F(ToolPointer, AMissResetsTheTiltAndStopsTheParticles) {
+    Open(false);
+    Seconds(0.3);
+    const glm::vec3 upright = tool->transform()->forward();
+    engine.input.PushDown(0, GraveCentreOnScreen());
+    Frames(3);
+    EXPECT_GT(glm::length(tool->transform()->forward() - upright), 1e-3f);  // leaning to the stone
+    EXPECT_TRUE(dust->isEmitting());
+    engine.input.PushMove(0, {5.0f, 5.0f});
+    Frames(1);
+    EXPECT_LT(glm::length(tool->transform()->forward() - upright), 1e-5f);
+    EXPECT_FALSE(dust->isEmitting());
+    EXPECT_NE(tool->transform()->position(), Rest());  // it still follows the finger
+}
+
+TEST_F(ToolPointer, TouchingALooseObjectSwitchesItsGravityOn) {
+    Open(false);
+    Seconds(0.3);
+    auto* body = rig.dirtyGrave->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    body->isKinematic = true;  // the grave itself must not fall away in the test
+    engine.input.PushDown(0, GraveCentreOnScreen());
+    Frames(1);
+    EXPECT_TRUE(body->useGravity);
+}
+
+TEST_F(ToolPointer, VibratesOnShowAndOnMovingStrokesOnlyWhenSwitchedOn) {
+    Open(false);
+    Seconds(0.3);
+    glm::vec2 p = GraveCentreOnScreen();
+    engine.input.PushDown(0, p);
+    for (int i = 0; i < 5; ++i) {
+        engine.input.PushMove(0, p + glm::vec2(i * 4.0f, 0.0f));
+        Frames(1);
+    }
+    EXPECT_TRUE(platform().vibrations.empty());
+}
+
+TEST_F(ToolPointer, VibrationOnBuzzesOnceOnShowThenOnEveryMovingFrameOverTheGrave) {
+    Open(true);
+    EXPECT_EQ(platform().vibrations, (std::vector<int>{engine::Vibration::kDefaultMilliseconds}));
+    Seconds(0.3);
+    platform().vibrations.clear();
+    glm::vec2 p = GraveCentreOnScreen();
+    engine.input.PushDown(0, p);
+    Frames(1);  // the first frame of a touch has not moved
+    engine.input.PushMove(0, p + glm::vec2(6.0f, 0.0f));
+    Frames(1);
+    engine.input.PushMove(0, p + glm::vec2(12.0f, 0.0f));
+    Frames(1);
+    Frames(1);  // held still
+    EXPECT_EQ(platform().vibrations, (std::vector<int>{100, 100}));
+    platform().vibrations.clear();
+    engine.input.PushMove(0, {5.0f, 5.0f});  // moving over the sky
+    Frames(1);
+    tool->particleOn = false;  // the hose screen's rewarded tool clears it
+    engine.input.PushMove(0, p);
+    Frames(1);
+    EXPECT_TRUE(platform().vibrations.empty());
+    EXPECT_FALSE(tool->particleGo->activeSelf());
+}

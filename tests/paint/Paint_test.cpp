@@ -1,0 +1,209 @@
+// The painting package: the position map of a box atlas, strokes that paint exactly their shape,
+// counters that stay equal to a full recount, and dirty rectangles that cover exactly the stroke.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <random>
+#include "engine/paint/AtlasBox.h"
+#include "engine/paint/ChangeCounter.h"
+#include "engine/paint/PaintBrush.h"
+#include "engine/paint/PaintSurface.h"
+
+using namespace engine;
+
+namespace {
+
+// Dirt of `look` colour with a stripe pattern of amounts, so strokes meet every value.
+Texture Dirt(int w, int h, Rgba look, uint32_t seed) {
+    Texture t(w, h);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t.At(x, y) = {look.r, look.g, look.b, static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng() % 256)};
+    return t;
+}
+
+struct Surface {
+    MeshPtr mesh = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 3);
+    Texture stone;
+    PaintSurface surface;
+    Surface(int w, int h) : stone(w, h, {120, 120, 125, 255}), surface(mesh, stone) {
+        surface.AddLayer("crust", Dirt(w, h, {60, 70, 40, 255}, 1));
+        surface.AddLayer("film", Dirt(w, h, {90, 80, 70, 255}, 2));
+    }
+};
+
+glm::vec3 RandomSurfacePoint(const PositionMap& map, std::mt19937& rng) {
+    return map.entries()[rng() % map.entries().size()].position;
+}
+
+}  // namespace
+
+TEST(PositionMap, CoversTheBoxFacesAndPlacesTexelsOnTheSurface) {
+    MeshPtr box = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 2, 0.05f);
+    PositionMap map(*box, 96, 64, 0);
+    ASSERT_TRUE(map.error().empty()) << map.error();
+    // Six faces, each (1 - 2 * margin)^2 of its atlas cell of 32 x 32 texels.
+    EXPECT_NEAR(static_cast<double>(map.coveredCount()), 6 * 32 * 32 * 0.81, 6 * 32 * 2.0);
+    for (const auto& e : map.entries()) {
+        glm::vec3 q = glm::abs(e.position) / glm::vec3(1.0f, 1.5f, 0.25f);
+        float onFace = std::max({q.x, q.y, q.z});
+        ASSERT_NEAR(onFace, 1.0f, 1e-4f) << "texel " << e.x << "," << e.y << " lies off the box";
+        ASSERT_EQ(map.EntryOf(e.x, e.y), &e - map.entries().data());
+    }
+    // The margins between islands stay uncovered without a gutter, and a gutter grows the islands.
+    EXPECT_FALSE(map.Covered(0, 0));
+    PositionMap grown(*box, 96, 64, 2);
+    EXPECT_GT(grown.coveredCount(), map.coveredCount());
+    EXPECT_TRUE(grown.error().empty());
+}
+
+TEST(PositionMap, RefusesAMeshWithoutTextureCoordinates) {
+    Mesh bare;
+    bare.name = "bare";
+    bare.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    bare.indices = {0, 1, 2};
+    PositionMap map(bare, 16, 16);
+    EXPECT_EQ(map.coveredCount(), 0u);
+    EXPECT_NE(map.error().find("bare"), std::string::npos);
+    Mesh broken = *MakeAtlasBox({1, 1, 1}, 1);
+    broken.indices.push_back(999);
+    broken.indices.push_back(0);
+    broken.indices.push_back(1);
+    EXPECT_NE(PositionMap(broken, 16, 16).error().find("index"), std::string::npos);
+}
+
+TEST(SphereBrush, PaintsExactlyTheTexelsWithinTheRadius) {
+    Surface s(192, 128);
+    const PositionMap& map = s.surface.map();
+    std::vector<uint8_t> before = s.surface.layer(0)->allAmounts();
+    SphereBrush brush;
+    brush.radius = 0.6f;
+    const glm::vec3 hit(0.3f, 0.2f, -0.25f);  // on the front face
+    // Object scale 2: 0.6 world units are 0.3 object units.
+    StrokeResult r = brush.Stroke(s.surface, 0, hit, {0, 0, -1}, 0.5f, 1.0f);
+    EXPECT_GT(r.texelsChanged, 0);
+    const auto& after = s.surface.layer(0)->allAmounts();
+    for (size_t i = 0; i < map.entries().size(); ++i) {
+        bool inside = glm::length(map.entries()[i].position - hit) <= 0.3f;
+        if (inside) {
+            ASSERT_EQ(after[i], 0) << "entry " << i << " within the radius kept its dirt";
+        } else {
+            ASSERT_EQ(after[i], before[i]) << "entry " << i << " outside the radius changed";
+        }
+    }
+    // The other layer is untouched.
+    PaintSurface fresh(s.mesh, s.stone);
+    fresh.AddLayer("crust", Dirt(192, 128, {60, 70, 40, 255}, 1));
+    fresh.AddLayer("film", Dirt(192, 128, {90, 80, 70, 255}, 2));
+    EXPECT_EQ(s.surface.layer(1)->allAmounts(), fresh.layer(1)->allAmounts());
+}
+
+TEST(DecalBrush, PaintsTheFacingDiscAndNotTheBackThroughTheStone) {
+    Surface s(192, 128);
+    DecalBrush brush;
+    brush.radius = 0.4f;
+    brush.depth = 1.0f;  // deep enough to reach the back face: facing must keep it out
+    const glm::vec3 hit(0.0f, 0.0f, -0.25f), n(0, 0, -1);
+    brush.Stroke(s.surface, 0, hit, n, 1.0f, 1.0f);
+    Surface untouched(192, 128);
+    const auto& entries = s.surface.map().entries();
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        glm::vec3 off = entries[i].position - hit;
+        bool front = std::abs(entries[i].position.z + 0.25f) < 1e-4f;
+        bool inDisc = off.x * off.x + off.y * off.y <= 0.16f;
+        if (front && inDisc) {
+            ASSERT_EQ(s.surface.layer(0)->amountOfEntry(i), 0);
+        }
+        if (entries[i].position.z > 0.2f) {  // the back face, behind the disc
+            ASSERT_EQ(s.surface.layer(0)->amountOfEntry(i), untouched.surface.layer(0)->amountOfEntry(i));
+        }
+    }
+}
+
+// Random strokes of both brushes, with partial pressure and painted values, on masks of several
+// sizes (a square, a wide one, odd sizes, a tiny one): the counters always equal a full rescan.
+TEST(ChangeCounter, EqualsAFullRecountAfterRandomStrokes) {
+    const std::pair<int, int> sizes[] = {{64, 64}, {256, 128}, {301, 197}, {12, 8}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Surface s(w, h);
+        ChangeCounter remaining, cleaned, film, brushed;
+        remaining.Watch(s.surface, 0, 0, 32);
+        cleaned.Watch(s.surface, 0, 255, 100);
+        film.Watch(s.surface, 1, 0, 0);
+        brushed.Watch(s.surface, 1, 255, 128, ChangeCounter::Area::StartedDirty);
+        std::mt19937 rng(static_cast<uint32_t>(w * 31 + h));
+        SphereBrush sphere;
+        DecalBrush decal;
+        for (int i = 0; i < 60; ++i) {
+            PaintBrush& brush = (i % 2) ? static_cast<PaintBrush&>(sphere) : decal;
+            brush.radius = 0.05f + (rng() % 100) / 200.0f;
+            brush.value = (i % 5 == 0) ? static_cast<uint8_t>(rng() % 256) : 0;
+            float pressure = (i % 3 == 0) ? 0.5f : 1.0f;
+            glm::vec3 p = RandomSurfacePoint(s.surface.map(), rng);
+            brush.Stroke(s.surface, static_cast<int>(rng() % 2), p, glm::normalize(p), 1.0f, pressure);
+            int r = remaining.count, c = cleaned.count, f = film.count, b = brushed.count;
+            ASSERT_EQ(b, brushed.Recount()) << "stroke " << i;
+            ASSERT_EQ(r, remaining.Recount()) << "stroke " << i;
+            ASSERT_EQ(c, cleaned.Recount()) << "stroke " << i;
+            ASSERT_EQ(f, film.Recount()) << "stroke " << i;
+        }
+    }
+}
+
+TEST(ChangeCounter, DetachesWhenItsSurfaceGoesAndRefusesAMissingLayer) {
+    ChangeCounter counter;
+    {
+        Surface s(32, 32);
+        counter.Watch(s.surface, 0, 0, 0);
+        EXPECT_TRUE(counter.attached());
+        EXPECT_GT(counter.count, 0);
+        ChangeCounter bad;
+        bad.Watch(s.surface, 5, 0, 0);
+        EXPECT_FALSE(bad.attached());
+        EXPECT_EQ(bad.count, 0);
+    }
+    EXPECT_FALSE(counter.attached());
+    EXPECT_EQ(counter.Recount(), 0);
+}
+
+TEST(PaintSurface, DirtyRectangleCoversExactlyTheStroke) {
+    Surface s(256, 160);
+    Texture& out = *s.surface.texture();
+    std::vector<uint8_t> before(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) before[static_cast<size_t>(y) * out.width + x] = s.surface.AmountAt(0, x, y);
+    out.TakeDirty();
+    SphereBrush brush;
+    brush.radius = 0.35f;
+    StrokeResult r = brush.Stroke(s.surface, 0, {0.5f, 1.0f, -0.25f}, {0, 0, -1}, 1.0f, 1.0f);
+    ASSERT_GT(r.texelsChanged, 0);
+    TexelRect exact{out.width, out.height, 0, 0};
+    int changed = 0;
+    std::vector<uint8_t> after(before.size());
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            size_t t = static_cast<size_t>(y) * out.width + x;
+            after[t] = s.surface.AmountAt(0, x, y);
+            if (after[t] == before[t]) continue;
+            ++changed;
+            exact = {std::min(exact.x0, x), std::min(exact.y0, y), std::max(exact.x1, x + 1), std::max(exact.y1, y + 1)};
+        }
+    EXPECT_EQ(changed, r.texelsChanged);
+    const TexelRect& d = out.dirtyRect();
+    EXPECT_EQ(std::tie(d.x0, d.y0, d.x1, d.y1), std::tie(exact.x0, exact.y0, exact.x1, exact.y1));
+    // The composed texels show the stone where the crust went (the film still lies over it).
+    PaintSurface stoneOnly(s.mesh, s.stone);
+    stoneOnly.AddLayer("film", Dirt(256, 160, {90, 80, 70, 255}, 2));
+    for (int y = d.y0; y < d.y1; ++y)
+        for (int x = d.x0; x < d.x1; ++x) {
+            size_t t = static_cast<size_t>(y) * out.width + x;
+            if (after[t] != before[t]) {
+                ASSERT_EQ(out.At(x, y), stoneOnly.texture()->At(x, y));
+            }
+        }
+    // A stroke that changes nothing marks nothing.
+    out.TakeDirty();
+    r = brush.Stroke(s.surface, 0, {0.5f, 1.0f, -0.25f}, {0, 0, -1}, 1.0f, 1.0f);
+    EXPECT_EQ(r.texelsChanged, 0);
+    EXPECT_TRUE(out.dirtyRect().empty());
+}

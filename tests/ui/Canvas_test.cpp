@@ -1,0 +1,251 @@
+// Canvas scaling and letterboxing, rectangle layout, and what images and labels put into the
+// draw list: fill amounts, preserved aspect, cached text textures.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "tests/ui/UiTestKit.h"
+
+using namespace engine;
+
+namespace {
+
+struct Extent {
+    glm::vec2 lo{INFINITY}, hi{-INFINITY};
+    float area = 0.0f;  // summed triangle area, target pixels
+};
+
+Extent Measure(const DrawList& list) {
+    Extent e;
+    for (const auto& v : list.vertices) {
+        e.lo = glm::min(e.lo, v.position);
+        e.hi = glm::max(e.hi, v.position);
+    }
+    for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        glm::vec2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
+                  c = list.vertices[list.indices[i + 2]].position;
+        e.area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return e;
+}
+
+DrawList DrawCanvas(Canvas* canvas) {
+    DrawList list;
+    canvas->Layout();
+    canvas->Draw(list);
+    return list;
+}
+
+}  // namespace
+
+TEST(CanvasScaling, LetterboxesTheReferenceIntoTheRenderingSize) {
+    struct Case {
+        int w, h;
+        float scale;
+        glm::vec2 offset;
+    };
+    for (const Case& c : {Case{1080, 1920, 1.0f, {0, 0}}, Case{540, 960, 0.5f, {0, 0}},
+                          Case{1080, 1080, 0.5625f, {236.25f, 0}}, Case{1080, 2400, 1.0f, {0, 240}}}) {
+        uitest::UiFixture ui(c.w, c.h);
+        auto* full = ui.Box("full", {540, 960}, {0, 0});
+        full->rectTransform()->StretchToParent();
+        ui.Box("corner", {100, 1820}, {200, 200});  // top-left corner of the canvas
+
+        EXPECT_FLOAT_EQ(ui.canvas->scaleFactor(), c.scale) << c.w << "x" << c.h;
+        DrawList list = DrawCanvas(ui.canvas);
+        ASSERT_EQ(list.vertices.size(), 8u);
+        Extent whole = Measure(list);
+        EXPECT_NEAR(whole.lo.x, c.offset.x, 1e-3f);
+        EXPECT_NEAR(whole.lo.y, c.offset.y, 1e-3f);
+        EXPECT_NEAR(whole.hi.x, c.offset.x + 1080 * c.scale, 1e-3f);
+        EXPECT_NEAR(whole.hi.y, c.offset.y + 1920 * c.scale, 1e-3f);
+        // The corner box's top-left vertex sits at the canvas's top-left, y down in pixels.
+        EXPECT_NEAR(list.vertices[4].position.x, c.offset.x, 1e-3f);
+        EXPECT_NEAR(list.vertices[4].position.y, c.offset.y, 1e-3f);
+
+        // Screen <-> canvas round trip, and the bars take no hits.
+        glm::vec2 p = ui.canvas->CanvasToScreen({100, 1820});
+        EXPECT_NEAR(glm::distance(ui.canvas->ScreenToCanvas(p), glm::vec2(100, 1820)), 0.0f, 1e-3f);
+        EXPECT_EQ(ui.canvas->Raycast(p), ui.engine.FindByPath("corner")->GetComponent<Graphic>());
+        if (c.offset.x > 0) {
+            EXPECT_EQ(ui.canvas->Raycast({c.offset.x * 0.5f, 500}), nullptr);
+        }
+    }
+}
+
+TEST(RectLayout, AnchorsPivotsAndTransformMovesAgree) {
+    uitest::UiFixture ui;
+    GameObject* panelGo = GameObject::Create("panel", ui.canvas->transform());
+    auto* panel = panelGo->AddComponent<RectTransform>();
+    panel->anchorMin = {0.0f, 0.0f};
+    panel->anchorMax = {1.0f, 0.5f};
+    panel->sizeDelta = {-80.0f, 0.0f};  // 40 units of margin each side
+    EXPECT_FLOAT_EQ(panel->width(), 1000.0f);
+    EXPECT_FLOAT_EQ(panel->height(), 960.0f);
+    panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500.0f);
+    EXPECT_FLOAT_EQ(panel->width(), 500.0f);
+
+    GameObject* childGo = GameObject::Create("child", panelGo->transform());
+    auto* child = childGo->AddComponent<RectTransform>();
+    child->anchorMin = child->anchorMax = {1.0f, 1.0f};  // the panel's top-right corner
+    child->pivot = {1.0f, 1.0f};
+    child->sizeDelta = {100.0f, 50.0f};
+    auto corners = child->GetWorldCorners();
+    EXPECT_NEAR(corners[2].x, 540.0f + 250.0f, 1e-3f);  // panel centred, 500 wide
+    EXPECT_NEAR(corners[2].y, 960.0f, 1e-3f);
+    EXPECT_NEAR(corners[0].x, 540.0f + 150.0f, 1e-3f);
+
+    // Moving the object through its Transform after a layout carries into anchoredPosition.
+    ui.canvas->Layout();
+    childGo->transform()->localPosition.x -= 30.0f;
+    ui.canvas->Layout();
+    EXPECT_FLOAT_EQ(child->anchoredPosition.x, -30.0f);
+    child->SetPosition({400.0f, 700.0f});
+    EXPECT_NEAR(glm::distance(child->position(), glm::vec2(400.0f, 700.0f)), 0.0f, 1e-3f);
+}
+
+TEST(ImageFill, FillAmountsCutTheExpectedPartOfTheRectangle) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float fill;
+        glm::vec2 lo, hi;  // canvas units of the 400x400 box centred at (540, 960)
+        float areaShare;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, 0.25f, {340, 760}, {440, 1160}, 0.25f},
+        {Image::FillMethod::Horizontal, 1, 0.25f, {640, 760}, {740, 1160}, 0.25f},
+        {Image::FillMethod::Vertical, 0, 0.5f, {340, 760}, {740, 960}, 0.5f},
+        {Image::FillMethod::Radial360, 0, 0.125f, {540, 960}, {740, 1160}, 0.125f},  // up to the top-right corner
+        {Image::FillMethod::Radial360, 0, 0.25f, {540, 960}, {740, 1160}, 0.25f},
+        {Image::FillMethod::Radial360, 0, 0.5f, {540, 760}, {740, 1160}, 0.5f},
+        {Image::FillMethod::Radial360, 0, 0.625f, {340, 760}, {740, 1160}, 0.625f},
+        {Image::FillMethod::Radial360, 0, 1.0f, {340, 760}, {740, 1160}, 1.0f},
+        {Image::FillMethod::Radial360, 0, 0.0f, {0, 0}, {0, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        uitest::UiFixture ui;
+        auto* img = ui.Box("bar", {540, 960}, {400, 400});
+        img->type = Image::Type::Filled;
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->SetFillAmount(c.fill);
+        DrawList list = DrawCanvas(ui.canvas);
+        Extent e = Measure(list);
+        EXPECT_NEAR(e.area, c.areaShare * 400 * 400, 1.0f) << int(c.method) << " fill " << c.fill;
+        if (c.areaShare == 0.0f) continue;
+        // Pixels are y down: canvas y = 1920 - pixel y.
+        EXPECT_NEAR(e.lo.x, c.lo.x, 1e-2f) << c.fill;
+        EXPECT_NEAR(e.hi.x, c.hi.x, 1e-2f) << c.fill;
+        EXPECT_NEAR(1920 - e.hi.y, c.lo.y, 1e-2f) << c.fill;
+        EXPECT_NEAR(1920 - e.lo.y, c.hi.y, 1e-2f) << c.fill;
+    }
+}
+
+TEST(ImageFill, AmountIsHeldBetweenZeroAndOne) {
+    uitest::UiFixture ui;
+    auto* img = ui.Box("bar", {540, 960}, {100, 100});
+    for (auto [in, out] : {std::pair{-0.5f, 0.0f}, {0.3f, 0.3f}, {1.7f, 1.0f}, {NAN, 0.0f}}) {
+        img->SetFillAmount(in);
+        EXPECT_FLOAT_EQ(img->fillAmount(), out) << in;
+    }
+}
+
+TEST(ImageDraw, PreservedAspectTintAndGroupAlpha) {
+    uitest::UiFixture ui;
+    auto tex = std::make_shared<Texture>(200, 100);
+    auto* img = ui.Box("pic", {540, 960}, {400, 400});
+    img->sprite = Sprite::Create(tex);
+    img->preserveAspect = true;
+    img->color = {1, 1, 1, 0.8f};
+    img->tint = {0.5f, 0.5f, 0.5f, 1.0f};
+    img->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    DrawList list = DrawCanvas(ui.canvas);
+    Extent e = Measure(list);
+    EXPECT_NEAR(e.hi.x - e.lo.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(e.hi.y - e.lo.y, 200.0f, 1e-3f);
+    EXPECT_NEAR(list.vertices[0].color.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(list.vertices[0].color.a, 0.4f, 1e-6f);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].texture, tex.get());
+}
+
+namespace {
+struct CountingTextRenderer : TextRenderer {
+    int calls = 0;
+    int lastSize = 0, lastWrap = 0;
+    TexturePtr Render(const std::string&, int pixelSize, const std::string& utf8, int wrapWidth) override {
+        ++calls;
+        lastSize = pixelSize;
+        lastWrap = wrapWidth;
+        return std::make_shared<Texture>(static_cast<int>(utf8.size()) * pixelSize / 2, pixelSize);
+    }
+};
+}  // namespace
+
+TEST(TextLabel, RendersOnceUntilTextOrSizeChangesAndAlignsInItsRectangle) {
+    uitest::UiFixture ui(540, 960);
+    auto* renderer = ui.engine.AddService(std::make_unique<CountingTextRenderer>());
+    GameObject* go = GameObject::Create("label", ui.canvas->transform());
+    auto* label = go->AddComponent<Text>();
+    label->rectTransform()->sizeDelta = {600, 200};
+    label->text = "100";
+    label->fontSize = 80;
+    label->alignment = TextAnchor::LowerRight;
+
+    DrawList list = DrawCanvas(ui.canvas);
+    DrawCanvas(ui.canvas);
+    EXPECT_EQ(renderer->calls, 1);
+    EXPECT_EQ(renderer->lastSize, 40);  // 80 canvas units at half scale
+    EXPECT_EQ(renderer->lastWrap, 300);
+    // Lower-right: the texture's bottom-right corner is the rectangle's (840, 860) in canvas units.
+    Extent e = Measure(list);
+    EXPECT_NEAR(e.hi.x, 840 * 0.5f, 1e-3f);
+    EXPECT_NEAR(e.hi.y, (1920 - 860) * 0.5f, 1e-3f);
+    EXPECT_NEAR(e.hi.x - e.lo.x, 60.0f, 1e-3f);  // 3 glyphs of 20 px
+
+    label->text = "200";
+    DrawCanvas(ui.canvas);
+    label->fontSize = 60;
+    DrawCanvas(ui.canvas);
+    EXPECT_EQ(renderer->calls, 3);
+    EXPECT_TRUE(label->raycastTarget == false);
+}
+
+TEST(CanvasSystemLayer, TheFramesInterfaceLayerDrawsCanvasesBySortOrder) {
+    uitest::UiFixture ui;
+    ui.Box("back", {540, 960}, {100, 100})->color = {1, 0, 0, 1};
+    auto* front = GameObject::Create("Popups")->AddComponent<Canvas>();
+    front->sortingOrder = 5;
+    GameObject* go = GameObject::Create("panel", front->transform());
+    go->AddComponent<Image>()->color = {0, 0, 1, 1};
+    ui.canvas->sortingOrder = 10;  // now above the popups canvas
+    const DrawList& frame = RenderSystem::Get().BuildFrame();
+    ASSERT_GE(frame.vertices.size(), 8u);
+    EXPECT_EQ(frame.vertices[frame.vertices.size() - 1].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(frame.vertices[frame.vertices.size() - 5].color, glm::vec4(0, 0, 1, 1));
+    // The finger meets the topmost canvas first.
+    ui.engine.input.PushDown(0, {540, 960});
+    ui.Frame();
+    EXPECT_EQ(CanvasSystem::Get().Raycast({540, 960})->gameObject()->name, "back");
+}
+
+TEST(RectMask, ClipsDrawingAndHitsToTheMaskedRectangle) {
+    uitest::UiFixture ui;
+    auto* view = ui.Box("view", {540, 960}, {400, 400});
+    view->raycastTarget = false;
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* wide = ui.Box("wide", {0, 0}, {1000, 100}, view->transform());
+    ui.canvas->Layout();
+    EXPECT_EQ(ui.canvas->Raycast(ui.Px({540, 960})), wide);
+    EXPECT_EQ(ui.canvas->Raycast(ui.Px({900, 960})), nullptr);  // inside "wide", outside the view
+    DrawList list;
+    ui.canvas->Draw(list);
+    ASSERT_EQ(list.commands.size(), 1u);  // the view and its content share the clip
+    ASSERT_TRUE(list.commands[0].clip.has_value());
+    EXPECT_EQ(*list.commands[0].clip, (ClipRect{340, 760, 400, 400}));
+}
