@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneAssets.h"
+#include "game/scenes/UiBuild.h"
 
 using namespace engine;
 
@@ -36,36 +37,6 @@ public:
     }
     void OnEndDrag(PointerEventData&) override {}
 };
-
-RectTransform* Rect(GameObject* go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto* rect = go->GetComponent<RectTransform>();
-    if (!rect) rect = go->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return rect;
-}
-
-Image* AddImage(const std::string& name, Transform* parent, const std::string& picture, glm::vec2 anchor,
-                glm::vec2 position, glm::vec2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* image = go->AddComponent<Image>();
-    image->sprite = SharedSprite(picture);
-    Rect(go, anchor, position, size);
-    return image;
-}
-
-Text* AddText(const std::string& name, Transform* parent, const std::string& words, int size, glm::vec2 anchor,
-              glm::vec2 position, glm::vec2 box) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* text = go->AddComponent<Text>();
-    text->text = words;
-    text->font = ContentPath("fonts/DejaVuSans-Bold.ttf");
-    text->fontSize = size;
-    text->alignment = TextAnchor::MiddleCenter;
-    Rect(go, anchor, position, box);
-    return text;
-}
 
 void BuildWorld() {
     GameObject* cameraGo = GameObject::Create("Main Camera");

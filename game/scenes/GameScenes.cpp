@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/DemoScene.h"
+#include "game/scenes/LevelScene.h"
 #include <cstdlib>
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
@@ -35,7 +36,7 @@ std::string RegisterAll(engine::SceneSystem& scenes) {
     std::string error = scenes.LoadBuildList(ContentPath("build.json"));
     if (!error.empty()) return error;
     scenes.Register("Boot", BuildBoot);
-    scenes.Register("Level01", BuildDemoScene);
+    scenes.Register("Level01", [] { BuildLevelScene("levels/level01.json"); });
     for (const std::string& name : scenes.buildList)
         if (!scenes.IsRegistered(name)) return "content/build.json: scene \"" + name + "\" has no assembly in the game";
     return "";

@@ -69,8 +69,10 @@ TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {
     EXPECT_EQ(report["scenesLoaded"], (nlohmann::ordered_json{"Boot", "Level01"}));
     EXPECT_EQ(report["record"]["firstTime"], false);
     EXPECT_EQ(report["record"].size(), 26u);
-    ASSERT_EQ(report["events"].size(), 1u);
+    ASSERT_EQ(report["events"].size(), 2u);
     EXPECT_EQ(report["events"][0].dump(), R"({"call":"LevelUp","id":1,"params":null})");
+    EXPECT_EQ(report["events"][1].dump(),
+              R"({"call":"MissionStarted","id":1,"params":{"missionStartedType":"new","CoinBalance":0}})");
     std::vector<std::string> keys;
     for (auto& [k, v] : report.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "record", "events", "log", "sounds", "popups", "ads", "scenesLoaded"}));
@@ -95,4 +97,23 @@ TEST(StoreTool, GetPrintsExactlyWhatSetStored) {
     EXPECT_EQ(app::RunStoreTool(dir, "get", "system", "", out, err), 1);
     EXPECT_EQ(app::RunStoreTool(dir, "delete", "system", "", out, err), 1);
     EXPECT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/missing", out, err), 1);
+}
+
+// The first level played by a script in the headless backend, from the tool choice to the finish
+// screen: the tool panel answers a tap, the strokes clean the stone, the step machine finishes.
+TEST(HeadlessRun, FirstLevelCanBeCleanedByAScript) {
+    app::RunOptions options;
+    options.saveDir = TempDir("level1");
+    options.quiet = true;
+    app::GameApp game(options);
+    ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
+    std::string error;
+    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-level-1.txt", error);
+    ASSERT_TRUE(script) << error;
+    script->commands.pop_back();  // the screenshot at the end is for people
+    EXPECT_EQ(game.RunScript(*script), "");
+    bool finished = false;
+    for (const auto& line : game.engine.log.lines) finished |= line.message == "StandIn:: LevelController.FinishScreen";
+    EXPECT_TRUE(finished) << "the level reached its finish screen";
+    EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo") != nullptr, true);
 }

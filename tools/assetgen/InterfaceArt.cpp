@@ -245,6 +245,21 @@ void GenerateInterface(AssetSink& sink) {
       sink.SavePicture(std::string("art/ui/step_") + st.name + "_" + kTint[tint] + ".png", c, true,
                        std::string("step indicator: ") + st.name + ", " + kTint[tint]);
     }
+    // The glyph alone, white, to lay over a plain state disc below.
+    Canvas glyph(128, 128);
+    glyph.Fill(st.glyph, kWhite);
+    sink.SavePicture(std::string("art/ui/step_glyph_") + st.name + ".png", glyph, true,
+                     std::string("step indicator glyph, over a state disc: ") + st.name);
+  }
+  // State discs without a glyph: one picture per state for every step icon.
+  for (int tint = 0; tint < 3; ++tint) {
+    static const char* kTint[] = {"done", "current", "pending"};
+    static const uint32_t kColour[] = {0x48B85C, 0xF2B824, 0xA3A9B1};
+    Canvas c(128, 128);
+    if (tint == 1) DrawGlow(c, {64, 62}, 64, {1.0f, 0.9f, 0.5f, 0.8f});
+    Badge(c, kColour[tint], Circle({-1000, -1000}, 1), 50.0f);
+    sink.SavePicture(std::string("art/ui/step_") + kTint[tint] + ".png", c, true,
+                     std::string("step indicator state disc: ") + kTint[tint]);
   }
   {
     Canvas back(512, 64);

@@ -1,0 +1,56 @@
+#include "game/scenes/UiBuild.h"
+#include "engine/ui/Canvas.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
+
+using namespace engine;
+
+namespace gamescenes {
+
+RectTransform* Rect(GameObject* go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto* rect = go->GetComponent<RectTransform>();
+    if (!rect) rect = go->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+Image* AddImage(const std::string& name, Transform* parent, const std::string& picture, glm::vec2 anchor,
+                glm::vec2 position, glm::vec2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* image = go->AddComponent<Image>();
+    if (!picture.empty()) image->sprite = SharedSprite(picture);
+    Rect(go, anchor, position, size);
+    return image;
+}
+
+Text* AddText(const std::string& name, Transform* parent, const std::string& words, int size, glm::vec2 anchor,
+              glm::vec2 position, glm::vec2 box, bool bold) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* text = go->AddComponent<Text>();
+    text->text = words;
+    text->font = ContentPath(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+    text->fontSize = size;
+    text->alignment = TextAnchor::MiddleCenter;
+    Rect(go, anchor, position, box);
+    return text;
+}
+
+Button* AddButton(const std::string& name, Transform* parent, const std::string& picture, const std::string& label,
+                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    Image* image = AddImage(name, parent, picture, anchor, position, size);
+    auto* button = image->gameObject()->AddComponent<Button>();
+    if (!label.empty())
+        AddText("label", image->transform(), label, static_cast<int>(size.y * 0.36f), {0.5f, 0.5f}, {0, 0},
+                size - glm::vec2(24.0f, 16.0f));
+    return button;
+}
+
+Transform* AddCanvas(const std::string& name, int sortingOrder) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    return go->transform();
+}
+
+}  // namespace gamescenes

@@ -1,0 +1,28 @@
+// Small builders for interface objects, as a scene editor would place them: a rectangle at an
+// anchor, an image with a picture from the content folder, a label in the game's font, a button.
+// Game layer (scene assembly). Positions and sizes are canvas units of the 1080x1920 portrait canvas.
+#pragma once
+#include <functional>
+#include <string>
+#include <glm/glm.hpp>
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace gamescenes {
+
+engine::RectTransform* Rect(engine::GameObject* go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// picture: a path under content/, or "" for a plain coloured rectangle.
+engine::Image* AddImage(const std::string& name, engine::Transform* parent, const std::string& picture,
+                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+engine::Text* AddText(const std::string& name, engine::Transform* parent, const std::string& words, int size,
+                      glm::vec2 anchor, glm::vec2 position, glm::vec2 box, bool bold = true);
+// An image with a button and a centred label (label "" for none).
+engine::Button* AddButton(const std::string& name, engine::Transform* parent, const std::string& picture,
+                          const std::string& label, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A root canvas object.
+engine::Transform* AddCanvas(const std::string& name, int sortingOrder = 0);
+
+}  // namespace gamescenes
