@@ -18,19 +18,18 @@
 
 namespace {
 
-// What the play command shows when no window can be opened: the first scenes, a few seconds,
-// with a screenshot now and then. SHOTS is replaced by the screenshot folder.
-constexpr const char* kDemoScript =
-    "# the built-in demo: the first scene hands over to the first level\n"
-    "wait 1\n"
-    "shot SHOTS/demo-1.png\n"
-    "wait 2\n"
-    "shot SHOTS/demo-2.png\n";
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+// What the play command shows when no window can be opened: the first level cleaned by the
+// finger from the tool choice to the finish screen, with screenshots along the way.
+std::string DemoScript(const std::string& shots) {
+    std::string script = "wait 2.5\nshot " + shots + "/demo-1-choose-tool.png\ntap waterSelect/tool0\nwait 0.5\n";
+    int row = 0;
+    for (int y = 330; y <= 690; y += 30, ++row) {
+        const char* from = row % 2 ? "0.78" : "0.22";
+        const char* to = row % 2 ? "0.22" : "0.78";
+        script += std::string("drag ") + from + " 0." + std::to_string(y) + " " + to + " 0." + std::to_string(y) + " 0.6\n";
+        if (row == 5) script += "shot " + shots + "/demo-2-washing.png\n";
+    }
+    return script + "wait 4\nshot " + shots + "/demo-3-clean.png\n";
 }
 
 // The frame has something on it: more than a handful of distinct colours.
@@ -72,11 +71,12 @@ int PlayDemo(const std::string& saveDir) {
     options.saveDir = saveDir.empty() ? (out / "save").string() : saveDir;
     options.quiet = true;
     std::string error;
-    auto script = app::ParseScript(ReplaceAll(kDemoScript, "SHOTS", out.string()), "demo", error);
+    if (saveDir.empty()) std::filesystem::remove_all(out / "save", ec);  // the demo starts from a new player
+    auto script = app::ParseScript(DemoScript(out.string()), "demo", error);
     const std::string report = (out / "report.json").string();
     int code = RunHeadless(options, *script, report);
     std::printf("gravecare: no display, so the built-in demo played headless.\n"
-                "  screenshots: %s/demo-1.png, demo-2.png\n"
+                "  screenshots: %s/demo-1-choose-tool.png, demo-2-washing.png, demo-3-clean.png\n"
                 "  report:      %s\n",
                 out.string().c_str(), report.c_str());
     return code;
