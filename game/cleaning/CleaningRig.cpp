@@ -1,4 +1,6 @@
 #include "game/cleaning/CleaningRig.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -151,15 +153,27 @@ Texture MakeStone(int size) {
     return stone;
 }
 
-GameObject* MakeTool(const std::string& name, Transform* parent, glm::vec4 colour) {
+// The tool held under the finger: its cursor picture when the content has one (the picture's
+// working point, 64 texels in from its top-left corner, sits on the touched point), else a box.
+GameObject* MakeTool(const std::string& name, Transform* parent, glm::vec4 colour, TexturePtr cursor,
+                     TexturePtr particle) {
     GameObject* tool = GameObject::Create(name, parent);
     // Held leaning forward at rest, so it visibly turns towards the stone it touches.
     tool->transform()->localRotation = Transform::FromEuler({35.0f, 0.0f, 0.0f});
     GameObject* model = GameObject::Create("obj", tool->transform());
-    model->transform()->localScale = {0.25f, 0.25f, 0.9f};
-    model->transform()->localPosition = {0.0f, 0.0f, -0.45f};
-    model->AddComponent<MeshFilter>()->SetMesh(MakeAtlasBox({1, 1, 1}, 1));
-    model->AddComponent<MeshRenderer>()->color = colour;
+    if (cursor) {
+        const glm::vec2 pivot{64.0f / static_cast<float>(cursor->width), 1.0f - 64.0f / static_cast<float>(cursor->height)};
+        // About 0.6 world units across: a hand-sized tool before a 1.2-unit stone.
+        auto sprite = Sprite::Create(cursor, pivot, static_cast<float>(cursor->width) / 0.6f);
+        auto* renderer = model->AddComponent<SpriteRenderer>();
+        renderer->sprite = sprite;
+        renderer->sortingOrder = 10;
+    } else {
+        model->transform()->localScale = {0.25f, 0.25f, 0.9f};
+        model->transform()->localPosition = {0.0f, 0.0f, -0.45f};
+        model->AddComponent<MeshFilter>()->SetMesh(MakeAtlasBox({1, 1, 1}, 1));
+        model->AddComponent<MeshRenderer>()->color = colour;
+    }
     GameObject* particleGo = GameObject::Create("particleGo", tool->transform());
     auto* dust = particleGo->AddComponent<ParticleSystem>();
     dust->loop = true;
@@ -169,6 +183,11 @@ GameObject* MakeTool(const std::string& name, Transform* parent, glm::vec4 colou
     dust->startSize = 0.06f;
     dust->gravityModifier = 0.3f;
     dust->startColor = {colour.r, colour.g, colour.b, 0.8f};
+    if (particle) {
+        dust->sprite = Sprite::Create(particle);
+        dust->startColor = {1.0f, 1.0f, 1.0f, 0.9f};  // the picture has its own colour
+        dust->startSize = 0.09f;
+    }
     return tool;
 }
 
@@ -344,7 +363,12 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         painter->surface = rig.surface;
         painter->layer = i;
         painter->target = rig.dirtyGrave;
-        GameObject* tool = MakeTool(toolNames[i], step->transform(), colours[i]);
+        static const char* kCursors[3] = {"art/cursors/scraper_cursor.png", "art/cursors/brush_cursor.png",
+                                          "art/cursors/hose_cursor.png"};
+        static const char* kParticles[3] = {"art/particles/moss_bit.png", "art/particles/dust_puff.png",
+                                            "art/particles/water_drop.png"};
+        GameObject* tool = MakeTool(toolNames[i], step->transform(), colours[i], LoadPicture(contentDir, kCursors[i]),
+                                    LoadPicture(contentDir, kParticles[i]));
         auto* scrape = tool->AddComponent<Scrape>();
         scrape->screenPainter = painter;
         scrape->obj = tool->transform()->Find("obj")->gameObject();

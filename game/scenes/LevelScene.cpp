@@ -14,6 +14,7 @@
 #include "game/cleaning/MenuStandIn.h"
 #include "game/cleaning/SimController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelUi.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/UiBuild.h"
 #include "game/state/SaveManager.h"
@@ -219,14 +220,22 @@ void BuildLevelScene(const std::string& levelFile) {
         BuildFailedLevel(error);
         return;
     }
+    BuildBackdrop();
     BuildCamera();
+    BuildAudioManager();
     CleaningRig rig = BuildCleaningRig(level, ContentDir());
     SimController* sim = rig.sim;
     WireInterface(sim, level);
     BuildParticles(sim, rig);
 
     GameObject::Create("LevelController")->AddComponent<LevelFlowStandIn>();
-    GameObject::Create("MenuManager")->AddComponent<MenuStandIn>();
+    auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuStandIn>();
+    // The level's shared screens above the play interface; the settings panel last, on top.
+    Transform* overlay = AddCanvas("OverlayCanvas", 10);
+    BuildPopups(overlay);
+    GameObject* settingsGo = nullptr;
+    BuildSettings(overlay, settingsGo);
+    menu->settingsGo = settingsGo;
 }
 
 }  // namespace gamescenes
