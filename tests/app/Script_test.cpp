@@ -117,3 +117,39 @@ TEST(HeadlessRun, FirstLevelCanBeCleanedByAScript) {
     EXPECT_TRUE(finished) << "the level reached its finish screen";
     EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo") != nullptr, true);
 }
+
+// The golden tool's video, end to end through the facade and the stand-in's overlay: with a video
+// the funnel is logged in order and the step cleans itself to the finish; without one the player
+// gets the no-video popup and the step waits for the finger.
+TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
+    struct Case {
+        const char* ads;
+        std::vector<std::string> funnel;
+        bool finished;
+        bool popup;
+    } cases[] = {
+        {"ready", {"rvImpression", "rvClicked", "rvWatched"}, true, false},
+        {"none", {"rvImpression", "rvClicked"}, false, true},
+    };
+    for (const Case& c : cases) {
+        app::RunOptions options;
+        options.saveDir = TempDir(std::string("video-") + c.ads);
+        options.quiet = true;
+        options.adsMode = c.ads;
+        app::GameApp game(options);
+        ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
+        std::string error;
+        auto script = app::ParseScript("wait 2.5\ntap waterSelect/videoToolBtn\nwait 10\n", "s", error);
+        EXPECT_EQ(game.RunScript(*script), "") << c.ads;
+        auto report = app::BuildReport(game.engine);
+        std::vector<std::string> funnel;
+        for (auto& e : report["events"])
+            if (e["call"] == "LogCustomEvent") funnel.push_back(e["name"]);
+        EXPECT_EQ(funnel, c.funnel) << c.ads;
+        bool finished = false;
+        for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
+        EXPECT_EQ(finished, c.finished) << c.ads;
+        EXPECT_EQ(!report["popups"].empty(), c.popup) << c.ads;
+        EXPECT_EQ(report["ads"].size(), 1u) << "the request is recorded either way";
+    }
+}
