@@ -69,10 +69,11 @@ TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {
     EXPECT_EQ(report["scenesLoaded"], (nlohmann::ordered_json{"Boot", "Level01"}));
     EXPECT_EQ(report["record"]["firstTime"], false);
     EXPECT_EQ(report["record"].size(), 26u);
-    ASSERT_EQ(report["events"].size(), 2u);
+    ASSERT_EQ(report["events"].size(), 3u);
     EXPECT_EQ(report["events"][0].dump(), R"({"call":"LevelUp","id":1,"params":null})");
     EXPECT_EQ(report["events"][1].dump(),
               R"({"call":"MissionStarted","id":1,"params":{"missionStartedType":"new","CoinBalance":0}})");
+    EXPECT_EQ(report["events"][2]["name"], "rvImpression") << "the hose choice with its video offer opened at 2 s";
     std::vector<std::string> keys;
     for (auto& [k, v] : report.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "record", "events", "log", "sounds", "popups", "ads", "scenesLoaded"}));
