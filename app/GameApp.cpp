@@ -70,7 +70,22 @@ std::string GameApp::Start(Display display) {
     return "";
 }
 
-void GameApp::Step(double seconds) { engine.Step(seconds); }
+void GameApp::Step(double seconds) {
+    engine.Step(seconds);
+    GoToStartScene();
+}
+
+// The first scene's objects are set up after its first frame; then the chosen scene replaces
+// the level the first scene handed over to.
+void GameApp::GoToStartScene() {
+    if (options.scene.empty() || engine.time.frameCount < 1) return;
+    const int index = engine.scenes.IndexOf(options.scene);
+    if (index < 0)
+        engine.log.Write(engine::LogType::Error, "--scene: \"" + options.scene + "\" is not in the build list");
+    else
+        engine.RequestSceneLoad(index);
+    options.scene.clear();
+}
 
 void GameApp::RunWindow(uint64_t frameLimit) {
     if (!backend) return;
@@ -78,7 +93,7 @@ void GameApp::RunWindow(uint64_t frameLimit) {
     for (uint64_t frame = 0; !engine.quitRequested() && (frameLimit == 0 || frame < frameLimit); ++frame) {
         backend->PumpEvents(engine);
         if (engine.quitRequested()) break;
-        engine.Step(backend->FrameSeconds());
+        Step(backend->FrameSeconds());
         backend->Present(engine::RenderSystem::Get().BuildFrame());
     }
 }

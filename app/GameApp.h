@@ -17,6 +17,7 @@ struct RunOptions {
     std::optional<uint32_t> seed;     // the random source's seed; fixed when absent in headless runs
     std::string adsMode = "ready";
     bool quiet = false;               // log lines to the console only when they are warnings or worse
+    std::string scene;                // a scene to go to once the first scene has set up (QA, the showcase)
 };
 
 class GameApp {
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::SqliteStore> store;
     bool fingerDown = false;
+    void GoToStartScene();
 };
 
 }  // namespace app

@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "seed of the random source");
     uint64_t frames = 0;
     std::string shot;
+    std::string scene;
+    cli.add_option("--scene", scene, "go to this scene of the build list after the first scene (e.g. Demo)");
     cli.add_option("--frames", frames, "play this many frames in the window, then stop");
     cli.add_option("--shot", shot, "with --frames: write the last frame here (and fail if it is blank)");
     cli.add_option("--ads", ads, "what the ad stand-in answers: ready, none, fail or real")
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
     options.saveDir = saveDir;
     options.seed = seed;
     options.adsMode = ads;
+    options.scene = scene;
     if (headless) {
         if (script.empty()) {
             std::fprintf(stderr, "gravecare: --headless needs --script FILE\n");

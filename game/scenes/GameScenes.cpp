@@ -37,6 +37,7 @@ std::string RegisterAll(engine::SceneSystem& scenes) {
     if (!error.empty()) return error;
     scenes.Register("Boot", BuildBoot);
     scenes.Register("Level01", [] { BuildLevelScene("levels/level01.json"); });
+    scenes.Register("Demo", BuildDemoScene);
     for (const std::string& name : scenes.buildList)
         if (!scenes.IsRegistered(name)) return "content/build.json: scene \"" + name + "\" has no assembly in the game";
     return "";
