@@ -285,43 +285,25 @@ Routine SimController::SkipScraping() {
 }
 
 void SimController::OnClickScrape(int index) {
-    PlaySound(&AudioManager::btnClick);
-    if (SaveManager::Instance) {
-        SaveManager::Instance->state.selectedScrape = index;
-        SaveManager::Instance->UpdateState();
-    }
-    Show(Entry(stepGos, currentStep), true);
-    Show(Entry(stepUIGos, currentStep), false);
-    if (currentStep <= 2) {
-        canDoTask = true;
-        for (ScreenPainter* p : screenPainters)
-            if (p) p->doPaint = true;
-        showProgressText = true;
-    }
+    PickTool(&SaveState::selectedScrape, index);
     if (toolsManager) toolsManager->SelectScrape(index);
 }
 
 void SimController::OnClickBrush(int index) {
-    PlaySound(&AudioManager::btnClick);
-    if (SaveManager::Instance) {
-        SaveManager::Instance->state.selectedBrush = index;
-        SaveManager::Instance->UpdateState();
-    }
-    Show(Entry(stepGos, currentStep), true);
-    Show(Entry(stepUIGos, currentStep), false);
-    if (currentStep <= 2) {
-        canDoTask = true;
-        for (ScreenPainter* p : screenPainters)
-            if (p) p->doPaint = true;
-        showProgressText = true;
-    }
+    PickTool(&SaveState::selectedBrush, index);
     if (toolsManager) toolsManager->SelectBrush(index);
 }
 
 void SimController::OnClickWater(int index) {
+    PickTool(&SaveState::selectedHose, index);
+    if (toolsManager) toolsManager->SelectWater(index);
+}
+
+// What picking any tool does before the tool manager hears of it.
+void SimController::PickTool(int SaveState::*selected, int index) {
     PlaySound(&AudioManager::btnClick);
     if (SaveManager::Instance) {
-        SaveManager::Instance->state.selectedHose = index;
+        SaveManager::Instance->state.*selected = index;
         SaveManager::Instance->UpdateState();
     }
     Show(Entry(stepGos, currentStep), true);
@@ -332,7 +314,6 @@ void SimController::OnClickWater(int index) {
             if (p) p->doPaint = true;
         showProgressText = true;
     }
-    if (toolsManager) toolsManager->SelectWater(index);
 }
 
 void SimController::OnClickNextStep() {

@@ -32,6 +32,7 @@ class DragDropCandle;
 class DragDropFlower;
 class FlowersManager;
 class ToolsManager;
+struct SaveState;
 
 class SimController : public engine::Behaviour {
 public:
@@ -163,6 +164,7 @@ private:
     void SetFullResolution();
     void StopAutoComplete();
     void StartSweep(engine::Routine sweep);
+    void PickTool(int SaveState::*selected, int index);
     void TakeBrushingStartReference();
     void PlaySound(engine::AudioSource* AudioManager::*sound);
 };
