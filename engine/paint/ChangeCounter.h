@@ -1,9 +1,9 @@
 // Counts the texels of a mask layer that still differ from a target amount by more than a
 // threshold. Engine paint layer. The count follows every stroke at constant cost per painted texel
-// (the surface tells the counter each texel's old and new amount); Recount() is the full scan, kept
-// for checks and for comparing costs. Only texels the mesh covers are counted, and with
-// Area::StartedDirty only those where the layer had some amount at the start (so a counter whose
-// target is the full amount counts the texels painted away, from 0).
+// (the surface tallies the old amounts a stroke changed; the new amount follows from the old one).
+// Recount() is the full scan, kept for checks and for comparing costs. Only texels the mesh covers
+// are counted, and with Area::StartedDirty only those where the layer had some amount at the start
+// (so a counter whose target is the full amount counts the texels painted away, from 0).
 #pragma once
 #include <cstdint>
 #include "engine/core/Component.h"
@@ -43,10 +43,6 @@ public:
 private:
     friend class PaintSurface;
     friend class PaintMask;
-    void Changed(uint8_t before, uint8_t after, bool startedDirty) {
-        if (area == Area::StartedDirty && !startedDirty) return;
-        count += static_cast<int>(Differs(after)) - static_cast<int>(Differs(before));
-    }
     PaintSurface* surface = nullptr;
     PaintMask* mask = nullptr;
 };

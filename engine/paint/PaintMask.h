@@ -2,7 +2,7 @@
 // RGB colour per texel) laid over what is below. Engine paint layer. Amounts are kept in the position
 // map's entry order (texels near each other on the mesh lie together in memory, so a stroke reads a
 // few contiguous runs) and change only through the surface's strokes, which keep the counters
-// watching the layer current texel by texel.
+// watching the layer current stroke by stroke.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,7 +29,8 @@ private:
     friend class PaintSurface;
     friend class ChangeCounter;
     std::vector<uint8_t> amounts;
-    std::vector<Rgba> look;         // by entry: the dirt's colour; alpha the starting amount
+    std::vector<uint8_t> start;     // by entry: the starting amount (the picture's alpha)
+    uint8_t startAmount(uint32_t entry) const { return start[entry]; }
     std::vector<Rgba> picture;      // by texel: the layer's picture as given (alpha: starting amount)
     std::vector<uint32_t> cellNonZero;  // per grid cell: texels with an amount above 0
     std::vector<ChangeCounter*> counters;

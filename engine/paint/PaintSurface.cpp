@@ -67,6 +67,7 @@ int PaintSurface::AddLayer(const std::string& name, const Texture& dirt) {
     mask->picture = Resample(dirt, surfaceWidth, surfaceHeight);
     FillFromPicture(*mask, nullptr);
     layers.push_back(std::move(mask));
+    RemapEntries();
     RecomposeAll();
     return static_cast<int>(layers.size()) - 1;
 }
@@ -74,11 +75,11 @@ int PaintSurface::AddLayer(const std::string& name, const Texture& dirt) {
 void PaintSurface::FillFromPicture(PaintMask& mask, const PositionMap* previous) {
     const auto& entries = positions->entries();
     std::vector<uint8_t> amounts(entries.size());
-    mask.look.resize(entries.size());
+    mask.start.resize(entries.size());
     for (uint32_t e = 0; e < entries.size(); ++e) {
         const uint32_t t = positions->TexelOf(entries[e]);
         const Rgba p = mask.picture[t];
-        mask.look[e] = p;
+        mask.start[e] = p.a;
         amounts[e] = p.a;
         // A texel both mappings cover keeps what was painted on it.
         if (previous) {
@@ -101,18 +102,56 @@ void PaintSurface::ResetLayer(int layerIndex) {
 }
 
 void PaintSurface::RemapEntries() {
-    const auto& entries = positions->entries();
-    stoneEntry.resize(entries.size());
-    for (uint32_t e = 0; e < entries.size(); ++e) stoneEntry[e] = stone[positions->TexelOf(entries[e])];
+    const auto& texels = positions->texelsOfEntries();
+    const size_t stride = layers.size() + 1;
+    looks.resize(texels.size() * stride);
+    for (size_t e = 0; e < texels.size(); ++e) {
+        uint64_t* look = &looks[e * stride];
+        look[0] = Composer::Pack(stone[texels[e]]);
+        for (size_t i = 0; i < layers.size(); ++i) look[1 + i] = Composer::Pack(layers[i]->picture[texels[e]]);
+    }
+    // A stroke lists the changed entries of one cell at a time: room for the largest cell.
+    uint32_t largest = 0;
+    const auto& starts = positions->cellStarts();
+    for (size_t c = 0; c + 1 < starts.size(); ++c) largest = std::max(largest, starts[c + 1] - starts[c]);
+    changedInCell.assign(largest, 0);
 }
 
 void PaintSurface::RecomposeAll() {
     // Texels the mesh does not cover show the plain stone; they are never drawn.
     std::copy(stone.begin(), stone.end(), output->data());
-    const auto& entries = positions->entries();
-    const Composer composer = MakeComposer();
-    for (uint32_t e = 0; e < entries.size(); ++e) composer.Compose(e, positions->TexelOf(entries[e]));
+    MakeComposer().Compose(nullptr, static_cast<uint32_t>(positions->coveredCount()));
     output->MarkAllDirty();
+}
+
+void PaintSurface::PrepareStroke(uint8_t value, float pressure) {
+    // Pressure 0..1 blends from the old amount towards value, rounded to the nearest amount.
+    pressure = std::min(pressure, 1.0f);
+    for (int before = 0; before < 256; ++before) {
+        uint8_t after = value;
+        if (pressure < 1.0f) {
+            float blended = static_cast<float>(before) + (static_cast<float>(value) - static_cast<float>(before)) * pressure;
+            after = static_cast<uint8_t>(blended + 0.5f);
+        }
+        afterOf[before] = after;
+    }
+}
+
+void PaintSurface::SettleCounters(PaintMask& mask) {
+    for (int dirty = 0; dirty < 2; ++dirty)
+        for (int before = 0; before < 256; ++before) {
+            changedFrom[0][dirty][before] += changedFrom[1][dirty][before];
+            changedFrom[1][dirty][before] = 0;
+        }
+    for (ChangeCounter* c : mask.counters) {
+        int delta = 0;
+        for (int dirty = c->area == ChangeCounter::Area::StartedDirty ? 1 : 0; dirty < 2; ++dirty)
+            for (int before = 0; before < 256; ++before)
+                delta += static_cast<int>(changedFrom[0][dirty][before]) *
+                         (static_cast<int>(c->Differs(afterOf[before])) - static_cast<int>(c->Differs(static_cast<uint8_t>(before))));
+        c->count += delta;
+    }
+    std::fill(&changedFrom[0][0][0], &changedFrom[0][0][0] + 2 * 256, 0u);
 }
 
 void PaintSurface::SetMesh(MeshPtr mesh) {
@@ -171,7 +210,7 @@ int ChangeCounter::Recount() {
         for (int x = 0; x < map.width(); ++x) {
             const uint32_t e = map.EntryOf(x, y);
             if (e == PositionMap::kNone) continue;
-            if (area == Area::StartedDirty && mask->look[e].a == 0) continue;
+            if (area == Area::StartedDirty && mask->startAmount(e) == 0) continue;
             if (Differs(mask->amounts[e])) ++n;
         }
     return count = n;

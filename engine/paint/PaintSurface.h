@@ -63,52 +63,98 @@ private:
     struct Composer;
     Composer MakeComposer();
     void FillFromPicture(PaintMask& mask, const PositionMap* previous);
+    // Lays out what the composer reads by entry: the stone and every layer's look.
     void RemapEntries();
-    void SetAmount(PaintMask& mask, uint32_t entry, uint32_t cell, uint8_t after);
+    // What a stroke does to one amount: the amount it leaves for each amount it meets.
+    void PrepareStroke(uint8_t value, float pressure);
+    // Brings the layer's counters up to date from the stroke's tally of old amounts.
+    void SettleCounters(PaintMask& mask);
 
     MeshPtr sourceMesh;
     std::unique_ptr<PositionMap> positions;
     int surfaceWidth;
     int surfaceHeight;
-    std::vector<Rgba> stone;       // by texel
-    std::vector<Rgba> stoneEntry;  // by entry of the position map
+    std::vector<Rgba> stone;  // by texel
+    // By entry, side by side: the stone, then each layer's look (see Composer::Pack), so composing
+    // a texel reads one short run of memory.
+    std::vector<uint64_t> looks;
     TexturePtr output;
     std::vector<std::unique_ptr<PaintMask>> layers;
+    // Stroke scratch, kept between strokes so a stroke allocates nothing.
+    std::vector<uint32_t> changedInCell;  // entries of the cell at hand the stroke changed
+    uint8_t afterOf[256] = {};            // the amount left where the stroke met each amount
+    // Texels the stroke changed by their old amount, apart for those that started clean (0) and
+    // dirty (1): the new amount follows from the old one, so this is all a counter needs. Two
+    // tallies taken in turn, so a run of equal amounts does not wait on one counter; both are
+    // zero between strokes.
+    uint32_t changedFrom[2][2][256] = {};
 };
 
 // Lays the layers over the stone for one texel: each layer blends its colour in by its amount.
 struct PaintSurface::Composer {
     static constexpr int kMaxLayers = 8;
-    const Rgba* stone;
+    const uint64_t* looks;  // stride count + 1: the stone, then the layers' looks
+    const uint32_t* texelOf;
     Rgba* out;
     const uint8_t* amounts[kMaxLayers];
-    const Rgba* looks[kMaxLayers];
     int count;
 
-    // The three channels ride in 16-bit lanes of one word, so each layer costs two multiplies;
-    // (t + (t >> 8)) >> 8 with t = x + 128 is x / 255 rounded, exactly, for every x up to 255 * 255.
-    static uint64_t Pack(Rgba c) { return uint64_t(c.r) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 32); }
-    void Compose(uint32_t entry, uint32_t texel) const {
+    // The four channels ride in 16-bit lanes of one word, packed once when the layer is laid, so
+    // each layer costs two multiplies; (t + (t >> 8)) >> 8 with t = x + 128 is x / 255 rounded,
+    // exactly, for every x up to 255 * 255. Alpha rides in the top lane, which carries into
+    // nothing; the composed colour drops it and keeps the stone's.
+    static uint64_t Pack(Rgba c) {
+        return uint64_t(c.r) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 32) | (uint64_t(c.a) << 48);
+    }
+    template <int N>
+    static Rgba Blend(const uint64_t* look, const uint8_t* const* amounts, uint32_t entry) {
         constexpr uint64_t kLanes = 0x000000ff00ff00ffull;
         constexpr uint64_t kHalf = 0x0000008000800080ull;
-        const Rgba c = stone[entry];
-        uint64_t v = Pack(c);
-        for (int i = 0; i < count; ++i) {
+        const uint64_t c = look[0];
+        uint64_t v = c & kLanes;
+        for (int i = 0; i < N; ++i) {
             const uint64_t a = amounts[i][entry];  // no branch: a clean layer blends in nothing
-            const uint64_t t = v * (255u - a) + Pack(looks[i][entry]) * a + kHalf;
+            const uint64_t t = v * (255u - a) + look[1 + i] * a + kHalf;
             v = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
         }
-        out[texel] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 32), c.a};
+        return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 32),
+                static_cast<uint8_t>(c >> 48)};
+    }
+
+    // Composes the listed entries (every entry when list is null).
+    template <int N>
+    void ComposeList(const uint32_t* list, uint32_t n) const {
+        // Locals, so the pointers stay in registers across the texels.
+        const uint64_t* lk = looks;
+        const uint32_t* to = texelOf;
+        Rgba* o = out;
+        const uint8_t* am[N > 0 ? N : 1] = {};
+        for (int i = 0; i < N; ++i) am[i] = amounts[i];
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t e = list ? list[k] : k;
+            o[to[e]] = Blend<N>(lk + static_cast<size_t>(e) * (N + 1), am, e);
+        }
+    }
+    void Compose(const uint32_t* list, uint32_t n) const {
+        switch (count) {  // the layer count fixed at compile time, so the layers' loop unrolls
+            case 0: ComposeList<0>(list, n); break;
+            case 1: ComposeList<1>(list, n); break;
+            case 2: ComposeList<2>(list, n); break;
+            case 3: ComposeList<3>(list, n); break;
+            case 4: ComposeList<4>(list, n); break;
+            case 5: ComposeList<5>(list, n); break;
+            case 6: ComposeList<6>(list, n); break;
+            case 7: ComposeList<7>(list, n); break;
+            default: ComposeList<8>(list, n); break;
+        }
     }
 };
 
 inline PaintSurface::Composer PaintSurface::MakeComposer() {
-    Composer c{stoneEntry.data(), output->data(), {}, {}, 0};
+    Composer c{looks.data(), positions->texelsOfEntries().data(), output->data(), {}, 0};
     for (const auto& l : layers) {
         if (c.count == Composer::kMaxLayers) break;
-        c.amounts[c.count] = l->amounts.data();
-        c.looks[c.count] = l->look.data();
-        ++c.count;
+        c.amounts[c.count++] = l->amounts.data();
     }
     return c;
 }
@@ -119,53 +165,66 @@ StrokeResult PaintSurface::Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxH
     StrokeResult result;
     PaintMask* mask = layer(layerIndex);
     if (!mask || !(pressure > 0.0f)) return result;
-    if (pressure > 1.0f) pressure = 1.0f;
-    const bool full = pressure >= 1.0f;
-    const auto& entries = positions->entries();
+    PrepareStroke(value, pressure);
+    const PositionMap::Entry* entries = positions->entries().data();
     const Composer composer = MakeComposer();
     uint8_t* amounts = mask->amounts.data();
-    const int w = surfaceWidth;
-    int x0 = w, y0 = surfaceHeight, x1 = -1, y1 = -1;
+    const uint8_t* start = mask->start.data();
+    uint32_t* changed = changedInCell.data();
+    const uint8_t* afterOf_ = afterOf;
+    uint32_t(*from)[2][256] = changedFrom;
+    int x0 = surfaceWidth, y0 = surfaceHeight, x1 = -1, y1 = -1;
     positions->ForCellsInBox(boxLo, boxHi, [&](uint32_t first, uint32_t end, uint32_t cell) {
         // A clean cell stays clean under a cleaning stroke: skip it without touching its texels.
         if (value == 0 && mask->cellNonZero[cell] == 0) return;
         const CellCover covered = cover(positions->cellShape(cell));
         if (covered == CellCover::Outside) return;
-        const bool whole = covered == CellCover::Inside;
-        for (uint32_t e = first; e < end; ++e) {
-            const uint8_t before = amounts[e];
-            if (before == value || (!whole && !inside(e))) continue;
-            uint8_t after = value;
-            if (!full) {
-                float blended = before + (static_cast<float>(value) - before) * pressure;
-                after = static_cast<uint8_t>(blended + 0.5f);
-                if (after == before) continue;
+        // First the amounts, then the texels they changed are composed in one go.
+        uint32_t n = 0;
+        int nonZero = 0;
+        auto take = [&](uint32_t e, uint8_t before, uint8_t after) {
+            amounts[e] = after;
+            nonZero += static_cast<int>(after != 0) - static_cast<int>(before != 0);
+            ++from[n & 1][start[e] != 0][before];
+            changed[n++] = e;
+        };
+        if (covered == CellCover::Inside) {
+            for (uint32_t e = first; e < end; ++e) {
+                const uint8_t before = amounts[e], after = afterOf_[before];
+                if (after != before) take(e, before, after);
             }
-            SetAmount(*mask, e, cell, after);
-            const int x = entries[e].x, y = entries[e].y;
-            composer.Compose(e, static_cast<uint32_t>(y * w + x));
-            ++result.texelsChanged;
-            x0 = std::min(x0, x);
-            y0 = std::min(y0, y);
-            x1 = std::max(x1, x);
-            y1 = std::max(y1, y);
+        } else {
+            for (uint32_t e = first; e < end; ++e) {
+                const uint8_t before = amounts[e], after = afterOf_[before];
+                if (after != before && inside(e)) take(e, before, after);
+            }
+        }
+        if (n == 0) return;
+        mask->cellNonZero[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellNonZero[cell]) + nonZero);
+        composer.Compose(changed, n);
+        result.texelsChanged += static_cast<int>(n);
+        if (n == end - first) {
+            const PositionMap::TexelBox& b = positions->cellTexels(cell);
+            x0 = std::min<int>(x0, b.x0);
+            y0 = std::min<int>(y0, b.y0);
+            x1 = std::max<int>(x1, b.x1);
+            y1 = std::max<int>(y1, b.y1);
+        } else {
+            for (uint32_t k = 0; k < n; ++k) {
+                const int x = entries[changed[k]].x, y = entries[changed[k]].y;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
         }
     });
     if (result.texelsChanged > 0) {
+        SettleCounters(*mask);
         result.rect = {x0, y0, x1 + 1, y1 + 1};
         output->MarkDirty(result.rect);
     }
     return result;
-}
-
-inline void PaintSurface::SetAmount(PaintMask& mask, uint32_t entry, uint32_t cell, uint8_t after) {
-    const uint8_t before = mask.amounts[entry];
-    mask.amounts[entry] = after;
-    if ((before != 0) != (after != 0)) {
-        if (after == 0) --mask.cellNonZero[cell];
-        else ++mask.cellNonZero[cell];
-    }
-    for (ChangeCounter* c : mask.counters) c->Changed(before, after, mask.look[entry].a != 0);
 }
 
 }  // namespace engine

@@ -140,6 +140,7 @@ void PositionMap::BuildGrid(const std::vector<glm::vec3>& pos, const std::vector
     sorted.resize(count);
     sortedNormals.resize(count);
     entryCell.resize(count);
+    entryTexel.resize(count);
     for (size_t t = 0; t < covered.size(); ++t)
         if (covered[t]) {
             uint32_t cell = cellOfTexel[t];
@@ -148,12 +149,22 @@ void PositionMap::BuildGrid(const std::vector<glm::vec3>& pos, const std::vector
                          static_cast<uint16_t>(t / static_cast<size_t>(mapWidth))};
             sortedNormals[e] = nrm[t];
             entryCell[e] = cell;
+            entryTexel[e] = static_cast<uint32_t>(t);
             entryOfTexel[t] = e;
         }
     shapes.assign(cells, CellShape{glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), -1.0f});
+    texelBoxes.assign(cells, TexelBox{0, 0, 0, 0});
     for (size_t c = 0; c < cells; ++c) {
         const uint32_t first = cellStart[c], end = cellStart[c + 1];
         if (first == end) continue;
+        TexelBox& box = texelBoxes[c];
+        box = {sorted[first].x, sorted[first].y, sorted[first].x, sorted[first].y};
+        for (uint32_t e = first; e < end; ++e) {
+            box.x0 = std::min(box.x0, sorted[e].x);
+            box.y0 = std::min(box.y0, sorted[e].y);
+            box.x1 = std::max(box.x1, sorted[e].x);
+            box.y1 = std::max(box.y1, sorted[e].y);
+        }
         CellShape& shape = shapes[c];
         shape.lo = shape.hi = sorted[first].position;
         glm::vec3 sum(0.0f);

@@ -44,6 +44,8 @@ public:
     // Entries of cell c are [cellStart[c], cellStart[c + 1]).
     const std::vector<uint32_t>& cellStarts() const { return cellStart; }
     uint32_t cellOfEntry(uint32_t entry) const { return entryCell[entry]; }
+    // The texel of each entry as an index into the texture (y * width + x).
+    const std::vector<uint32_t>& texelsOfEntries() const { return entryTexel; }
 
     // What a cell holds: the box around its texels and the cone of their normals (axis, and the
     // smallest cosine between a normal and the axis), so brushes can take or skip whole cells.
@@ -53,6 +55,12 @@ public:
         float cosSpread;
     };
     const CellShape& cellShape(uint32_t cell) const { return shapes[cell]; }
+    // The rectangle of texels a cell holds, inclusive, so a stroke that changes the whole cell
+    // widens its dirty rectangle once rather than texel by texel.
+    struct TexelBox {
+        uint16_t x0, y0, x1, y1;
+    };
+    const TexelBox& cellTexels(uint32_t cell) const { return texelBoxes[cell]; }
 
     // Calls visit(firstEntry, endEntry, cell) for every non-empty cell overlapping the box.
     template <class Visit>
@@ -84,8 +92,10 @@ private:
     std::vector<glm::vec3> sortedNormals;
     std::vector<uint32_t> entryOfTexel;
     std::vector<uint32_t> entryCell;
+    std::vector<uint32_t> entryTexel;
     std::vector<uint32_t> cellStart;
     std::vector<CellShape> shapes;
+    std::vector<TexelBox> texelBoxes;
     glm::vec3 origin{0.0f};
     float cellSize = 1.0f;
     glm::ivec3 dims{0};

@@ -293,14 +293,19 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     const Texture& stoneRef = stonePicture ? *stonePicture : stone;
     rig.surface = std::make_shared<PaintSurface>(mesh, stoneRef, level.textureSize, level.textureSize);
 
+    // The washing dirt is laid first, so it lies lowest: the moss scraped first is on top, as on
+    // a real stone. Steps before the level's first step have no dirt to lay.
     const glm::vec3 view = glm::normalize(level.viewDirection);
-    for (int i = 0; i < 3; ++i) {
-        const CleaningLayerDef& def = level.layers[static_cast<size_t>(i)];
+    for (int i = 2; i >= 0; --i) {
+        CleaningLayerDef def = level.layers[static_cast<size_t>(i)];
         TexturePtr mask = LoadPicture(contentDir, def.mask);
         if (!def.mask.empty() && !mask)
             Debug::LogWarning("CleaningRig: " + level.file + ": layers[" + std::to_string(i) + "].mask '" + def.mask +
                               "' not loaded; a noise pattern is used");
-        rig.surface->AddLayer(def.name, MakeDirt(def, *rig.surface, view, mask.get()));
+        Texture dirt = MakeDirt(def, *rig.surface, view, mask.get());
+        if (i < level.firstStep)
+            for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
+        rig.surface->AddLayer(def.name, dirt);
     }
 
     // The graves: the dirty one carries the painted texture, the counters and the collider.
@@ -327,19 +332,19 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         counters[static_cast<size_t>(i)] = rig.dirtyGrave->AddComponent<ChangeCounter>();
         // A counter aimed at the full amount counts texels painted away, within the layer's dirt.
         const auto area = def.target == 255 ? ChangeCounter::Area::StartedDirty : ChangeCounter::Area::Covered;
-        counters[static_cast<size_t>(i)]->Watch(*rig.surface, i, static_cast<uint8_t>(def.target),
+        counters[static_cast<size_t>(i)]->Watch(*rig.surface, SurfaceLayerOf(i), static_cast<uint8_t>(def.target),
                                                 static_cast<uint8_t>(def.threshold), area);
         const float start = static_cast<float>(counters[static_cast<size_t>(i)]->count);
         if (def.target == 255) {
             ChangeCounter areaCount;
-            areaCount.Watch(*rig.surface, i, 0, 0);
+            areaCount.Watch(*rig.surface, SurfaceLayerOf(i), 0, 0);
             refs[static_cast<size_t>(2 * i)] = start;
             refs[static_cast<size_t>(2 * i + 1)] = static_cast<float>(areaCount.count) * def.endShare;
         } else {
             refs[static_cast<size_t>(2 * i)] = start;
             refs[static_cast<size_t>(2 * i + 1)] = start * def.endShare;
         }
-        if (refs[static_cast<size_t>(2 * i)] == refs[static_cast<size_t>(2 * i + 1)])
+        if (i >= level.firstStep && refs[static_cast<size_t>(2 * i)] == refs[static_cast<size_t>(2 * i + 1)])
             Debug::LogError("CleaningRig: " + level.file + ": layers[" + std::to_string(i) + "] has no dirt to clean");
     }
 
@@ -361,7 +366,7 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         if (auto* decal = dynamic_cast<DecalBrush*>(brush)) decal->depth = brush->radius;
         painter->brush = brush;
         painter->surface = rig.surface;
-        painter->layer = i;
+        painter->layer = SurfaceLayerOf(i);
         painter->target = rig.dirtyGrave;
         static const char* kCursors[3] = {"art/cursors/scraper_cursor.png", "art/cursors/brush_cursor.png",
                                           "art/cursors/hose_cursor.png"};

@@ -67,7 +67,13 @@ struct CleaningLevel {
     std::array<CleaningCounterDef, 3> counters;
     std::array<float, 3> brushRadii{0.35f, 0.45f, 0.3f};
     std::vector<std::string> progressTextStrings;
+    // Not in the file: the scene sets it. Cleaning steps before it get no dirt (the first level
+    // is washing only, so its stone carries only the washing dirt).
+    int firstStep = 0;
 };
+
+// The paint surface's layer of a cleaning step: the washing dirt lies lowest, the moss on top.
+constexpr int SurfaceLayerOf(int step) { return 2 - step; }
 
 // Reads a level file; false with error "file: entry.field: what is wrong" on bad content.
 bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string& error);

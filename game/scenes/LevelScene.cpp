@@ -285,6 +285,8 @@ void BuildLevelScene(const std::string& levelFile) {
         BuildFailedLevel(error);
         return;
     }
+    // The first level is washing only: its grave has only the washing dirt on it.
+    if (SaveManager::Instance && SaveManager::Instance->state.playerLevel == 1) level.firstStep = 2;
     BuildBackdrop();
     BuildCamera();
     BuildAudioManager();

@@ -207,3 +207,24 @@ TEST(PaintSurface, DirtyRectangleCoversExactlyTheStroke) {
     EXPECT_EQ(r.texelsChanged, 0);
     EXPECT_TRUE(out.dirtyRect().empty());
 }
+
+// Strokes recompose only the texels they change; after many of them, on every layer of a surface
+// of three and with partial pressure, the texture equals composing everything afresh.
+TEST(PaintSurface, StrokesLeaveTheTextureAFullRecomposeGives) {
+    Surface s(301, 197);
+    s.surface.AddLayer("stains", Dirt(301, 197, {150, 146, 136, 255}, 3));
+    std::mt19937 rng(7);
+    SphereBrush sphere;
+    DecalBrush decal;
+    for (int i = 0; i < 40; ++i) {
+        PaintBrush& brush = (i % 2) ? static_cast<PaintBrush&>(sphere) : decal;
+        brush.radius = 0.05f + (rng() % 100) / 150.0f;
+        brush.value = static_cast<uint8_t>(i % 3 == 0 ? rng() % 256 : 0);
+        glm::vec3 p = RandomSurfacePoint(s.surface.map(), rng);
+        brush.Stroke(s.surface, static_cast<int>(rng() % 3), p, glm::normalize(p), 1.0f, (i % 4 == 0) ? 0.4f : 1.0f);
+    }
+    const Texture& out = *s.surface.texture();
+    const std::vector<Rgba> painted(out.data(), out.data() + static_cast<size_t>(out.width) * out.height);
+    s.surface.RecomposeAll();
+    for (size_t t = 0; t < painted.size(); ++t) ASSERT_EQ(painted[t], out.data()[t]) << "texel " << t;
+}
