@@ -185,7 +185,7 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
     static const char* kGlyphs[] = {"scrape", "brush", "wash", "flower", "special"};
     for (int i = 0; i < 5; ++i) {
         Image* icon = AddImage("stepImg" + std::to_string(i), play->transform(), "art/ui/step_pending.png", kTop,
-                               {(i - 2) * 170.0f, -150}, {140, 140});
+                               {(i - 2) * 170.0f, -260}, {140, 140});
         Image* glyph = AddImage("glyph", icon->transform(), std::string("art/ui/step_glyph_") + kGlyphs[i] + ".png",
                                 kMiddle, {0, 0}, {120, 120});
         glyph->raycastTarget = false;
@@ -195,7 +195,7 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
                            SharedSprite("art/ui/step_done.png")};
 
     // The progress bar: one segment per cleaning step, side by side.
-    Image* bar = AddImage("progressBarGo", play->transform(), "art/ui/progress_back.png", kTop, {0, -300}, {900, 90});
+    Image* bar = AddImage("progressBarGo", play->transform(), "art/ui/progress_back.png", kTop, {0, -400}, {900, 90});
     sim->progressBarGo = bar->gameObject();
     for (int i = 0; i < 3; ++i) {
         Image* fill = AddImage("progressImg" + std::to_string(i), bar->transform(), "art/ui/progress_fill.png",
@@ -205,7 +205,7 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
         fill->SetFillAmount(0.0f);
         sim->progressImgs.push_back(fill);
     }
-    sim->percentageText = AddText("percentageText", bar->transform(), "0%", 44, kMiddle, {0, -90}, {300, 70});
+    sim->percentageText = AddText("percentageText", bar->transform(), "0%", 44, kMiddle, {0, -80}, {300, 70});
 
     Image* banner = AddImage("stepTextGo", play->transform(), "art/ui/popup_frame.png", kMiddle, {0, 250}, {900, 220});
     sim->stepTextGo = banner->gameObject();
