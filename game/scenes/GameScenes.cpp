@@ -1,10 +1,13 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/LevelScene.h"
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/cleaning/CleaningRig.h"
 #include "game/services/GameSettings.h"
 #include "game/services/NorvaManager.h"
 #include "game/state/LoadBaseScene.h"
@@ -67,6 +70,17 @@ std::vector<std::string> CheckContent() {
     if (std::string e = RegisterAll(scenes); !e.empty()) errors.push_back(e);
     Catalogs::Load(ContentDir(), scenes.buildList, errors);
     GameSettings::Load(ContentPath("settings.json"), errors);
+    std::error_code ec;
+    std::vector<std::string> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentPath("levels"), ec))
+        if (entry.path().extension() == ".json") levels.push_back(entry.path().string());
+    if (ec) errors.push_back("content/levels: " + ec.message());
+    std::sort(levels.begin(), levels.end());
+    for (const std::string& file : levels) {
+        CleaningLevel level;
+        std::string error;
+        if (!LoadCleaningLevel(file, level, error)) errors.push_back(error);
+    }
     return errors;
 }
 
