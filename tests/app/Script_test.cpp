@@ -9,6 +9,8 @@
 #include "app/Report.h"
 #include "app/Script.h"
 #include "app/StoreTool.h"
+#include "engine/store/SqliteStore.h"
+#include "game/state/SaveHelper.h"
 
 namespace {
 
@@ -153,4 +155,34 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
         EXPECT_EQ(!report["popups"].empty(), c.popup) << c.ads;
         EXPECT_EQ(report["ads"].size(), 1u) << "the request is recorded either way";
     }
+}
+
+// A player on level 3 cleans all three steps in the real scene: each step's panel, the
+// interstitial between steps (closing by itself), and the finish.
+TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
+    app::RunOptions options;
+    options.saveDir = TempDir("level3");
+    options.quiet = true;
+    {
+        auto opened = engine::SqliteStore::Open(options.saveDir);
+        ASSERT_TRUE(opened.store) << opened.error;
+        SaveState record;
+        record.playerLevel = record.levelUnlocked = 3;
+        record.firstTime = false;
+        ASSERT_TRUE(opened.store->SetString("system", SaveHelper::Serialize(record)));
+    }
+    app::GameApp game(options);
+    ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
+    std::string error;
+    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-three-steps.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(game.RunScript(*script), "");
+    auto report = app::BuildReport(game.engine);
+    std::vector<std::string> interstitials;
+    for (auto& ad : report["ads"])
+        if (ad["kind"] == "interstitial") interstitials.push_back(ad["location"]);
+    EXPECT_EQ(interstitials, (std::vector<std::string>{"scrapeStepCompleted", "brushStepCompleted", "waterStepCompleted"}));
+    bool finished = false;
+    for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
+    EXPECT_TRUE(finished);
 }
