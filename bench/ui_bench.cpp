@@ -6,7 +6,12 @@
 #include <benchmark/benchmark.h>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ObjLoader.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -115,5 +120,39 @@ void BM_InterfaceFrame(benchmark::State& bench) {
     bench.counters["triangles"] = static_cast<double>(list.triangleCount());
 }
 BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMicrosecond);
+
+// The same screen over the game's grave model: one whole frame as the window builds it (the
+// engine's step, the 3D pass and the interface, into one draw list).
+void BM_InterfaceFrameOverGrave(benchmark::State& bench) {
+    Engine engine;
+    engine.AddService(std::make_unique<FixedTextRenderer>());
+    std::string error;
+    MeshPtr mesh = LoadObj(GC_CONTENT_DIR "/models/grave.obj", error);
+    if (!mesh) {
+        bench.SkipWithError(error.c_str());
+        return;
+    }
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    cam->transform()->localPosition = {0.0f, 2.95f, -0.9f};
+    cam->transform()->SetLocalEulerAngles({8.5f, 0.0f, 0.0f});
+    GameObject* grave = GameObject::Create("graveDirty");
+    grave->transform()->localPosition = {0.0f, 1.6f, 3.0f};
+    grave->AddComponent<MeshFilter>()->SetMesh(mesh);
+    grave->AddComponent<MeshRenderer>()->texture = std::make_shared<Texture>(1024, 1024);
+    auto tex = std::make_shared<Texture>(64, 64);
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    const int elements = BuildScreen(canvas, Sprite::Create(tex));
+    engine.Step(1.0 / 60.0);
+    RenderSystem::Get().BuildFrame();
+    for (auto _ : bench) {
+        engine.Step(1.0 / 60.0);
+        benchmark::DoNotOptimize(RenderSystem::Get().BuildFrame().vertices.data());
+    }
+    bench.counters["elements"] = elements;
+    bench.counters["triangles"] = static_cast<double>(RenderSystem::Get().lastFrame().triangleCount());
+}
+BENCHMARK(BM_InterfaceFrameOverGrave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
