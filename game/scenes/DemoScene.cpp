@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelUi.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/UiBuild.h"
 
@@ -52,14 +53,6 @@ void BuildWorld() {
     renderer->texture = SharedTexture("art/grave/stone_clean.png");
     if (auto moss = SharedTexture("art/grave/dirt_moss.png")) renderer->overlays.push_back(moss);
     grave->AddComponent<MeshCollider>();
-}
-
-void BuildBackdrop() {
-    GameObject* go = GameObject::Create("BackdropCanvas");
-    go->AddComponent<Canvas>()->behindScene = true;
-    Image* bg = AddImage("bg", go->transform(), "art/backgrounds/cemetery_dusk.png", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-    bg->raycastTarget = false;
-    bg->rectTransform()->StretchToParent();
 }
 
 void BuildInterface() {

@@ -118,13 +118,16 @@ GameObject* Group(const std::string& name, Transform* parent) {
 }
 
 // One panel per cleaning step: the owned tools of its catalogue list, each a button that picks it.
+// The pictures are the catalogue's own, loaded once with it.
 GameObject* ToolPanel(const std::string& name, Transform* parent, const std::string& title,
                       const std::vector<ScrapeData>& tools, const std::vector<bool>& owned,
-                      std::function<void(int)> pick, int step, const std::string& videoIcon) {
+                      std::function<void(int)> pick, int step, const SpritePtr& videoIcon) {
     Image* panel = AddImage(name, parent, "art/ui/panel.png", kBottom, {0, 420}, {1000, 560});
     Button* video = AddButton("videoToolBtn", panel->transform(), "art/ui/button_wide_video.png", "", kBottom,
                               {0, 85}, {600, 120});
-    AddImage("icon", video->transform(), videoIcon, {0.0f, 0.5f}, {70, 0}, {110, 110})->raycastTarget = false;
+    Image* icon = AddImage("icon", video->transform(), "", {0.0f, 0.5f}, {70, 0}, {110, 110});
+    icon->sprite = videoIcon;
+    icon->raycastTarget = false;
     AddImage("video", video->transform(), "art/ui/video.png", {1.0f, 0.5f}, {-70, 0}, {90, 90})->raycastTarget = false;
     AddText("label", video->transform(), "Golden tool", 44, kMiddle, {0, 0}, {320, 100});
     auto* offer = video->gameObject()->AddComponent<VideoToolOffer>();
@@ -135,8 +138,8 @@ GameObject* ToolPanel(const std::string& name, Transform* parent, const std::str
     const int count = static_cast<int>(tools.size());
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 290.0f;
-        Button* button = AddButton("tool" + std::to_string(i), panel->transform(), tools[i].icon.path, "", kMiddle,
-                                   {x, 10}, {210, 210});
+        Button* button = AddButton("tool" + std::to_string(i), panel->transform(), "", "", kMiddle, {x, 10}, {210, 210});
+        button->GetComponent<Image>()->sprite = tools[i].icon.sprite;
         const bool has = i < static_cast<int>(owned.size()) && owned[i];
         button->interactable = has;
         if (!has) AddImage("lock", button->transform(), "art/ui/lock.png", {1.0f, 0.0f}, {-40, 40}, {80, 80});
@@ -146,8 +149,8 @@ GameObject* ToolPanel(const std::string& name, Transform* parent, const std::str
 }
 
 template <class Record>
-std::string VideoIcon(const std::vector<Record>& videoTools) {
-    return videoTools.empty() ? std::string() : videoTools.front().icon.path;
+SpritePtr VideoIcon(const std::vector<Record>& videoTools) {
+    return videoTools.empty() ? nullptr : videoTools.front().icon.sprite;
 }
 
 // Decoration steps wait for their screens; until then the player goes on without one.
