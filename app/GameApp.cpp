@@ -67,6 +67,8 @@ std::string GameApp::Start(Display display) {
     };
     if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;
     engine.LoadSceneNow(0);
+    // The first scene's store object found the record out of reach: nothing may play on it.
+    if (!engine.stopReason().empty()) return engine.stopReason();
     return "";
 }
 

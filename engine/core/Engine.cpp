@@ -313,6 +313,12 @@ void Engine::SendQuit() {
     quitFlag = true;
 }
 
+void Engine::Stop(const std::string& why) {
+    if (stopText.empty()) stopText = why;
+    log.Write(LogType::Error, why);
+    quitFlag = true;
+}
+
 void Engine::SendLowMemory() {
     auto copy = lowMemoryListeners;
     for (auto& [id, fn] : copy) fn();

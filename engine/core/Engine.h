@@ -76,6 +76,10 @@ public:
     void RemoveLowMemoryListener(int id);
     void RequestQuit() { quitFlag = true; }
     bool quitRequested() const { return quitFlag; }
+    // Ends the run because going on would do harm (the player record cannot be read): the reason
+    // is logged as an error and kept for the app to print; the frame loop stops like a quit.
+    void Stop(const std::string& why);
+    const std::string& stopReason() const { return stopText; }
 
     // Frame hooks for the systems above the core (interface events, layout, rendering).
     enum class HookStage { Input, Late, Render };
@@ -142,6 +146,7 @@ private:
     int buildDepth = 0;
     bool frameRunning = false;
     bool quitFlag = false;
+    std::string stopText;
     Engine* previous = nullptr;
 };
 
