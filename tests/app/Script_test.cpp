@@ -35,6 +35,11 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
         {"frames 2.5\n", "s.txt:1: frames takes a whole number of frames"},
         {"ads sometimes\n", "s.txt:1: ads takes ready, none, fail or real"},
         {"wait -1\n", "s.txt:1: a wait cannot be negative"},
+        {"wait 1e300\n", "s.txt:1: a wait is at most a day (86400 seconds)"},
+        {"wait 86400.01\n", "s.txt:1: a wait is at most a day (86400 seconds)"},
+        {"frames 1e12\n", "s.txt:1: frames is at most a day of play (5184000)"},
+        {"drag 0 0 1 1 1e300\n", "s.txt:1: a drag takes from 0 seconds to a day (86400 seconds)"},
+        {"tap\x01\xff x\n", "s.txt:1: unknown command \"tap\\x01\\xff\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -43,7 +48,20 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
     }
     std::string error;
     EXPECT_FALSE(app::LoadScript("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+    EXPECT_NE(error.find("not a readable file"), std::string::npos) << error;
+    EXPECT_FALSE(app::LoadScript(std::filesystem::temp_directory_path().string(), error)) << "a folder is no script";
+
+    // A 10 MB word is quoted by its first 80 characters only.
+    const std::string huge(10 * 1024 * 1024, 'w');
+    EXPECT_FALSE(app::ParseScript("wait " + huge + "\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: \"" + std::string(80, 'w') + "...\" is not a number");
+}
+
+TEST(Script, ADayOfPlayIsTheLongestStretch) {
+    std::string error;
+    auto script = app::ParseScript("wait 86400\nframes 5184000\ndrag 0 0 1 1 86400\n", "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands.size(), 3u);
 }
 
 TEST(Script, ParsesCommandsWithComments) {
