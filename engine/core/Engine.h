@@ -13,6 +13,8 @@
 //   7. deferred destroys
 //   8. a scene load requested during the frame
 //   9. frame hooks "render"
+// An exception thrown by a notification or a routine step is caught there and logged as an
+// exception (engine/core/Guarded.h): that routine ends, and the frame goes on with the next one.
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineRunner.h"
 #include <algorithm>
+#include "engine/core/Guarded.h"
 
 namespace engine {
 
@@ -40,6 +41,12 @@ void RoutineRunner::RunOnce(size_t index) {
     e = entries[index].get();
     e->executing = false;
     if (e->handle.done()) e->finished = true;
+    if (auto& escaped = e->handle.promise().escaped) {
+        // The coroutine is at its final suspend already: it ends, the others go on.
+        // A stopped routine's owner may be gone with its object, so it is not named then.
+        LogCaughtException(e->stopped ? nullptr : e->owner, "routine step", std::exchange(escaped, nullptr));
+        e->finished = true;
+    }
     --depth;
 }
 

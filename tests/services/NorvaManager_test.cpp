@@ -264,3 +264,52 @@ TEST(NorvaManager, MusicIsPausedAroundEachFullScreenAd) {
     norva::NorvaPromotion::CloseStand();
     EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
 }
+
+namespace {
+// Game code that breaks its promise to throw nothing: once in Update, and in a routine step
+// after a wait while a second routine of the same behaviour goes on.
+struct Thrower : engine::Behaviour {
+    int updates = 0;
+    int ticks = 0;
+    void Start() override {
+        StartCoroutine(FailLaterCo());
+        StartCoroutine(TickCo());
+    }
+    void Update() override {
+        if (++updates == 2) throw std::runtime_error("update broke");
+    }
+    engine::Routine FailLaterCo() {
+        co_await engine::Wait(0.1);
+        throw std::out_of_range("routine broke");
+    }
+    engine::Routine TickCo() {
+        for (;;) {
+            ++ticks;
+            co_await engine::NextFrame();
+        }
+    }
+};
+struct Counter : engine::Behaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+}  // namespace
+
+TEST(NorvaManager, AnExceptionInANotificationOrRoutineBecomesABreadcrumbAndTheGameGoesOn) {
+    FacadeRun run;
+    run.Frames(1);
+    auto* thrower = GameObject::Create("Level")->AddComponent<Thrower>();
+    auto* counter = GameObject::Create("After")->AddComponent<Counter>();
+    const size_t before = norva::NorvaCrashTool::BreadCrumbs().size();
+    run.Frames(30);
+    EXPECT_EQ(thrower->updates, 30) << "Update still runs after it threw once";
+    EXPECT_EQ(counter->updates, 30) << "the behaviour after it still gets its Update";
+    EXPECT_GE(thrower->ticks, 30) << "the other routine goes on";
+    const auto& crumbs = norva::NorvaCrashTool::BreadCrumbs();
+    ASSERT_EQ(crumbs.size(), before + 2);
+    EXPECT_EQ(crumbs[before], "Norva_Breadcrumb:: HandleException:: Exception = std::runtime_error: update broke, "
+                              "stackTrace = (anonymous namespace)::Thrower.Update on Level, type = Exception");
+    EXPECT_NE(crumbs[before + 1].find("std::out_of_range: routine broke"), std::string::npos) << crumbs[before + 1];
+    EXPECT_NE(crumbs[before + 1].find("Thrower.routine step on Level"), std::string::npos) << crumbs[before + 1];
+    EXPECT_EQ(run.engine.routines.runningCount(), 1u) << "the routine that threw has ended";
+}
