@@ -166,6 +166,13 @@ int main(int argc, char** argv) {
     }
 
     if (checkCmd->parsed()) {
+        // An engine with the headless backend's picture and font readers, so that every file is
+        // read in full rather than only looked for.
+        engine::Engine engine;
+        auto backend = engine::MakeHeadlessBackend();
+        std::string backendError;
+        if (!backend->Init(engine, backendError))
+            std::fprintf(stderr, "gravecare: pictures and fonts are only looked for, not read: %s\n", backendError.c_str());
         auto errors = gamescenes::CheckContent();
         for (const std::string& e : errors) std::printf("%s\n", e.c_str());
         if (errors.empty()) std::printf("content: no problems found in %s\n", gamescenes::ContentDir().c_str());

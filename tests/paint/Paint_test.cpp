@@ -71,6 +71,32 @@ TEST(PositionMap, RefusesAMeshWithoutTextureCoordinates) {
     EXPECT_NE(PositionMap(broken, 16, 16).error().find("index"), std::string::npos);
 }
 
+// Coordinates that reach the map without passing the model reader (a mesh built in code) still
+// end in an error, never in a grid loop that does not end or an int made from NaN.
+TEST(PositionMap, GivesUpOnANonFiniteOrOverflowingExtent) {
+    const struct Case {
+        const char* name;
+        glm::vec3 corner;
+        glm::vec2 uv;
+    } cases[] = {
+        {"nan position", {std::nanf(""), 0, 0}, {1, 0}},
+        {"infinite position", {INFINITY, 0, 0}, {1, 0}},
+        {"extent beyond float", {3e38f, 3e38f, 3e38f}, {1, 0}},
+        {"nan uv", {1, 0, 0}, {std::nanf(""), 0}},
+    };
+    for (const Case& c : cases) {
+        Mesh mesh;
+        mesh.name = c.name;
+        mesh.positions = {{-3e38f, -3e38f, -3e38f}, c.corner, {0, 1, 0}};
+        if (c.corner.x == 1) mesh.positions[0] = {0, 0, 0};
+        mesh.uvs = {{0, 0}, c.uv, {0, 1}};
+        mesh.indices = {0, 1, 2};
+        PositionMap map(mesh, 32, 32);
+        EXPECT_FALSE(map.error().empty()) << c.name;
+        EXPECT_EQ(map.coveredCount(), 0u) << c.name;
+    }
+}
+
 TEST(SphereBrush, PaintsExactlyTheTexelsWithinTheRadius) {
     Surface s(192, 128);
     const PositionMap& map = s.surface.map();
