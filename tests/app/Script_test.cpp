@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sqlite3.h>
 #include <unistd.h>
 #include "app/GameApp.h"
 #include "app/Report.h"
@@ -120,6 +121,61 @@ TEST(StoreTool, GetPrintsExactlyWhatSetStored) {
     EXPECT_EQ(app::RunStoreTool(dir, "get", "system", "", out, err), 1);
     EXPECT_EQ(app::RunStoreTool(dir, "delete", "system", "", out, err), 1);
     EXPECT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/missing", out, err), 1);
+}
+
+// Every way a `set` could replace the player's record with nothing, or with a text the game would
+// set aside at its next start, is refused, and the stored record stays as it was.
+TEST(StoreTool, SetRefusesWhatWouldLoseTheRecord) {
+    const std::string dir = TempDir("store-refuse");
+    SaveState progress;
+    progress.karmaPts = 777;
+    const std::string record = SaveHelper::Serialize(progress);
+    { std::ofstream(dir + "/record.xml", std::ios::binary) << record; }
+    { std::ofstream(dir + "/damaged.xml", std::ios::binary) << record.substr(0, record.size() / 2); }
+    std::filesystem::create_directories(dir + "/folder");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/record.xml", out, err), 0) << err.str();
+
+    const struct Case {
+        const char* name;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"a folder", dir + "/folder", "is not a regular file"},
+        {"a device", "/dev/null", "is not a regular file"},
+        {"a missing file", dir + "/missing.xml", "cannot be opened"},
+        {"half a record", dir + "/damaged.xml", "does not read as a player record"},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        EXPECT_EQ(app::RunStoreTool(dir, "set", "system", c.file, out, err), 1) << c.name;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
+        out.str("");
+        app::RunStoreTool(dir, "get", "system", "", out, err);
+        EXPECT_EQ(out.str(), record) << c.name << " left the record alone";
+    }
+    // Forced, or under another key, any text of a regular file is stored.
+    EXPECT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/damaged.xml", out, err, true), 0) << err.str();
+    EXPECT_EQ(app::RunStoreTool(dir, "set", "notes", dir + "/damaged.xml", out, err), 0) << err.str();
+}
+
+// A game that holds the store (running, or killed while holding it) does not keep the tool out.
+TEST(StoreTool, GetAndKeysReadAStoreAnotherProcessHolds) {
+    const std::string dir = TempDir("store-held");
+    const std::string file = dir + "/record.xml";
+    { std::ofstream(file, std::ios::binary) << SaveHelper::Serialize(SaveState{}); }
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunStoreTool(dir, "set", "system", file, out, err), 0) << err.str();
+    sqlite3* holder = nullptr;
+    sqlite3_open((dir + "/store.db").c_str(), &holder);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(app::RunStoreTool(dir, "get", "system", "", out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), SaveHelper::Serialize(SaveState{}));
+    out.str("");
+    EXPECT_EQ(app::RunStoreTool(dir, "keys", "", "", out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "system\n");
+    sqlite3_close(holder);
 }
 
 // The first level played by a script in the headless backend, from the tool choice to the finish
