@@ -233,7 +233,7 @@ void Engine::Step(double dtSeconds) {
     time.frameCount++;
     time.unscaledDeltaTime = static_cast<float>(dtSeconds);
     time.unscaledTime += dtSeconds;
-    double scaled = std::min(dtSeconds, kMaxScaledStep) * time.timeScale;
+    double scaled = sceneHeld ? 0.0 : std::min(dtSeconds, kMaxScaledStep) * time.timeScale;
     time.deltaTime = static_cast<float>(scaled);
     time.time += scaled;
 
@@ -245,7 +245,7 @@ void Engine::Step(double dtSeconds) {
     size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->awoken && !b->started && b->isActiveAndEnabled()) {
+        if (b && b->awoken && !b->started && b->isActiveAndEnabled() && Runs(b)) {
             b->started = true;
             Guarded(b, "Start", [b] { b->Start(); });
         }
@@ -253,13 +253,14 @@ void Engine::Step(double dtSeconds) {
     count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->isActiveAndEnabled()) Guarded(b, "Update", [b] { b->Update(); });
+        if (b && b->started && b->isActiveAndEnabled() && Runs(b)) Guarded(b, "Update", [b] { b->Update(); });
     }
-    routines.ResumeDue(time.time, time.unscaledTime, time.frameCount);
+    routines.ResumeDue(time.time, time.unscaledTime, time.frameCount,
+                       [this](const Behaviour* owner) { return !owner || Runs(owner); });
     count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->isActiveAndEnabled()) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
+        if (b && b->started && b->isActiveAndEnabled() && Runs(b)) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
     RunHooks(HookStage::Late);
 
@@ -269,6 +270,14 @@ void Engine::Step(double dtSeconds) {
     // the next frame, as the new scene's objects then have had their first frame.
     if (scenes.pendingIndex) LoadSceneNow(*scenes.pendingIndex);
     RunHooks(HookStage::Render);
+}
+
+bool Engine::Runs(const Behaviour* behaviour) const {
+    if (!sceneHeld) return true;
+    const GameObject* go = behaviour->gameObject();
+    if (!go) return true;
+    while (const Transform* parent = go->transform()->parent()) go = parent->gameObject();
+    return go->survivesLoads();
 }
 
 void Engine::RunHooks(HookStage stage) {

@@ -66,13 +66,15 @@ bool RoutineRunner::IsRunning(RoutineHandle handle) const {
     return e && !e->stopped && !e->finished;
 }
 
-void RoutineRunner::ResumeDue(double scaledTime, double realTime, uint64_t frame) {
+void RoutineRunner::ResumeDue(double scaledTime, double realTime, uint64_t frame,
+                              const std::function<bool(const Behaviour*)>& runs) {
     // Routines started while this pass runs wait for the next frame: they already ran to their
     // first wait when they were started.
     size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         Entry* e = entries[i].get();
         if (e->stopped || e->finished || e->executing) continue;
+        if (runs && !runs(e->owner)) continue;
         auto& p = e->handle.promise();
         if (p.suspendedFrame >= frame) continue;
         bool due = false;
