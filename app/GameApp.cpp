@@ -63,7 +63,7 @@ std::string GameApp::Start(Display display) {
     report.ads = [] {
         nlohmann::ordered_json ads = nlohmann::ordered_json::array();
         for (const auto& request : norva::NorvaCore::AdRequests())
-            ads.push_back({{"kind", request.kind}, {"location", request.location}});
+            ads.push_back({{"kind", request.kind}, {"location", request.location}, {"shown", request.shown}});
         return ads;
     };
     if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;

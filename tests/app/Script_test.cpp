@@ -99,7 +99,11 @@ TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {
     EXPECT_EQ(report["events"][2]["name"], "rvImpression") << "the hose choice with its video offer opened at 2 s";
     std::vector<std::string> keys;
     for (auto& [k, v] : report.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "record", "events", "log", "sounds", "popups", "ads", "scenesLoaded"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"scene", "record", "events", "log", "sounds", "popups", "ads", "scenesLoaded", "mixer"}));
+    std::vector<std::string> volumes;
+    for (auto& [name, value] : report["mixer"].items()) volumes.push_back(name + "=" + value.dump());
+    EXPECT_EQ(volumes, (std::vector<std::string>{"musicVol=0.0", "sfxVol=0.0", "masterVol=0.0"}));
 
     auto later = app::ParseScript("tap Nowhere\n", "s", error);
     EXPECT_NE(game.RunScript(*later).find("line 1:"), std::string::npos);
@@ -206,9 +210,10 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
         std::vector<std::string> funnel;
         bool finished;
         bool popup;
+        bool shown;
     } cases[] = {
-        {"ready", {"rvImpression", "rvClicked", "rvWatched"}, true, false},
-        {"none", {"rvImpression", "rvClicked"}, false, true},
+        {"ready", {"rvImpression", "rvClicked", "rvWatched"}, true, false, true},
+        {"none", {"rvImpression", "rvClicked"}, false, true, false},
     };
     for (const Case& c : cases) {
         app::RunOptions options;
@@ -229,7 +234,8 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
         for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
         EXPECT_EQ(finished, c.finished) << c.ads;
         EXPECT_EQ(!report["popups"].empty(), c.popup) << c.ads;
-        EXPECT_EQ(report["ads"].size(), 1u) << "the request is recorded either way";
+        ASSERT_EQ(report["ads"].size(), 1u) << "the request is recorded either way";
+        EXPECT_EQ(report["ads"][0]["shown"], c.shown) << c.ads;
     }
 }
 
