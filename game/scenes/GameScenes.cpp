@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/PagerScene.h"
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,7 @@ std::string RegisterAll(engine::SceneSystem& scenes) {
     scenes.Register("Boot", BuildBoot);
     scenes.Register("Level01", [] { BuildLevelScene("levels/level01.json"); });
     scenes.Register("Demo", BuildDemoScene);
+    scenes.Register("Pager", BuildPagerScene);
     for (const std::string& name : scenes.buildList)
         if (!scenes.IsRegistered(name)) return "content/build.json: scene \"" + name + "\" has no assembly in the game";
     return "";
