@@ -8,7 +8,9 @@
 #include "app/GameApp.h"
 #include "app/Report.h"
 #include "app/Script.h"
+#include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
+#include "tests/app/ExampleRun.h"
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
 #include "game/state/SaveHelper.h"
@@ -171,26 +173,12 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
 }
 
 // A player on level 3 cleans all three steps in the real scene: each step's panel, the
-// interstitial between steps (closing by itself), and the finish.
+// interstitial between steps (closing by itself), and the finish. The script names its record.
 TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
-    app::RunOptions options;
-    options.saveDir = TempDir("level3");
-    options.quiet = true;
-    {
-        auto opened = engine::SqliteStore::Open(options.saveDir);
-        ASSERT_TRUE(opened.store) << opened.error;
-        SaveState record;
-        record.playerLevel = record.levelUnlocked = 3;
-        record.firstTime = false;
-        ASSERT_TRUE(opened.store->SetString("system", SaveHelper::Serialize(record)));
-    }
-    app::GameApp game(options);
-    ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
-    std::string error;
-    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-three-steps.txt", error);
-    ASSERT_TRUE(script) << error;
-    EXPECT_EQ(game.RunScript(*script), "");
-    auto report = app::BuildReport(game.engine);
+    std::string failure;
+    auto report = RunExample("scripts/examples/clean-three-steps.txt", "level3", &failure);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report["record"]["playerLevel"], 3) << "the record named on the script's first line";
     std::vector<std::string> interstitials;
     for (auto& ad : report["ads"])
         if (ad["kind"] == "interstitial") interstitials.push_back(ad["location"]);
@@ -198,4 +186,33 @@ TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
     bool finished = false;
     for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
     EXPECT_TRUE(finished);
+}
+
+TEST(ScriptRecord, FirstLineNamesTheStartingRecord) {
+    EXPECT_EQ(app::RecordLineOf("# record: karmaPts=5\nwait 1\n"), std::optional<std::string>(" karmaPts=5"));
+    EXPECT_EQ(app::RecordLineOf("# plays\n# record: karmaPts=5\n"), std::nullopt) << "only the first line counts";
+    std::string error;
+    auto record = app::RecordFromFields(" playerLevel=7 scrapeUnlocked=1,1,0 autoComplete=true bonusAdCount=2", error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->playerLevel, 7);
+    EXPECT_FALSE(record->firstTime) << "a named record is a returning player's";
+    EXPECT_TRUE(record->scrapeUnlocked[1]);
+    EXPECT_FALSE(record->scrapeUnlocked[2]);
+    EXPECT_EQ(record->scrapeUnlocked.size(), 30u) << "the rest of the array keeps its defaults";
+    EXPECT_TRUE(record->autoComplete);
+    EXPECT_EQ(record->bonusAdCount[0], 2);
+    struct Case {
+        const char* fields;
+        const char* message;
+    } bad[] = {
+        {"level=3", "the record has no field \"level\""},
+        {"karmaPts", "record field \"karmaPts\" is not NAME=VALUE"},
+        {"karmaPts=lots", "record field karmaPts cannot take \"lots\""},
+        {"musicOn=2", "record field musicOn cannot take \"2\""},
+        {"bonusAdCount=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", "record field bonusAdCount cannot take \"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\""},
+    };
+    for (const Case& c : bad) {
+        EXPECT_FALSE(app::RecordFromFields(c.fields, error)) << c.fields;
+        EXPECT_EQ(error, c.message);
+    }
 }
