@@ -483,6 +483,9 @@ ScreenPainter* SimController::Painter(int step) const { return Entry(screenPaint
 void SimController::PaintForCompletion(int step, float x, float y) {
     ScreenPainter* p = Painter(step);
     if (!p) return;
+    // The completions lay their points out from the bottom-left corner (the sweeps run from the
+    // bottom row up); the engine's screen points start at the top-left.
+    y = static_cast<float>(Screen::height()) - y;
     // Completion wipes the rest even while the painters are switched off for the finger (the
     // level-2 scraping and a skip before the step is workable happen then).
     const bool was = p->doPaint;

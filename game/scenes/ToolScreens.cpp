@@ -38,7 +38,7 @@ const glm::vec4 kHighlight{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr float kChoiceRowY = 300.0f;
 constexpr float kButtonRowY = 500.0f;
 constexpr glm::vec2 kChoiceSize{220.0f, 220.0f};
-constexpr glm::vec2 kEntrySize{240.0f, 340.0f};
+constexpr glm::vec2 kEntrySize{300.0f, 330.0f};
 constexpr float kEntryGap = 20.0f;
 
 // The list's authored layout: entries side by side from the left, the content as wide as they are.
@@ -111,16 +111,16 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
     return Prefab{name, [name, select, buy](Transform* parent) {
         Image* frame = AddImage(name, parent, "art/ui/panel.png", {0.0f, 0.5f}, {0, 0}, kEntrySize);
         auto* entry = frame->gameObject()->AddComponent<Entry>();
-        Button* pick = AddButton("selectBtn", frame->transform(), "", "", kTop, {0, -110}, {170, 170});
+        Button* pick = AddButton("selectBtn", frame->transform(), "", "", kTop, {0, -85}, {130, 130});
         entry->img = pick->GetComponent<Image>();
         entry->img->preserveAspect = true;
         pick->onClick.Bind(entry, select);
         entry->lockGo = AddImage("lockGo", pick->transform(), "art/ui/lock.png", kMiddle, {0, 0}, {110, 110})->gameObject();
-        entry->unlockText = AddText("unlockText", frame->transform(), "", 26, kTop, {0, -215}, {230, 40}, false);
+        entry->unlockText = AddText("unlockText", frame->transform(), "", 28, kTop, {0, -170}, {270, 40}, false);
         entry->unlockText->color = kInk;
-        entry->reachText = AddText("reachText", frame->transform(), "", 28, kTop, {0, -252}, {230, 40});
+        entry->reachText = AddText("reachText", frame->transform(), "", 28, kTop, {0, -206}, {270, 40});
         entry->reachText->color = {0.15f, 0.45f, 0.2f, 1.0f};
-        Button* buyBtn = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom, {0, 52}, {210, 96});
+        Button* buyBtn = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom, {0, 52}, {220, 96});
         buyBtn->onClick.Bind(entry, buy);
         entry->costGo = buyBtn->gameObject();
         AddImage("coin", buyBtn->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {45, 0}, {60, 60})->raycastTarget = false;
@@ -149,7 +149,9 @@ ScreenParts BuildPanel(const std::string& name, Transform* play) {
     choices->AddComponent<RectTransform>()->StretchToParent();
     parts.choices = choices;
 
-    Image* listView = AddImage("toolList", root->transform(), "art/ui/panel.png", kBottom, {0, 330}, {1040, 380});
+    GameObject* listGo = GameObject::Create("toolList", root->transform());
+    listGo->AddComponent<RectTransform>()->StretchToParent();
+    Image* listView = AddImage("view", listGo->transform(), "art/ui/panel.png", kBottom, {0, 320}, {1040, 360});
     listView->gameObject()->AddComponent<RectMask2D>();
     auto* scroll = listView->gameObject()->AddComponent<ScrollRect>();
     scroll->vertical = false;
@@ -158,15 +160,15 @@ ScreenParts BuildPanel(const std::string& name, Transform* play) {
     contentRect->pivot = {0.0f, 0.5f};
     content->AddComponent<EntryRow>();
     scroll->content = contentRect;
-    parts.list = listView->gameObject();
+    parts.list = listGo;
     parts.container = content->transform();
 
     // Between the two: "All tools" opens the list, "Back" returns to the three choices.
     Button* all = AddButton("allToolsBtn", choices->transform(), "art/ui/button_wide.png", "All tools", kBottom,
                             {-250, kButtonRowY}, {330, 100});
-    Button* back = AddButton("backBtn", listView->transform(), "art/ui/button_wide_grey.png", "Back", kTop,
-                             {-380, 60}, {240, 100});
-    Ref<GameObject> choicesRef(choices), listRef(listView->gameObject());
+    Button* back = AddButton("backBtn", listGo->transform(), "art/ui/button_wide_grey.png", "Back", kBottom,
+                             {-250, 555}, {330, 96});
+    Ref<GameObject> choicesRef(choices), listRef(listGo);
     all->onClick.Bind([choicesRef, listRef] {
         if (choicesRef) choicesRef->SetActive(false);
         if (listRef) listRef->SetActive(true);
@@ -265,9 +267,9 @@ std::vector<GameObject*> BuildToolScreens(SimController* sim, Transform* play) {
     scrape->GetComponent<ScrapeSelect>()->tutorialGo = hint->gameObject();
     if (auto* list = scrape->transform()->Find("toolList"))
         if (auto* manager = list->gameObject()->GetComponent<ScrapeManager>()) {
-            Image* listHint = AddImage("tutorialGo", list, "art/ui/popup_frame.png", kTop, {0, 120}, {900, 110});
+            Image* listHint = AddImage("tutorialGo", list, "art/ui/popup_frame.png", kBottom, {200, 555}, {560, 96});
             listHint->raycastTarget = false;
-            AddText("text", listHint->transform(), "Tap a tool to take it, or buy one", 40, kMiddle, {0, 0}, {860, 90})
+            AddText("text", listHint->transform(), "Tap a tool to take it", 40, kMiddle, {0, 0}, {520, 86})
                 ->color = kInk;
             manager->tutorialGo = listHint->gameObject();
         }
