@@ -17,6 +17,7 @@
 #include "game/ui/PresentationRecord.h"
 #include "publisher/NorvaAnalyticsService.h"
 #include "publisher/NorvaCore.h"
+#include "publisher/NorvaStandIn.h"
 
 struct ShopRun {
     std::string dir;
@@ -60,6 +61,24 @@ struct ShopRun {
             game->Step();
         }
         return false;
+    }
+    // Opens a cleaning step of a level from player level 3 (the steps before it finished at once),
+    // waits out the interstitial and shows the step's screen afresh, counting from then on.
+    bool OpenStep(int step) {
+        for (int s = 0; s < step; ++s) {
+            if (!UntilStep(s)) return false;
+            if (s == 0) SimController::instance->ScrapeAutoComplete();
+            else SimController::instance->BrushAutoComplete();
+        }
+        if (!UntilStep(step)) return false;
+        if (step > 0) {
+            for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) game->Step();
+            Mark();
+            engine::GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(step)];
+            root->SetActive(false);
+            root->SetActive(true);
+        }
+        return true;
     }
     engine::GameObject* Find(const std::string& path) const { return game->engine.FindByPath(path, false); }
     template <class T>

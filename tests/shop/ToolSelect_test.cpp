@@ -11,7 +11,6 @@
 #include "game/shop/BrushSelect.h"
 #include "game/shop/ScrapeSelect.h"
 #include "game/shop/WaterSelect.h"
-#include "publisher/NorvaStandIn.h"
 #include "tests/shop/ShopRun.h"
 
 using namespace engine;
@@ -81,21 +80,7 @@ protected:
     std::unique_ptr<ShopRun> Open(const std::string& fields, const std::string& ads = "ready") {
         auto run = std::make_unique<ShopRun>(GetParam().name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                                              "playerLevel=3 levelUnlocked=3 " + fields, ads);
-        for (int s = 0; s < GetParam().step; ++s) {
-            EXPECT_TRUE(run->UntilStep(s));
-            if (s == 0) SimController::instance->ScrapeAutoComplete();
-            else SimController::instance->BrushAutoComplete();
-        }
-        EXPECT_TRUE(run->UntilStep(GetParam().step));
-        if (GetParam().step > 0) {
-            // The interstitial after the last step may still be up; shown again once it closed, the
-            // screen runs its set-up afresh, counted from here.
-            for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) run->game->Step();
-            run->Mark();
-            GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(GetParam().step)];
-            root->SetActive(false);
-            root->SetActive(true);
-        }
+        EXPECT_TRUE(run->OpenStep(GetParam().step));
         return run;
     }
     Screen View(ShopRun& run) { return GetParam().screen(run); }
@@ -269,15 +254,10 @@ TEST(ScraperScreen, TutorialAtTheFirstLevelAndChoicesFromTheThird) {
 
 TEST(HoseScreen, TheVideoHoseWashesWithoutSpray) {
     ShopRun run("hose-spray", "playerLevel=3 levelUnlocked=3");
-    ASSERT_TRUE(run.UntilStep(0));
-    SimController::instance->ScrapeAutoComplete();
-    ASSERT_TRUE(run.UntilStep(1));
-    SimController::instance->BrushAutoComplete();
-    ASSERT_TRUE(run.UntilStep(2));
+    ASSERT_TRUE(run.OpenStep(2));
     auto* screen = run.Get<WaterSelect>("waterSelect");
     Scrape* hose = SimController::instance->screenPainters[2]->gameObject()->GetComponentInChildren<Scrape>(true);
     EXPECT_TRUE(hose->particleOn);
-    for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) run.game->Step();  // the interstitial
     screen->OnClickVideo();
     for (int i = 0; i < 8 * 60 && screen->videoGo->activeSelf(); ++i) run.game->Step();
     EXPECT_FALSE(SimController::instance->canDoTask) << "the video hose washes by itself";
