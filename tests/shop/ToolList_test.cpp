@@ -13,6 +13,7 @@
 #include "game/shop/ToolHand.h"
 #include "game/shop/WaterManager.h"
 #include "game/shop/WaterSelect.h"
+#include "tests/app/ExampleRun.h"
 #include "tests/shop/ShopRun.h"
 
 using namespace engine;
@@ -210,3 +211,20 @@ TEST(ScraperList, TutorialOnlyAtTheFirstLevel) {
 }
 
 }  // namespace
+
+// The example script that buys the scraper offered for karma and cleans with it: the price paid,
+// the ownership kept in the store, the scraping step finished.
+TEST(ShopExample, BuyAScraperPaysAndKeepsTheTool) {
+    std::string failure;
+    auto report = RunExample("scripts/examples/buy-a-scraper.txt", "buy-a-scraper", &failure);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report["record"]["karmaPts"], 800);
+    const auto& owned = report["record"]["scrapeUnlocked"];
+    EXPECT_EQ(owned[0], true);
+    EXPECT_NE(owned[1] == true, owned[2] == true) << "exactly the scraper offered was bought";
+    EXPECT_EQ(report["record"]["selectedScrape"], 0) << "the choice screen never saves the tool";
+    std::vector<std::string> sounds = report["sounds"];
+    EXPECT_EQ(ShopRun::Count(sounds, "buyItem"), 1);
+    EXPECT_EQ(ShopRun::Count(sounds, "stepComplete"), 1) << "the scraping step was cleaned";
+    EXPECT_TRUE(report["popups"].empty());
+}
