@@ -52,8 +52,8 @@ struct DecorationRun : ::testing::Test {
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 
-    // Plays on until step's controls are open and no interstitial covers them, ending each cleaning
-    // step once it is workable.
+    // Plays on until step's controls are open and no interstitial covers them, ending each earlier
+    // step once it is open.
     void OpenStep(int step) {
         for (int guard = 0; guard < 60 * 30; ++guard) {
             norva::NorvaCore::CloseAd();  // the interstitials between steps
@@ -62,7 +62,8 @@ struct DecorationRun : ::testing::Test {
                 Frames(2);  // the closed ad's overlay goes at the next frame
                 return;
             }
-            if (sim->currentStep <= 2 && sim->canDoTask) sim->NextStep();
+            const bool open = sim->currentStep <= 2 ? sim->canDoTask : sim->stepUIGos[static_cast<size_t>(sim->currentStep)]->activeSelf();
+            if (sim->currentStep < step && open) sim->NextStep();
             Frames(1);
         }
         FAIL() << "step " << step << " never opened; the level is at step " << sim->currentStep;
