@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/LevelSelectBtnPrefab.h"
+#include "game/shop/SnapScroll.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
@@ -127,7 +128,7 @@ void MenuManager::ShowMenu() {
 Routine MenuManager::SnaptoPageCo(int pg) {
     page = pg;
     co_await NextFrame();
-    // TODO(pager): glide with the pager once it is in.
+    if (snapScroll) snapScroll->LerpToPage(pg);
 }
 
 void MenuManager::CloseMenu() {

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/PagerScene.h"
 #include "game/scenes/QuizScene.h"
 #include <algorithm>
 #include <cctype>
@@ -42,6 +43,7 @@ std::string RegisterAll(engine::SceneSystem& scenes) {
     if (!error.empty()) return error;
     scenes.Register("Boot", BuildBoot);
     scenes.Register("Demo", BuildDemoScene);
+    scenes.Register("Pager", BuildPagerScene);
     scenes.Register("Quiz", BuildQuizScene);
     // Every other scene of the build list is a level, normal or special: "Level07" plays
     // levels/level07.json, "Special02" levels/special02.json.

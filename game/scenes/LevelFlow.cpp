@@ -6,6 +6,7 @@
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/cleaning/SimController.h"
 #include "game/progression/BonusBarManager.h"
 #include "game/progression/LevelController.h"
@@ -15,6 +16,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/UiBuild.h"
+#include "game/shop/SnapScroll.h"
 #include "game/state/Catalogs.h"
 
 using namespace engine;
@@ -177,7 +179,7 @@ BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
 LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, glm::vec2 position, const std::string& title,
                                   bool special) {
     const glm::vec2 size{special ? 420.0f : 380.0f, special ? 250.0f : 380.0f};
-    Button* button = AddButton(name, parent, "", "", kTop, position, size);
+    Button* button = AddButton(name, parent, "", "", kMiddle, position, size);
     button->targetGraphic = nullptr;
     button->gameObject()->GetComponent<Image>()->color = {0, 0, 0, 0};
     auto* b = button->gameObject()->AddComponent<LevelSelectBtnPrefab>();
@@ -195,7 +197,7 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
         b->spLockedGo = state("spLockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->spLockedImg);
         b->spGo = state("spGo", "art/levels/level_special.png", "art/ui/video.png", nullptr);
         b->spCleanedGo = state("spCleanedGo", "art/levels/level_special.png", "art/ui/check.png", &b->spCleanedImg);
-        b->videoCountText = Label("videoCountText", t, "0/ 2", 36, kTop, {0, -36}, {200, 50}, kWhite);
+        b->videoCountText = Label("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, {-70, -42}, {130, 50}, kWhite);
     } else {
         b->lockedGo = state("lockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->lockedImg);
         b->unlockedGo = state("unlockedGo", "art/levels/level_normal.png", "", &b->unlockedImg);
@@ -225,36 +227,58 @@ MenuManager* BuildMenu(const Catalogs& c, GameObject* controllerGo, GameObject* 
     back->onClick.Bind(menu, &MenuManager::CloseMenu);
     menu->backBtnGo = Hidden(back->gameObject());
 
-    // The pages side by side: four normal graves each, with the two special graves they lead to.
-    Image* viewport = AddImage("viewport", p, "", kMiddle, {0, -140}, {1080, 1300});
-    viewport->color = {0, 0, 0, 0};
-    viewport->gameObject()->AddComponent<RectMask2D>();
-    GameObject* content = GameObject::Create("content", viewport->transform());
-    const int pages = std::max<int>(1, (static_cast<int>(c.levels.normalLevels.size()) + MenuManager::kButtonsPerPage - 1) /
-                                           MenuManager::kButtonsPerPage);
-    auto* contentRect = Rect(content, {0.0f, 0.5f}, {0, 0}, {1080.0f * pages, 1300});
-    contentRect->pivot = {0.0f, 0.5f};
+    // The pages, laid out one viewport apart by the pager: four normal graves each, with the two
+    // special graves they lead to.
+    Image* view = AddImage("viewport", p, "", kMiddle, {0, -60}, {1080, 1300});
+    view->color = {0, 0, 0, 0};
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false;  // the pager glides after a throw
+    GameObject* contentGo = GameObject::Create("content", view->transform());
+    auto* content = contentGo->AddComponent<RectTransform>();
+    content->anchorMin = {0.5f, 0.0f};
+    content->anchorMax = {0.5f, 1.0f};
+    content->sizeDelta = {0.0f, 0.0f};
+    scroll->content = content;
+    const int perPage = MenuManager::kButtonsPerPage;
+    const int pages = std::max<int>(1, (static_cast<int>(c.levels.normalLevels.size()) + perPage - 1) / perPage);
     std::vector<Transform*> pageRoots;
     for (int pg = 0; pg < pages; ++pg) {
-        GameObject* page = GameObject::Create("page" + std::to_string(pg), content->transform());
-        auto* r = Rect(page, {0.0f, 0.5f}, {1080.0f * pg + 540.0f, 0}, {1080, 1300});
-        (void)r;
+        GameObject* page = GameObject::Create("page" + std::to_string(pg + 1), contentGo->transform());
+        Rect(page, kMiddle, {0, 0}, {1080, 1300});
         pageRoots.push_back(page->transform());
     }
     for (size_t i = 0; i < c.levels.normalLevels.size(); ++i) {
-        const int pg = static_cast<int>(i) / MenuManager::kButtonsPerPage;
-        const int slot = static_cast<int>(i) % MenuManager::kButtonsPerPage;
-        const glm::vec2 at{(slot % 2 == 0 ? -210.0f : 210.0f), slot < 2 ? -230.0f : -640.0f};
-        menu->normalLevelBtns.push_back(LevelButton("levelBtn" + std::to_string(i + 1), pageRoots[static_cast<size_t>(pg)],
-                                                    at, "Level " + std::to_string(i + 1), false));
+        const int slot = static_cast<int>(i) % perPage;
+        const glm::vec2 at{slot % 2 == 0 ? -190.0f : 190.0f, slot < 2 ? 420.0f : 20.0f};
+        menu->normalLevelBtns.push_back(LevelButton("levelBtn" + std::to_string(i + 1),
+                                                    pageRoots[i / static_cast<size_t>(perPage)], at,
+                                                    "Level " + std::to_string(i + 1), false));
     }
     for (size_t i = 0; i < c.levels.bonusLevels.size(); ++i) {
-        // Special level i is offered after level 2i + 2, on that level's page (the last page past them).
-        const int pg = std::min(static_cast<int>(i) / 2, pages - 1);
-        const glm::vec2 at{(i % 2 == 0 ? -230.0f : 230.0f), -1080.0f};
-        menu->spLevelBtns.push_back(LevelButton("specialBtn" + std::to_string(i + 1), pageRoots[static_cast<size_t>(pg)],
-                                                at, c.levels.bonusLevels[i].levName, true));
+        // Special level i is offered after level 2i + 2: on that level's page (the last page past them).
+        const size_t pg = std::min(i / 2, pageRoots.size() - 1);
+        const glm::vec2 at{i % 2 == 0 ? -230.0f : 230.0f, -400.0f};
+        menu->spLevelBtns.push_back(
+            LevelButton("specialBtn" + std::to_string(i + 1), pageRoots[pg], at, c.levels.bonusLevels[i].levName, true));
     }
+    Button* prev = AddButton("prevButton", p, "art/ui/arrow.png", "", kBottom, {-380, 270}, {130, 130});
+    prev->transform()->localScale = {-1.0f, 1.0f, 1.0f};  // the arrow points right; mirrored for back
+    Button* next = AddButton("nextButton", p, "art/ui/arrow.png", "", kBottom, {380, 270}, {130, 130});
+    GameObject* dots = GameObject::Create("pageSelectionIcons", p);
+    Rect(dots, kBottom, {0, 270}, {pages * 70.0f, 70});
+    for (int i = 0; i < pages; ++i)
+        AddImage("dot" + std::to_string(i + 1), dots->transform(), "art/ui/step_pending.png", kMiddle,
+                 {(i - (pages - 1) * 0.5f) * 70.0f, 0}, {54, 54})->raycastTarget = false;
+    auto* pager = view->gameObject()->AddComponent<SnapScroll>();
+    pager->prevButton = prev->gameObject();
+    pager->nextButton = next->gameObject();
+    pager->unselectedPage = SharedSprite("art/ui/step_pending.png");
+    pager->selectedPage = SharedSprite("art/ui/step_current.png");
+    pager->pageSelectionIcons = dots->transform();
+    menu->snapScroll = pager;
     return menu;
 }
 
