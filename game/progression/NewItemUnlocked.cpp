@@ -133,6 +133,7 @@ void NewItemUnlocked::CheckUnlockItem() {
     if (itemTypeText) itemTypeText->text = kItemMessages[type];
     itemIndex = found;
     rewarded = false;
+    offersShown += 1;
     Show(UnlockGo, true);
     AnalyticsEvents::LogRvImpression(kLocation);
 }
@@ -189,6 +190,7 @@ Routine NewItemUnlocked::RewardedCo() {
     AudioManager::PlaySound(&AudioManager::buyItem);
     Show(loseItGo, false);
     Show(videoGo, false);
+    const int offer = offersShown;
     co_await Wait(1.5);
-    OnClickContinue();
+    if (offer == offersShown && rewarded) OnClickContinue();
 }

@@ -74,4 +74,5 @@ private:
     int announcement = -1;  // the announcement row pending in this scene
     RewardedRequest videoRequest;
     bool rewarded = false;  // the offer on screen was granted; it closes by itself
+    int offersShown = 0;    // so a granted offer's own close never closes the offer after it
 };

@@ -18,6 +18,7 @@
 #include "app/ScriptRecord.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/cleaning/SimController.h"
 #include "game/state/SaveManager.h"
 
 struct FlowRun : ::testing::Test {
@@ -72,6 +73,14 @@ struct FlowRun : ::testing::Test {
         game = std::make_unique<app::GameApp>(options);
         ASSERT_EQ(game->Start(app::GameApp::Display::None), "");
         Frames(8);
+    }
+
+    // The step controller's end of the level: the clean grave, the finish interface, the finish screen.
+    void FinishLevel() {
+        SimController* sim = SimController::instance;
+        ASSERT_TRUE(sim);
+        sim->StartCoroutine(sim->Finish());
+        Frames(1);
     }
 
     void Frames(int n) {

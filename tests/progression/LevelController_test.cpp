@@ -53,7 +53,7 @@ using LevelFinish = FlowRun;
 TEST_F(LevelFinish, MultiplierVideoPaysTheArrowsKarmaOnce) {
     Start("playerLevel=1 levelUnlocked=1", "ready");
     LevelController* lc = LevelController::instance;
-    lc->FinishScreen();
+    FinishLevel();
     EXPECT_EQ(Record().karmaPts, 100);
     EXPECT_EQ(LastParams("rvImpression"), (nlohmann::ordered_json{{"location", "karmaMultiplier"}, {"adReady", 1}, {"lastMissionID", 1}}));
     EXPECT_EQ(Events().back(), "MissionCompleted 1");
@@ -82,7 +82,7 @@ TEST_F(LevelFinish, MultiplierVideoPaysTheArrowsKarmaOnce) {
 TEST_F(LevelFinish, MultiplierWithoutAVideoShowsThePopupAndKeepsSwinging) {
     Start("playerLevel=3 levelUnlocked=3 loadSceneIndex=2", "none");
     LevelController* lc = LevelController::instance;
-    lc->FinishScreen();
+    FinishLevel();
     lc->OnClickRewardCoins();
     EXPECT_EQ(Record().karmaPts, 100);
     EXPECT_TRUE(lc->multiAnim->enabled());
@@ -95,7 +95,7 @@ TEST_F(LevelFinish, MultiplierWithoutAVideoShowsThePopupAndKeepsSwinging) {
 // A video that ends after the player left the scene pays nothing and touches nothing.
 TEST_F(LevelFinish, MultiplierResultAfterTheSceneChangedIsDropped) {
     Start("playerLevel=1 levelUnlocked=1", "ready");
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     LevelController::instance->OnClickRewardCoins();
     engine::SceneManager::LoadScene("Level01");  // the player left (here: the scene started again)
     Seconds(7);
@@ -109,7 +109,7 @@ TEST_F(LevelFinish, MultiplierResultAfterTheSceneChangedIsDropped) {
 TEST_F(LevelFinish, ContinueRunsEachPendingStageWithItsLines) {
     Start("playerLevel=1 levelUnlocked=1");
     EXPECT_EQ(LevelController::instance->levelText->text, "Level 1");
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     Seconds(3.1);
     EXPECT_TRUE(LevelController::instance->continueBtnGo->activeSelf());
     LevelController::instance->Finish();
@@ -125,7 +125,7 @@ TEST_F(LevelFinish, ContinueRunsEachPendingStageWithItsLines) {
     Start("playerLevel=3 levelUnlocked=3 loadSceneIndex=2 isBonusLevel=true selectedBonusLev=1");
     EXPECT_EQ(Scene(), "Special02");
     EXPECT_EQ(LevelController::instance->levelText->text, "Special Lev.");
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     EXPECT_EQ(LastParams("specialLevelCompleted"),
               (nlohmann::ordered_json{{"lastMissionID", 2}, {"specialLevelID", 2}, {"specialLevelName", "Angel Garden"}, {"CoinBalance", 100}}));
     LevelController::instance->Finish();
@@ -149,7 +149,7 @@ TEST_F(LevelFinish, RateUsIsAskedAfterLevelsOneThreeAndFiveOnly) {
     };
     for (const Case& c : cases) {
         Start(c.record);
-        LevelController::instance->FinishScreen();
+        FinishLevel();
         LevelController::instance->Finish();
         LevelController::instance->Finish();  // once per scene, however often the player continues
         EXPECT_EQ(Lines("Nv_DEBUG:: NorvaManager:: ShowRateUsPopup").size(), c.requests) << c.record;
@@ -177,7 +177,7 @@ TEST_F(LevelFinish, AdvancePicksWhatFollowsEachLevel) {
     for (const Case& c : cases) {
         Start(c.record);
         const size_t loadsBefore = game->engine.scenes.loadedHistory.size();
-        LevelController::instance->FinishScreen();
+        FinishLevel();
         ContinueToAdvance(*this);
         Frames(2);
         EXPECT_EQ(Scene(), c.scene) << c.name;
@@ -195,7 +195,7 @@ TEST_F(LevelFinish, AdvancePicksWhatFollowsEachLevel) {
 
 TEST_F(LevelFinish, SpecialLevelAdvanceMarksItCleaned) {
     Start("playerLevel=5 levelUnlocked=5 loadSceneIndex=4 isBonusLevel=true selectedBonusLev=2");
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     EXPECT_FALSE(BonusBarManager::instance->showBonusProgress) << "no bar after a special level";
     ContinueToAdvance(*this);
     EXPECT_TRUE(Record().bonusLevUnlocked[2]);
@@ -205,7 +205,7 @@ TEST_F(LevelFinish, SpecialLevelAdvanceMarksItCleaned) {
 // Presses that come faster than the interstitial covers the screen give one advance, not two.
 TEST_F(LevelFinish, ExtraPressesDoNotAdvanceTwice) {
     Start("playerLevel=1 levelUnlocked=1", "ready");
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     Seconds(3.1);
     LevelController::instance->Finish();
     Seconds(1);
@@ -226,14 +226,14 @@ TEST_F(LevelFinish, FinishDipsTheMusicForFiveSecondsAndGivesItBackWhenCutShort) 
         return db;
     };
     Start("playerLevel=3 levelUnlocked=3 loadSceneIndex=2");
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     EXPECT_EQ(musicVol(), -40.0f);
     Seconds(5.1);
     EXPECT_EQ(musicVol(), 0.0f);
 
     LevelController::instance = nullptr;
     Start("playerLevel=3 levelUnlocked=3 loadSceneIndex=2");
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     Seconds(1);
     engine::SceneManager::LoadScene("Level03");
     Frames(2);
@@ -241,6 +241,6 @@ TEST_F(LevelFinish, FinishDipsTheMusicForFiveSecondsAndGivesItBackWhenCutShort) 
 
     Start("playerLevel=3 levelUnlocked=3 loadSceneIndex=2 musicOn=false");
     const float before = musicVol();
-    LevelController::instance->FinishScreen();
+    FinishLevel();
     EXPECT_EQ(musicVol(), before);
 }
