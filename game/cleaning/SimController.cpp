@@ -20,9 +20,9 @@
 #include "game/cleaning/DragDropCandle.h"
 #include "game/cleaning/DragDropFlower.h"
 #include "game/cleaning/DragPlane.h"
-#include "game/cleaning/LevelFlowStandIn.h"
-#include "game/cleaning/MenuStandIn.h"
 #include "game/cleaning/ToolsManager.h"
+#include "game/progression/LevelController.h"
+#include "game/progression/MenuManager.h"
 #include "game/services/NorvaManager.h"
 #include "game/shop/CandlesManager.h"
 #include "game/shop/FlowersManager.h"
@@ -163,7 +163,11 @@ Routine SimController::Init() {
     const SaveState* s = Record();
     if (!s) co_return;
     if (s->isBonusLevel) {
-        std::string levName = MenuStandIn::instance ? MenuStandIn::instance->BonusLevelName(s->selectedBonusLev) : "";
+        const LevelsScriptable* levels = MenuManager::instance ? MenuManager::instance->levelsScriptable : nullptr;
+        const int sel = s->selectedBonusLev;
+        std::string levName = levels && sel >= 0 && sel < static_cast<int>(levels->bonusLevels.size())
+                                  ? levels->bonusLevels[static_cast<size_t>(sel)].levName
+                                  : "";
         norva::NorvaAnalyticsService::LogCustomEvent(
             "specialLevelStarted", {{"lastMissionID", s->playerLevel - 1},
                                     {"specialLevelID", s->selectedBonusLev + 1},
@@ -287,7 +291,7 @@ Routine SimController::Finish() {
     Show(Entry(canvasGos, 1), true);
     Show(tools, false);
     Show(finishGo, true);
-    if (LevelFlowStandIn::instance) LevelFlowStandIn::instance->FinishScreen();
+    if (LevelController::instance) LevelController::instance->FinishScreen();
     else Debug::LogWarning("SimController: no level controller to show the finish screen");
 }
 
