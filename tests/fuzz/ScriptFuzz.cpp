@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     auto script = app::ParseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt", error);
     if (!script) {
-        // "fuzz.txt:LINE: " and a message quoting at most 80 characters of the line.
-        if (error.rfind("fuzz.txt:", 0) != 0 || error.size() > 200) std::abort();
+        // "fuzz.txt:LINE: " and a message quoting at most 80 characters of the line, each at most
+        // four bytes long when written as \xNN.
+        if (error.rfind("fuzz.txt:", 0) != 0 || error.size() > 500) std::abort();
         return 0;
     }
     for (const app::ScriptCommand& c : script->commands)
