@@ -260,7 +260,7 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
         if (r.Open(doc)) {
             ReadLevels(r, doc, "normalLevels", 1000, scenes, c->levels.normalLevels);
             ReadLevels(r, doc, "bonusLevels", SaveState::kBonusLevelCount, scenes, c->levels.bonusLevels);
-            if (doc.contains("minigameScene")) c->minigameScene = ReadScene(r, doc, "minigameScene", scenes);
+            if (doc.contains("minigameScene")) c->minigameScene = ReadScene(r, doc["minigameScene"], "minigameScene", scenes);
         }
     }
     return c;

@@ -14,8 +14,16 @@
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
 #include "game/state/SaveHelper.h"
+#include "game/state/SaveManager.h"
 
 namespace {
+
+// The level's finish screen opened: a normal level's completion reached the analytics.
+bool FinishScreenOpened(const nlohmann::ordered_json& report) {
+    for (auto& e : report["events"])
+        if (e["call"] == "MissionCompleted") return true;
+    return false;
+}
 
 std::string TempDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("gravecare-test-" + name + "-" + std::to_string(::getpid()));
@@ -118,9 +126,9 @@ TEST(HeadlessRun, FirstLevelCanBeCleanedByAScript) {
     ASSERT_TRUE(script) << error;
     script->commands.pop_back();  // the screenshot at the end is for people
     EXPECT_EQ(game.RunScript(*script), "");
-    bool finished = false;
-    for (const auto& line : game.engine.log.lines) finished |= line.message == "StandIn:: LevelController.FinishScreen";
-    EXPECT_TRUE(finished) << "the level reached its finish screen";
+    EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo/continueBtnGo") != nullptr, true)
+        << "the level reached its finish screen and its continue";
+    EXPECT_EQ(SaveManager::Instance->state.karmaPts, 100) << "the finish screen pays the level's karma";
     EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo") != nullptr, true);
 }
 
@@ -158,7 +166,7 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
         auto report = app::BuildReport(game.engine);
         std::vector<std::string> funnel;
         for (auto& e : report["events"])
-            if (e["call"] == "LogCustomEvent") funnel.push_back(e["name"]);
+            if (e["call"] == "LogCustomEvent" && e["params"]["location"] == "scrapeSelect") funnel.push_back(e["name"]);
         EXPECT_EQ(funnel, c.funnel) << c.ads;
         EXPECT_EQ(SimController::instance->currentStep, c.movedOn ? 1 : 0) << c.ads;
         bool heard = false;
@@ -183,9 +191,7 @@ TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
     for (auto& ad : report["ads"])
         if (ad["kind"] == "interstitial") interstitials.push_back(ad["location"]);
     EXPECT_EQ(interstitials, (std::vector<std::string>{"scrapeStepCompleted", "brushStepCompleted", "waterStepCompleted"}));
-    bool finished = false;
-    for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(FinishScreenOpened(report));
 }
 
 TEST(ScriptRecord, FirstLineNamesTheStartingRecord) {

@@ -2,12 +2,15 @@
 // with file, entry and field instead of being half-used.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include "engine/scene/SceneManager.h"
 #include "game/state/Catalogs.h"
 #include "game/state/SaveState.h"
 
 TEST(Catalogs, TheGamesContentLoadsWithoutErrors) {
     std::vector<std::string> errors;
-    auto c = Catalogs::Load(GC_CONTENT_DIR, {"Boot", "Level01"}, errors);
+    engine::SceneSystem scenes;
+    ASSERT_EQ(scenes.LoadBuildList(GC_CONTENT_DIR "/build.json"), "");
+    auto c = Catalogs::Load(GC_CONTENT_DIR, scenes.buildList, errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_GE(c->scrape.scrapeData.size(), 2u);
     // Reach: 1 where the entry names none, and one factor per entry of both lists.
@@ -21,6 +24,9 @@ TEST(Catalogs, TheGamesContentLoadsWithoutErrors) {
     const SceneField& scene = c->levels.normalLevels[0].scene;
     EXPECT_EQ(static_cast<const std::string&>(scene), "Level01");
     EXPECT_EQ(static_cast<int>(scene), 1);
+    // The quiz scene is named by its own entry, as the level flow loads it.
+    EXPECT_EQ(c->minigameScene.SceneName(), "Quiz");
+    EXPECT_EQ(c->minigameScene.SceneIndex(), scenes.IndexOf("Quiz"));
     for (const WSIData& q : c->quiz.wsiData) EXPECT_LT(q.rightAnsIndex, static_cast<int>(q.ans.size()));
 }
 
