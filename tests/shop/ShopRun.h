@@ -71,13 +71,11 @@ struct ShopRun {
             else SimController::instance->BrushAutoComplete();
         }
         if (!UntilStep(step)) return false;
-        if (step > 0) {
-            for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) game->Step();
-            Mark();
-            engine::GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(step)];
-            root->SetActive(false);
-            root->SetActive(true);
-        }
+        for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) game->Step();
+        Mark();
+        engine::GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(step)];
+        root->SetActive(false);
+        root->SetActive(true);
         return true;
     }
     engine::GameObject* Find(const std::string& path) const { return game->engine.FindByPath(path, false); }

@@ -107,10 +107,8 @@ TEST_P(ToolScreens, EachShowingDrawsItsToolsAndLogsOneImpression) {
     EXPECT_EQ(s.selectImgs[1]->color, s.selectColors[0]);
     EXPECT_NE(s.itemImgs[1]->sprite, nullptr);
     EXPECT_EQ(s.itemImgs[1]->sprite == s.itemImgs[0]->sprite, false) << "the buy tool is never the free one";
-    if (k.step > 0) {
-        EXPECT_EQ(run->Events(), (std::vector<std::string>{"rvImpression " + k.location + " 1"}));
-        EXPECT_EQ(ShopRun::Count(run->Sounds(), "btnClick"), 1);
-    }
+    EXPECT_EQ(run->Events(), (std::vector<std::string>{"rvImpression " + k.location + " 1"}));
+    EXPECT_EQ(ShopRun::Count(run->Sounds(), "btnClick"), 1);
     EXPECT_EQ(Scrape::instance, s.items[0]->transform()->parent()->parent()->gameObject()->GetComponent<Scrape>())
         << "the live tool is this step's";
 }
