@@ -21,6 +21,7 @@
 
 struct ShopRun {
     std::string dir;
+    app::RunOptions options;
     std::unique_ptr<app::GameApp> game;
 
     // fields: the record as an example script's first line names it ("playerLevel=3 karmaPts=200").
@@ -37,10 +38,14 @@ struct ShopRun {
         EXPECT_TRUE(opened.store) << opened.error;
         if (record && opened.store) opened.store->SetString("system", SaveHelper::Serialize(*record));
         opened.store.reset();
-        app::RunOptions options;
         options.saveDir = dir;
         options.quiet = true;
         options.adsMode = ads;
+        Restart();
+    }
+    // The game started afresh on the same save directory, as when the player comes back.
+    void Restart() {
+        game.reset();
         game = std::make_unique<app::GameApp>(options);
         EXPECT_EQ(game->Start(app::GameApp::Display::Headless), "");
     }
