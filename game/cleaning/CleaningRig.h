@@ -19,6 +19,13 @@
 //               count (or of the layer's area when target is 255) at which the bar is full }
 //   "brushRadii": three world-unit radii (scraper sphere, brush decal, hose sphere)
 //   "progressTextStrings": the texts shown at a step's completion
+//   "graveLook": { which grave this level shows, all optional; absent keeps grave.model and
+//              grave.stone as given. "shape": one of GraveShapes() (its model
+//              models/graves/<shape>.obj, atlas notes models/graves/<shape>.json), "stone": one of
+//              GraveStones() (default "greyGranite"; picture art/graves/<shape>_<stone>_clean.png),
+//              "engraving": entry of graves/engravings.json carved into the stone's plaque (-1,
+//              the default: a blank stone), "dirtSeed": seed of the dirt patterns of every layer
+//              without a mask (0, the default: each layer's own seed) }
 // Counter references: scraping and washing count the dirt left (start = the count at the start,
 // end = endShare of it); brushing counts the film brushed away within the film's area, from 0, so
 // it starts near the scraping count once scraping is done (that count becomes its start).
@@ -53,6 +60,23 @@ struct CleaningCounterDef {
     float endShare = 0.03f;
 };
 
+// The grave's look picked by name (see "graveLook" above).
+struct GraveLookDef {
+    std::string shape;  // empty: the level names its model and stone pictures itself
+    std::string stone = "greyGranite";
+    int engraving = -1;
+    int dirtSeed = 0;
+};
+
+// The names a grave look may use, and the files a look stands for (relative to the content).
+const std::vector<std::string>& GraveShapes();
+const std::vector<std::string>& GraveStones();
+struct GraveLookFiles {
+    std::string model, layout, clean, wet;
+};
+GraveLookFiles FilesOfLook(const GraveLookDef& look);
+constexpr const char* kEngravingsFile = "graves/engravings.json";
+
 struct CleaningLevel {
     std::string file;  // where it was read from, for messages
     int lastStepIndex = 0;
@@ -67,6 +91,7 @@ struct CleaningLevel {
     std::array<CleaningCounterDef, 3> counters;
     std::array<float, 3> brushRadii{0.35f, 0.45f, 0.3f};
     std::vector<std::string> progressTextStrings;
+    GraveLookDef look;
     // Not in the file: the scene sets it. Cleaning steps before it get no dirt (the first level
     // is washing only, so its stone carries only the washing dirt).
     int firstStep = 0;
@@ -79,6 +104,10 @@ constexpr int SurfaceLayerOf(int step) { return 2 - step; }
 bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string& error);
 // The same from text already read (name is used in messages).
 bool ParseCleaningLevel(const std::string& text, const std::string& name, CleaningLevel& out, std::string& error);
+
+// What is missing for a level's grave look: its model, atlas notes, pictures and engraving,
+// each as "file: graveLook.field: what is wrong". Empty for a level without a look.
+std::vector<std::string> CheckGraveLook(const CleaningLevel& level, const std::string& contentDir);
 
 struct CleaningRig {
     SimController* sim = nullptr;

@@ -10,6 +10,7 @@
 #include "game/cleaning/CleaningRig.h"
 #include "game/services/GameSettings.h"
 #include "game/services/NorvaManager.h"
+#include "game/state/ContentFiles.h"
 #include "game/state/LoadBaseScene.h"
 #include "game/state/SaveManager.h"
 
@@ -20,7 +21,7 @@ std::string ContentDir() {
     return GC_CONTENT_DIR;
 }
 
-std::string ContentPath(const std::string& relative) { return ContentDir() + "/" + relative; }
+std::string ContentPath(const std::string& relative) { return ContentFile(ContentDir(), relative); }
 
 namespace {
 
@@ -79,7 +80,11 @@ std::vector<std::string> CheckContent() {
     for (const std::string& file : levels) {
         CleaningLevel level;
         std::string error;
-        if (!LoadCleaningLevel(file, level, error)) errors.push_back(error);
+        if (!LoadCleaningLevel(file, level, error)) {
+            errors.push_back(error);
+            continue;
+        }
+        for (std::string& problem : CheckGraveLook(level, ContentDir())) errors.push_back(std::move(problem));
     }
     return errors;
 }
