@@ -1,9 +1,11 @@
 // The cost of changing level: loading the first level's scene (level file, model, position map,
-// pictures, dirt layers, interface) through to its first drawn frame, headless, as the level
-// flow does on every level change. Budget: 100 ms.
+// pictures, dirt layers, interface) through its first frame and that frame's draw list, headless,
+// as the level flow does on every level change. Each load decodes the grave's pictures again,
+// since a scene change lets go of what the scene before held. Budget: 100 ms.
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include "app/GameApp.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ void BM_LevelSceneLoad(benchmark::State& state) {
     for (auto _ : state) {
         game.engine.LoadSceneNow(level);
         game.Step();
+        benchmark::DoNotOptimize(engine::RenderSystem::Get().BuildFrame());
     }
     std::filesystem::remove_all(saveDir);
 }

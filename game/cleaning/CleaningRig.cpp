@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/app/Log.h"
@@ -14,6 +15,8 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/paint/AtlasBox.h"
 #include "engine/paint/ChangeCounter.h"
+#include "engine/paint/PositionMapCache.h"
+#include "engine/render/AssetCache.h"
 #include "engine/paint/ScreenPainter.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -95,12 +98,16 @@ float Noise(glm::vec3 p, int seed) {
     return lerp(lerp(x00, x10, t.y), lerp(x01, x11, t.y), t.z);
 }
 
+// Shared with every other holder of the picture: read it, never paint into it.
 TexturePtr LoadPicture(const std::string& contentDir, const std::string& relative) {
     if (relative.empty()) return nullptr;
-    auto* loader = Engine::Current().Service<ImageLoader>();
-    if (!loader) return nullptr;
-    return loader->Load(ContentFile(contentDir, relative));
+    return AssetCache::Get().LoadTexture(ContentFile(contentDir, relative));
 }
+
+const char* const kCursors[3] = {"art/cursors/scraper_cursor.png", "art/cursors/brush_cursor.png",
+                                 "art/cursors/hose_cursor.png"};
+const char* const kParticles[3] = {"art/particles/moss_bit.png", "art/particles/dust_puff.png",
+                                   "art/particles/water_drop.png"};
 
 // A patch the seed scatters over a layer: lichen rosettes on the moss, bird droppings on the
 // grime, dried water rings in the dust. A ring darkens only its rim.
@@ -395,15 +402,34 @@ bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string&
     return ParseCleaningLevel(text.str(), path, out, error);
 }
 
+std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::string& contentDir) {
+    std::vector<std::string> paths;
+    const auto add = [&](const std::string& relative) {
+        if (!relative.empty()) paths.push_back(ContentFile(contentDir, relative));
+    };
+    add(level.stone);
+    for (const CleaningLayerDef& l : level.layers) add(l.mask);
+    for (int i = 0; i < 3; ++i) {
+        add(kCursors[i]);
+        add(kParticles[i]);
+    }
+    return paths;
+}
+
 CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& contentDir, Transform* parent) {
     CleaningRig rig;
+    AssetCache::Get().Preload(PicturesOfRig(level, contentDir));
     MeshPtr mesh;
     if (!level.model.empty()) {
-        std::string error;
-        mesh = LoadObj(ContentFile(contentDir, level.model), error);
-        if (!mesh) Debug::LogError("CleaningRig: " + error + "; the grave is a plain box");
+        mesh = AssetCache::Get().LoadMesh(ContentFile(contentDir, level.model));
+        if (!mesh)
+            Debug::LogError("CleaningRig: " + level.file + ": grave.model '" + level.model +
+                            "' not loaded; the grave is a plain box");
     }
     if (!mesh) mesh = MakeAtlasBox({1.6f, 2.2f, 0.4f}, 6);
+    // The map of where each texel lies on the model, read back from the cache beside the
+    // generated graves when this model was mapped before; the pictures decode meanwhile.
+    auto positions = PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, GeneratedDir() + "/cache");
     TexturePtr stonePicture = LoadPicture(contentDir, level.stone);
     if (!level.stone.empty() && !stonePicture)
         Debug::LogWarning("CleaningRig: " + level.file + ": grave.stone '" + level.stone + "' not loaded; a grey stone is used");
@@ -423,28 +449,42 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     }
     Texture stone = stonePicture ? Texture(0, 0) : MakeStone(level.textureSize);
     const Texture& stoneRef = stonePicture ? *stonePicture : stone;
-    rig.surface = std::make_shared<PaintSurface>(mesh, stoneRef, level.textureSize, level.textureSize);
+    rig.surface = std::make_shared<PaintSurface>(mesh, std::move(positions), stoneRef);
 
     // The washing dirt is laid first, so it lies lowest: the moss scraped first is on top, as on
     // a real stone. Steps before the level's first step have no dirt to lay.
     const glm::vec3 view = glm::normalize(level.viewDirection);
-    for (int i = 2; i >= 0; --i) {
-        CleaningLayerDef def = level.layers[static_cast<size_t>(i)];
-        TexturePtr mask = LoadPicture(contentDir, def.mask);
-        if (!def.mask.empty() && !mask)
+    // The three layers are drawn side by side on worker threads: each reads only the map, its
+    // own definition and its own mask, and the engine is not touched until they are done.
+    std::array<CleaningLayerDef, 3> defs = level.layers;
+    std::array<TexturePtr, 3> masks;
+    std::array<std::vector<DirtSpot>, 3> spots;
+    for (size_t i = 0; i < 3; ++i) {
+        CleaningLayerDef& def = defs[i];
+        masks[i] = LoadPicture(contentDir, def.mask);
+        if (!def.mask.empty() && !masks[i])
             Debug::LogWarning("CleaningRig: " + level.file + ": layers[" + std::to_string(i) + "].mask '" + def.mask +
                               "' not loaded; a noise pattern is used");
         // A level's dirt seed reshapes every pattern drawn from noise and scatters its spots.
-        std::vector<DirtSpot> spots;
-        if (!mask && level.look.dirtSeed != 0) {
+        if (!masks[i] && level.look.dirtSeed != 0) {
             def.seed += level.look.dirtSeed * 7919;
-            spots = ScatterSpots(i, def.seed, rig.surface->map());
+            spots[i] = ScatterSpots(static_cast<int>(i), def.seed, rig.surface->map());
         }
-        Texture dirt = MakeDirt(def, *rig.surface, view, mask.get(), spots);
-        if (i < level.firstStep)
-            for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
-        rig.surface->AddLayer(def.name, dirt);
     }
+    std::array<std::future<Texture>, 3> drawn;
+    for (size_t i = 0; i < 3; ++i)
+        drawn[i] = std::async(std::launch::async, [&, i] {
+            Texture dirt = MakeDirt(defs[i], *rig.surface, view, masks[i].get(), spots[i]);
+            if (static_cast<int>(i) < level.firstStep)
+                for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
+            return dirt;
+        });
+    std::vector<Texture> dirts;
+    dirts.reserve(3);
+    for (int i = 2; i >= 0; --i) dirts.push_back(drawn[static_cast<size_t>(i)].get());
+    std::vector<std::pair<std::string, const Texture*>> added;
+    for (int i = 2; i >= 0; --i) added.push_back({defs[static_cast<size_t>(i)].name, &dirts[static_cast<size_t>(2 - i)]});
+    rig.surface->AddLayers(added);
 
     // The graves: the dirty one carries the painted texture, the counters and the collider.
     rig.dirtyGrave = GameObject::Create("graveDirty", parent);
@@ -506,10 +546,6 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         painter->surface = rig.surface;
         painter->layer = SurfaceLayerOf(i);
         painter->target = rig.dirtyGrave;
-        static const char* kCursors[3] = {"art/cursors/scraper_cursor.png", "art/cursors/brush_cursor.png",
-                                          "art/cursors/hose_cursor.png"};
-        static const char* kParticles[3] = {"art/particles/moss_bit.png", "art/particles/dust_puff.png",
-                                            "art/particles/water_drop.png"};
         GameObject* tool = MakeTool(toolNames[i], step->transform(), colours[i], LoadPicture(contentDir, kCursors[i]),
                                     LoadPicture(contentDir, kParticles[i]));
         auto* scrape = tool->AddComponent<Scrape>();

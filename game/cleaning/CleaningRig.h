@@ -119,6 +119,9 @@ struct CleaningRig {
     ToolsManager* toolsManager = nullptr;
 };
 
+// Every picture the rig shows or reads (full paths), for decoding them together ahead.
+std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::string& contentDir);
+
 // Creates the rig's objects under parent (null: the scene root). contentDir prefixes the file's
 // paths. Missing pictures or models fall back to generated ones with a log line.
 CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& contentDir,
