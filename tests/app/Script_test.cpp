@@ -256,7 +256,9 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
         for (auto& ad : report["ads"]) rewarded += ad["kind"] == "rewarded";
         EXPECT_EQ(rewarded, c.movedOn ? 1 : 0) << "no request without a ready video";
         for (auto& ad : report["ads"]) {
-            if (ad["kind"] == "rewarded") EXPECT_EQ(ad["shown"], true) << "the video asked for was ready, so it showed";
+            if (ad["kind"] == "rewarded") {
+                EXPECT_EQ(ad["shown"], true) << "the video asked for was ready, so it showed";
+            }
         }
     }
 }
