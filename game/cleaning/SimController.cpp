@@ -20,9 +20,9 @@
 #include "game/cleaning/DragDropCandle.h"
 #include "game/cleaning/DragDropFlower.h"
 #include "game/cleaning/DragPlane.h"
-#include "game/cleaning/LevelFlowStandIn.h"
-#include "game/cleaning/MenuStandIn.h"
 #include "game/cleaning/ToolsManager.h"
+#include "game/progression/LevelController.h"
+#include "game/progression/MenuManager.h"
 #include "game/services/NorvaManager.h"
 #include "game/shop/CandlesManager.h"
 #include "game/shop/FlowersManager.h"
@@ -171,7 +171,11 @@ Routine SimController::Init() {
     const SaveState* s = Record();
     if (!s) co_return;
     if (s->isBonusLevel) {
-        std::string levName = MenuStandIn::instance ? MenuStandIn::instance->BonusLevelName(s->selectedBonusLev) : "";
+        const LevelsScriptable* levels = MenuManager::instance ? MenuManager::instance->levelsScriptable : nullptr;
+        const int sel = s->selectedBonusLev;
+        std::string levName = levels && sel >= 0 && sel < static_cast<int>(levels->bonusLevels.size())
+                                  ? levels->bonusLevels[static_cast<size_t>(sel)].levName
+                                  : "";
         norva::NorvaAnalyticsService::LogCustomEvent(
             "specialLevelStarted", {{"lastMissionID", s->playerLevel - 1},
                                     {"specialLevelID", s->selectedBonusLev + 1},
@@ -295,7 +299,7 @@ Routine SimController::Finish() {
     Show(Entry(canvasGos, 1), true);
     Show(tools, false);
     Show(finishGo, true);
-    if (LevelFlowStandIn::instance) LevelFlowStandIn::instance->FinishScreen();
+    if (LevelController::instance) LevelController::instance->FinishScreen();
     else Debug::LogWarning("SimController: no level controller to show the finish screen");
 }
 
@@ -590,6 +594,9 @@ ScreenPainter* SimController::Painter(int step) const { return Entry(screenPaint
 void SimController::PaintForCompletion(int step, float x, float y) {
     ScreenPainter* p = Painter(step);
     if (!p) return;
+    // The completions lay their points out from the bottom-left corner (the sweeps run from the
+    // bottom row up); the engine's screen points start at the top-left.
+    y = static_cast<float>(Screen::height()) - y;
     // Completion wipes the rest even while the painters are switched off for the finger (the
     // level-2 scraping and a skip before the step is workable happen then).
     const bool was = p->doPaint;

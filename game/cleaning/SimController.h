@@ -176,6 +176,8 @@ private:
     void SetFill(int step, float fill);
     float Fill(int step) const;
     engine::ScreenPainter* Painter(int step) const;
+    // x, y: pixels of the current rendering resolution from the bottom-left corner, as the
+    // completions lay out their points (the engine's screen points are from the top-left).
     void PaintForCompletion(int step, float x, float y);
     void SetReducedResolution();
     void SetFullResolution();

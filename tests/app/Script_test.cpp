@@ -12,9 +12,18 @@
 #include "app/StoreTool.h"
 #include "tests/app/ExampleRun.h"
 #include "engine/store/SqliteStore.h"
+#include "game/cleaning/SimController.h"
 #include "game/state/SaveHelper.h"
+#include "game/state/SaveManager.h"
 
 namespace {
+
+// The level's finish screen opened: a normal level's completion reached the analytics.
+bool FinishScreenOpened(const nlohmann::ordered_json& report) {
+    for (auto& e : report["events"])
+        if (e["call"] == "MissionCompleted") return true;
+    return false;
+}
 
 std::string TempDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("gravecare-test-" + name + "-" + std::to_string(::getpid()));
@@ -117,45 +126,57 @@ TEST(HeadlessRun, FirstLevelCanBeCleanedByAScript) {
     ASSERT_TRUE(script) << error;
     script->commands.pop_back();  // the screenshot at the end is for people
     EXPECT_EQ(game.RunScript(*script), "");
-    bool finished = false;
-    for (const auto& line : game.engine.log.lines) finished |= line.message == "StandIn:: LevelController.FinishScreen";
-    EXPECT_TRUE(finished) << "the level reached its finish screen";
+    EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo/continueBtnGo") != nullptr, true)
+        << "the level reached its finish screen and its continue";
+    EXPECT_EQ(SaveManager::Instance->state.karmaPts, 100) << "the finish screen pays the level's karma";
     EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo") != nullptr, true);
 }
 
-// The golden tool's video, end to end through the facade and the stand-in's overlay: with a video
-// the funnel is logged in order and the step cleans itself to the finish; without one the player
-// gets the no-video popup and the step waits for the finger.
+// The video choice of the scraper screen, end to end through the facade and the stand-in's
+// overlay: with a video the funnel is logged in order, "buyItem" plays and the step cleans itself
+// on to brushing; without one the player hears the error with "No Ads" and the step waits.
 TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
     struct Case {
         const char* ads;
         std::vector<std::string> funnel;
-        bool finished;
-        bool popup;
+        bool movedOn;
+        std::string sound;
     } cases[] = {
-        {"ready", {"rvImpression", "rvClicked", "rvWatched"}, true, false},
-        {"none", {"rvImpression", "rvClicked"}, false, true},
+        {"ready", {"rvImpression", "rvClicked", "rvWatched"}, true, "buyItem"},
+        {"none", {"rvImpression", "rvClicked"}, false, "error"},
     };
     for (const Case& c : cases) {
         app::RunOptions options;
         options.saveDir = TempDir(std::string("video-") + c.ads);
         options.quiet = true;
         options.adsMode = c.ads;
+        {
+            auto opened = engine::SqliteStore::Open(options.saveDir);
+            ASSERT_TRUE(opened.store) << opened.error;
+            SaveState record;
+            record.playerLevel = record.levelUnlocked = 3;
+            record.firstTime = false;
+            ASSERT_TRUE(opened.store->SetString("system", SaveHelper::Serialize(record)));
+        }
         app::GameApp game(options);
         ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
         std::string error;
-        auto script = app::ParseScript("wait 2.5\ntap waterSelect/videoToolBtn\nwait 10\n", "s", error);
+        auto script = app::ParseScript("wait 2.5\ntap scrapeSelect/selectItemsGo/videoBtn\nwait 9\n", "s", error);
         EXPECT_EQ(game.RunScript(*script), "") << c.ads;
         auto report = app::BuildReport(game.engine);
         std::vector<std::string> funnel;
         for (auto& e : report["events"])
-            if (e["call"] == "LogCustomEvent") funnel.push_back(e["name"]);
+            if (e["call"] == "LogCustomEvent" && e["params"]["location"] == "scrapeSelect") funnel.push_back(e["name"]);
         EXPECT_EQ(funnel, c.funnel) << c.ads;
-        bool finished = false;
-        for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
-        EXPECT_EQ(finished, c.finished) << c.ads;
-        EXPECT_EQ(!report["popups"].empty(), c.popup) << c.ads;
-        EXPECT_EQ(report["ads"].size(), 1u) << "the request is recorded either way";
+        EXPECT_EQ(SimController::instance->currentStep, c.movedOn ? 1 : 0) << c.ads;
+        bool heard = false;
+        for (auto& s : report["sounds"]) heard |= s == c.sound;
+        EXPECT_TRUE(heard) << c.ads << " " << c.sound;
+        EXPECT_EQ(report["popups"].empty(), c.movedOn) << c.ads;
+        EXPECT_EQ(report["record"]["selectedScrape"], 0) << "the screens never save the tool";
+        int rewarded = 0;
+        for (auto& ad : report["ads"]) rewarded += ad["kind"] == "rewarded";
+        EXPECT_EQ(rewarded, c.movedOn ? 1 : 0) << "no request without a ready video";
     }
 }
 
@@ -170,9 +191,7 @@ TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
     for (auto& ad : report["ads"])
         if (ad["kind"] == "interstitial") interstitials.push_back(ad["location"]);
     EXPECT_EQ(interstitials, (std::vector<std::string>{"scrapeStepCompleted", "brushStepCompleted", "waterStepCompleted"}));
-    bool finished = false;
-    for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(FinishScreenOpened(report));
 }
 
 TEST(ScriptRecord, FirstLineNamesTheStartingRecord) {

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/store/MemoryStore.h"
-#include "game/cleaning/LevelFlowStandIn.h"
+#include "game/progression/LevelController.h"
 #include "game/cleaning/SimController.h"
 #include "game/scenes/LevelScene.h"
 #include "game/services/NorvaManager.h"
@@ -83,7 +83,7 @@ struct DecorationRun : ::testing::Test {
         Frames(1);
     }
 
-    int FinishScreens() const { return LevelFlowStandIn::instance ? LevelFlowStandIn::instance->finishScreenCalls : 0; }
+    int FinishScreens() const { return LevelController::instance ? LevelController::instance->finishScreens() : 0; }
 
     // The custom events of the run so far: their names, in order.
     static std::vector<std::string> CustomEvents(const std::string& location) {
