@@ -8,13 +8,13 @@ TEST(HeadlessRun, ALevelIsDressedWithFlowersAndACandleByAScript) {
     ASSERT_EQ(failure, "");
     const auto& record = report["record"];
     EXPECT_EQ(record["playerLevel"], 5);
-    EXPECT_EQ(record["karmaPts"], 800) << "the karma flower, bought once for 200";
+    EXPECT_EQ(record["karmaPts"], 1000 - 200 + 100) << "the karma flower bought once for 200; the finish pays 100";
     EXPECT_EQ(record["flowersUnlocked"][1], true);
     EXPECT_EQ(record["flowersUnlocked"][2], true);
     EXPECT_EQ(record["flowersTutorialShown"], true);
     int finishes = 0;
-    for (auto& line : report["log"]) finishes += line == "StandIn:: LevelController.FinishScreen";
-    EXPECT_EQ(finishes, 1);
+    for (auto& e : report["events"]) finishes += e["call"] == "MissionCompleted";
+    EXPECT_EQ(finishes, 1) << "the level finishes, once";
     std::vector<std::string> impressions;
     for (auto& e : report["events"])
         if (e["call"] == "LogCustomEvent" && e["name"] == "rvImpression") impressions.push_back(e["params"]["location"]);
