@@ -167,12 +167,11 @@ void NewItemUnlocked::GetItem() {
 
 void NewItemUnlocked::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        AudioManager::PlaySound(&AudioManager::error);
+        RewardedRequest::Refused(false);  // the unlock screen has no popup of its own
         return;
     }
     if (rewarded) return;
     rewarded = true;
-    AnalyticsEvents::LogRvWatched(kLocation);
     const int type = checkUnlockItemType - 1;
     if (type >= 0 && type <= 4 && SaveManager::Instance) {
         std::vector<bool>& owned = SaveManager::Instance->state.*kOwnership[type];
