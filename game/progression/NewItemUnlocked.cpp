@@ -140,7 +140,7 @@ void NewItemUnlocked::CheckUnlockItem() {
 
 bool NewItemUnlocked::OfferNextItem() {
     if (!SaveManager::Instance) return false;
-    while (checkUnlockItemType <= 4) {
+    while (checkUnlockItemType >= 0 && checkUnlockItemType <= 4) {
         // An item the player already owns (bought in the shop) is no news: that type is passed.
         const int type = checkUnlockItemType;
         const int found = FindItem(type, SaveManager::Instance->state.playerLevel, nullptr);

@@ -151,7 +151,7 @@ BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
     bar->fillImg->type = Image::Type::Filled;
     bar->fillImg->fillMethod = Image::FillMethod::Horizontal;
     bar->fillImg->SetFillAmount(0.0f);
-    bar->fillText = AddLabel("fillText", p, "00%", 52, kMiddle, {0, -170}, {300, 80}, kInk);
+    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, 0}, {300, 70}, kInk);
     bar->scaleAnim = back->gameObject()->AddComponent<Animator>();
     bar->scaleAnim->AddClip(AnimationClip::Pop("bonus", 0.4f, 1.15f));
 

@@ -40,9 +40,10 @@ void BuildQuizScene() {
     auto* quiz = GameObject::Create("MiniGame", canvas)->AddComponent<MiniGame>();
     quiz->gameObject()->AddComponent<RectTransform>()->StretchToParent();
     quiz->wsiScriptable = &catalogs->quiz;
-    quiz->ansColors = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.45f, 0.85f, 0.40f, 1.0f}, {0.90f, 0.35f, 0.30f, 1.0f},
-                       {0.70f, 0.70f, 0.70f, 1.0f}};
-    quiz->textColors = {{0.45f, 0.40f, 0.36f, 1.0f}, kInk};
+    // Once answered, the answers not pressed fade back so the pressed one stands out.
+    quiz->ansColors = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.45f, 0.90f, 0.40f, 1.0f}, {1.0f, 0.40f, 0.35f, 1.0f},
+                       {1.0f, 1.0f, 1.0f, 0.55f}};
+    quiz->textColors = {{0.29f, 0.18f, 0.11f, 0.6f}, kInk};
     Transform* q = quiz->transform();
 
     Image* bg = AddImage("bgImg", q, "art/ui/popup_frame.png", kMiddle, {0, 60}, {1000, 1500});
