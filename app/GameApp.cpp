@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include "engine/app/Log.h"
@@ -62,11 +63,13 @@ std::string GameApp::Start(Display display) {
     report.ads = [] {
         nlohmann::ordered_json ads = nlohmann::ordered_json::array();
         for (const auto& request : norva::NorvaCore::AdRequests())
-            ads.push_back({{"kind", request.kind}, {"location", request.location}});
+            ads.push_back({{"kind", request.kind}, {"location", request.location}, {"shown", request.shown}});
         return ads;
     };
     if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;
     engine.LoadSceneNow(0);
+    // The first scene's store object found the record out of reach: nothing may play on it.
+    if (!engine.stopReason().empty()) return engine.stopReason();
     return "";
 }
 
@@ -139,16 +142,24 @@ std::string GameApp::RunScript(const Script& script) {
     return "";
 }
 
+namespace {
+// Frames for a stretch of play: the first frame at or past it, as a timed routine would see it.
+// The parser bounds every number; this keeps the conversion defined for any script built in code.
+int FramesFor(double seconds) {
+    const double frames = std::ceil(std::clamp(seconds, 0.0, kMaxScriptSeconds) / GameApp::kFrame - 1e-6);
+    return static_cast<int>(std::max(frames, 0.0));
+}
+}  // namespace
+
 std::string GameApp::RunCommand(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     auto& input = engine.input;
     switch (c.kind) {
         case Kind::Wait:
-            // The first frame at or past the wait, as a timed routine would see it.
-            Frames(static_cast<int>(std::ceil(c.numbers[0] / kFrame - 1e-6)));
+            Frames(FramesFor(c.numbers[0]));
             return "";
         case Kind::Frames:
-            Frames(static_cast<int>(c.numbers[0]));
+            Frames(static_cast<int>(std::clamp(c.numbers[0], 0.0, kMaxScriptFrames)));
             return "";
         case Kind::Key:
             input.PushKey(c.text);
@@ -173,7 +184,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         case Kind::Drag: {
             const glm::vec2 from = ToPixels(c.numbers[0], c.numbers[1]);
             const glm::vec2 to = ToPixels(c.numbers[2], c.numbers[3]);
-            const int steps = std::max(1, static_cast<int>(std::ceil(c.numbers[4] / kFrame - 1e-6)));
+            const int steps = std::max(1, FramesFor(c.numbers[4]));
             if (fingerDown) input.PushUp(0, input.position);
             input.PushDown(0, from);
             Frames(1);
@@ -188,7 +199,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         }
         case Kind::Tap: {
             engine::GameObject* target = engine.FindByPath(c.text);
-            if (!target) return "tap: no active object's path ends with \"" + c.text + "\"";
+            if (!target) return "tap: no active object's path ends with " + QuoteWord(c.text);
             std::optional<glm::vec2> at = ScreenCentre(*target);
             if (!at) return "tap: \"" + target->Path() + "\" is neither on a canvas nor in the camera's view";
             if (fingerDown) input.PushUp(0, input.position);

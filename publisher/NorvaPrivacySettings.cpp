@@ -99,6 +99,7 @@ void NorvaPrivacySettings::ShowPrivacySettings(std::function<void()> closedActio
                                                              : "not chosen yet";
     s.privacyDialog.open = true;
     s.privacyDialog.closed = std::move(closedAction);
+    s.Cover();
     s.privacyDialog.view = engine::Ref<engine::GameObject>(NorvaOverlay::BuildDialog(
         "NorvaPrivacyDialog", "Privacy settings",
         "Ads keep the game free. Choose whether they may be chosen for you.\nYour choice: " + choice,
@@ -121,6 +122,7 @@ void NorvaPrivacySettings::CloseDialog() {
     dialog.open = false;
     if (engine::GameObject* view = dialog.view.Get()) engine::GameObject::Destroy(view);
     dialog.view.Reset();
+    NorvaStandIn::Get().Uncover();
     auto closed = std::move(dialog.closed);
     dialog.closed = nullptr;
     if (closed) closed();

@@ -23,6 +23,7 @@ void CloseRateUs() {
     dialog.open = false;
     if (engine::GameObject* view = dialog.view.Get()) engine::GameObject::Destroy(view);
     dialog.view.Reset();
+    NorvaStandIn::Get().Uncover();
 }
 }  // namespace
 
@@ -30,6 +31,7 @@ void NorvaRateUs::Popup() {
     NorvaStandIn& s = NorvaStandIn::Get();
     if (s.rateUsDialog.open || engine::Store::HasKey(kRatedKey)) return;
     s.rateUsDialog.open = true;
+    s.Cover();
     s.rateUsDialog.view = engine::Ref<engine::GameObject>(NorvaOverlay::BuildDialog(
         "NorvaRateUsDialog", "Enjoying the game?", "A rating in the store helps us a lot.",
         {{"rateBtn", "Rate now", [] { Rate(); }}, {"laterBtn", "Later", [] { Later(); }}}));

@@ -37,7 +37,24 @@ NorvaStandIn::NorvaStandIn(engine::Engine& e) : engine(&e) {
     hookId = engine->AddFrameHook(engine::Engine::HookStage::Late, [this] { Tick(); });
 }
 
-NorvaStandIn::~NorvaStandIn() { engine->RemoveFrameHook(hookId); }
+NorvaStandIn::~NorvaStandIn() {
+    engine->RemoveFrameHook(hookId);
+    if (covers > 0) engine->SetSceneFrozen(false);
+}
+
+void NorvaStandIn::Cover() {
+    if (covers++ > 0) return;
+    engine->SendFocus(false);
+    engine->SendPause(true);
+    engine->SetSceneFrozen(true);
+}
+
+void NorvaStandIn::Uncover() {
+    if (covers == 0 || --covers > 0) return;
+    engine->SetSceneFrozen(false);
+    engine->SendPause(false);
+    engine->SendFocus(true);
+}
 
 double NorvaStandIn::Now() const { return engine->time.unscaledTime; }
 
@@ -93,6 +110,7 @@ bool NorvaStandIn::ShowAd(AdKind kind, const std::string& location, std::functio
     }
     if (counted) requests.back().shown = true;
     ad = AdOnScreenState{kind, location, Now(), std::move(done), {}};
+    Cover();
     pauseGameMusic.Invoke(true);
     // The music listeners run game code; the ad may have been closed by a re-entrant call.
     if (!ad) return true;
@@ -117,6 +135,7 @@ void NorvaStandIn::Finish(bool result) {
     AdOnScreenState closing = std::move(*ad);
     ad.reset();
     if (engine::GameObject* view = closing.view.Get()) engine::GameObject::Destroy(view);
+    Uncover();
     pauseGameMusic.Invoke(false);
     if (closing.done) closing.done(result);
 }

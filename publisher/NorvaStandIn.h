@@ -82,6 +82,13 @@ public:
 
     double Now() const;
 
+    // Full-screen content over the game (an ad, a dialog). The first to open sends what a phone
+    // sends when another screen comes to the front (focus lost, then paused) and freezes the scene;
+    // the last to close sends the resume and the focus and gives the scene back.
+    void Cover();
+    void Uncover();
+    bool covered() const { return covers > 0; }
+
 private:
     struct Inventory {
         bool loaded = false;
@@ -107,6 +114,7 @@ private:
 
     engine::Engine* engine;
     int hookId = 0;
+    int covers = 0;
     std::vector<std::function<void()>> posted;
     Inventory rewarded;
     Inventory interstitial;

@@ -39,6 +39,10 @@ void Scrape::OnEnable() {
     StartCoroutine(Init());
 }
 
+void Scrape::OnDisable() {
+    if (instance == this) instance = nullptr;
+}
+
 void Scrape::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -84,6 +84,7 @@ void LevelController::OnEnable() {
 }
 
 void LevelController::FinishScreen() {
+    ++finishScreenCalls;
     if (!SaveManager::Instance) return;
     AnalyticsEvents::LogRvImpression(kLocation);
     SaveState& s = SaveManager::Instance->state;

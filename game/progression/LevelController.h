@@ -74,6 +74,7 @@ public:
     // Read-only views for checks.
     bool advanceAsked() const { return levelEndAsked; }
     bool rewardTaken() const { return rewardGranted; }
+    int finishScreens() const { return finishScreenCalls; }
 
 private:
     engine::Routine MultiplierUpdate();
@@ -88,4 +89,5 @@ private:
     bool rewardGranted = false;   // the multiplier pays once
     bool levelEndAsked = false;   // "levelEnd" is asked for once per scene
     bool musicDipped = false;     // "musicVol" is down and must come back
+    int finishScreenCalls = 0;    // how often the level was finished (once, unless the steps misbehave)
 };

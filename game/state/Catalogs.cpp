@@ -85,15 +85,23 @@ public:
             return picture;
         }
         const std::string full = dir + "/" + picture.path;
-        if (!std::filesystem::is_regular_file(full)) {
-            Fail(entry, field, "\"" + picture.path + "\" does not exist");
+        // The non-throwing form: a name longer than the file system allows, or a loop of links,
+        // is a content error like any other.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) {
+            Fail(entry, field, "\"" + picture.path + "\" does not exist" +
+                                   (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
             return picture;
         }
         picture.sprite = LoadSprite(full);
+        if (!picture.sprite && HasLoader()) Fail(entry, field, "\"" + picture.path + "\" cannot be read as a picture");
         return picture;
     }
 
 private:
+    static bool HasLoader() {
+        return engine::Engine::HasCurrent() && engine::Engine::Current().Service<engine::ImageLoader>() != nullptr;
+    }
     engine::SpritePtr LoadSprite(const std::string& full) {
         if (!engine::Engine::HasCurrent()) return nullptr;
         auto* loader = engine::Engine::Current().Service<engine::ImageLoader>();
@@ -113,10 +121,22 @@ private:
 
 std::string Entry(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
+// A tool's optional reach: a number from ToolReach::kMin to kMax, 1 when absent.
+float ReadReach(Reader& r, const Json& e, const std::string& entry) {
+    if (!e.contains("reach")) return 1.0f;
+    const Json& v = e["reach"];
+    const double reach = v.is_number() ? v.get<double>() : -1.0;
+    if (!(reach >= ToolReach::kMin && reach <= ToolReach::kMax)) {
+        r.Fail(entry, "reach", "must be a number from 0.5 to 2 (1: the step's own brush)");
+        return 1.0f;
+    }
+    return static_cast<float>(reach);
+}
+
 template <class Record>
 void ReadTools(Reader& r, const Json& doc, const char* owned, const char* video, std::vector<Record>& ownedOut,
-               std::vector<Record>& videoOut) {
-    auto read = [&](const char* key, size_t minCount, std::vector<Record>& out) {
+               std::vector<Record>& videoOut, ToolReach& reach) {
+    auto read = [&](const char* key, size_t minCount, std::vector<Record>& out, std::vector<float>& reachOut) {
         const Json* list = r.List(doc, key, minCount, SaveState::kItemCount);
         if (!list) return;
         for (size_t i = 0; i < list->size(); ++i) {
@@ -128,10 +148,11 @@ void ReadTools(Reader& r, const Json& doc, const char* owned, const char* video,
             rec.karmaPtsReq = r.Int(e, entry, "karmaPtsReq");
             rec.icon = r.Pic(e, entry, "icon");
             out.push_back(std::move(rec));
+            reachOut.push_back(ReadReach(r, e, entry));
         }
     };
-    read(owned, 2, ownedOut);
-    read(video, 1, videoOut);
+    read(owned, 2, ownedOut, reach.owned);
+    read(video, 1, videoOut, reach.video);
 }
 
 SceneField ReadScene(Reader& r, const Json& e, const std::string& entry, const std::vector<std::string>& scenes) {
@@ -176,9 +197,10 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
                 }
                 return doc[key];
             };
-            ReadTools(r, part("scrape"), "scrapeData", "scrapeDataRV", c->scrape.scrapeData, c->scrape.scrapeDataRV);
-            ReadTools(r, part("brush"), "brushData", "brushDataRV", c->brush.brushData, c->brush.brushDataRV);
-            ReadTools(r, part("water"), "waterData", "waterDataRV", c->water.waterData, c->water.waterDataRV);
+            ReadTools(r, part("scrape"), "scrapeData", "scrapeDataRV", c->scrape.scrapeData, c->scrape.scrapeDataRV,
+                      c->scrape.reach);
+            ReadTools(r, part("brush"), "brushData", "brushDataRV", c->brush.brushData, c->brush.brushDataRV, c->brush.reach);
+            ReadTools(r, part("water"), "waterData", "waterDataRV", c->water.waterData, c->water.waterDataRV, c->water.reach);
         }
     }
     {

@@ -59,7 +59,10 @@ TEST(PrivacySettingsButton, EachPressWritesStartActionEndInOrder) {
 
     before = run.LineCount();
     row->OnClickPrivacySettings();
+    // The dialog covers the game, so the facade hears the focus go and the pause, as on a phone.
     EXPECT_EQ(run.LinesFrom(before), (std::vector<std::string>{P("OnClickPS -> start"), FacadeRun::Nv("ShowPrivacySettings"),
+                                                               FacadeRun::Nv("OnApplicationFocus -> hasFocus = False"),
+                                                               FacadeRun::Nv("OnApplicationPause -> pauseStatus = True"),
                                                                P("OnClickPS -> end")}));
     EXPECT_TRUE(norva::NorvaPrivacySettings::IsPrivacyDialogShown());
 

@@ -28,6 +28,7 @@ namespace {
 void OpenBar(FlowRun& run) {
     run.FinishLevel();
     LevelController::instance->Finish();
+    run.AnswerRateUsLater();
 }
 }  // namespace
 

@@ -58,6 +58,7 @@ TEST_F(Unlock, ItemOffersComeOnePerContinueAndAVideoGrantsTheItem) {
     Start("playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "ready");
     FinishLevel();
     LevelController::instance->Finish();
+    AnswerRateUsLater();
     ASSERT_TRUE(PanelShown());
     EXPECT_EQ(Message(), "New Hose Unlocked");
     NewItemUnlocked* unlock = NewItemUnlocked::instance;

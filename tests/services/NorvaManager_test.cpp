@@ -264,3 +264,124 @@ TEST(NorvaManager, MusicIsPausedAroundEachFullScreenAd) {
     norva::NorvaPromotion::CloseStand();
     EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
 }
+
+namespace {
+// Game code that breaks its promise to throw nothing: once in Update, and in a routine step
+// after a wait while a second routine of the same behaviour goes on.
+struct Thrower : engine::Behaviour {
+    int updates = 0;
+    int ticks = 0;
+    void Start() override {
+        StartCoroutine(FailLaterCo());
+        StartCoroutine(TickCo());
+    }
+    void Update() override {
+        if (++updates == 2) throw std::runtime_error("update broke");
+    }
+    engine::Routine FailLaterCo() {
+        co_await engine::Wait(0.1);
+        throw std::out_of_range("routine broke");
+    }
+    engine::Routine TickCo() {
+        for (;;) {
+            ++ticks;
+            co_await engine::NextFrame();
+        }
+    }
+};
+struct Counter : engine::Behaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+}  // namespace
+
+TEST(NorvaManager, AnExceptionInANotificationOrRoutineBecomesABreadcrumbAndTheGameGoesOn) {
+    FacadeRun run;
+    run.Frames(1);
+    auto* thrower = GameObject::Create("Level")->AddComponent<Thrower>();
+    auto* counter = GameObject::Create("After")->AddComponent<Counter>();
+    const size_t before = norva::NorvaCrashTool::BreadCrumbs().size();
+    run.Frames(30);
+    EXPECT_EQ(thrower->updates, 30) << "Update still runs after it threw once";
+    EXPECT_EQ(counter->updates, 30) << "the behaviour after it still gets its Update";
+    EXPECT_GE(thrower->ticks, 30) << "the other routine goes on";
+    const auto& crumbs = norva::NorvaCrashTool::BreadCrumbs();
+    ASSERT_EQ(crumbs.size(), before + 2);
+    EXPECT_EQ(crumbs[before], "Norva_Breadcrumb:: HandleException:: Exception = std::runtime_error: update broke, "
+                              "stackTrace = (anonymous namespace)::Thrower.Update on Level, type = Exception");
+    EXPECT_NE(crumbs[before + 1].find("std::out_of_range: routine broke"), std::string::npos) << crumbs[before + 1];
+    EXPECT_NE(crumbs[before + 1].find("Thrower.routine step on Level"), std::string::npos) << crumbs[before + 1];
+    EXPECT_EQ(run.engine.routines.runningCount(), 1u) << "the routine that threw has ended";
+}
+
+namespace {
+// A scene behaviour that notes its frames, its routine steps and the phone's notifications.
+struct SceneWatcher : engine::Behaviour {
+    int updates = 0;
+    int routineSteps = 0;
+    std::vector<std::string> notifications;
+    void Start() override { StartCoroutine(TickCo()); }
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { notifications.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focus) override { notifications.push_back(focus ? "focus" : "blur"); }
+    engine::Routine TickCo() {
+        for (;;) {
+            ++routineSteps;
+            co_await engine::NextFrame();
+        }
+    }
+};
+}  // namespace
+
+// What a phone does around a full-screen ad or dialog: the game hears focus go and the pause, its
+// scene holds still (no frames, no routines, no clock) until the ad is over, and the back key
+// closes what is on screen before it may quit the game.
+TEST(NorvaManager, AnAdOrDialogOnScreenPausesTheSceneAndTakesTheBackKey) {
+    FacadeRun run({"Level"});
+    run.Frames(1);
+    run.engine.LoadSceneNow(1);
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<SceneWatcher>();
+    run.Frames(2);
+    std::vector<std::string> order;
+    NorvaManager::Instance->ShowInterstitialAd("levelEnd", [&] {
+        order.push_back("continued with " + std::to_string(watcher->notifications.size()) + " notifications");
+    });
+    EXPECT_EQ(watcher->notifications, (std::vector<std::string>{"blur", "pause"}));
+    const int updates = watcher->updates, steps = watcher->routineSteps;
+    const double sceneTime = run.engine.time.time;
+    run.Seconds(1.0);
+    EXPECT_EQ(watcher->updates, updates) << "no Update under the ad";
+    EXPECT_EQ(watcher->routineSteps, steps) << "no routine under the ad";
+    EXPECT_EQ(run.engine.time.time, sceneTime) << "the scene's clock holds still";
+
+    // The back key before the ad may close: taken by the ad, the game goes on.
+    run.engine.input.PushKey("escape");
+    run.Frames(1);
+    EXPECT_FALSE(run.engine.quitRequested());
+    EXPECT_TRUE(norva::NorvaCore::IsAdShown());
+    run.Seconds(1.5);  // past the close delay: the back key closes it
+    run.engine.input.PushKey("escape");
+    run.Frames(1);
+    EXPECT_FALSE(norva::NorvaCore::IsAdShown());
+    EXPECT_FALSE(run.engine.quitRequested());
+    EXPECT_EQ(watcher->notifications, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"continued with 4 notifications"})) << "the game resumes, then goes on";
+    run.Frames(2);
+    EXPECT_GT(watcher->updates, updates);
+    EXPECT_GT(watcher->routineSteps, steps);
+
+    // A dialog holds the scene the same way, and the back key closes it.
+    NorvaManager::Instance->ShowPrivacySettings();
+    const int beforeDialog = watcher->updates;
+    run.Frames(5);
+    EXPECT_EQ(watcher->updates, beforeDialog);
+    run.engine.input.PushKey("escape");
+    run.Frames(1);
+    EXPECT_FALSE(norva::NorvaPrivacySettings::IsPrivacyDialogShown());
+    EXPECT_FALSE(run.engine.quitRequested());
+
+    // With nothing on screen the back key quits the game.
+    run.engine.input.PushKey("escape");
+    run.Frames(1);
+    EXPECT_TRUE(run.engine.quitRequested());
+}
