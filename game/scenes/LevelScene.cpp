@@ -7,6 +7,7 @@
 #include "engine/fx/AnimationClip.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "game/cleaning/CleaningRig.h"
@@ -152,6 +153,10 @@ void BuildLevelScene(const std::string& levelFile) {
     }
     // The first level is washing only: its grave has only the washing dirt on it.
     if (SaveManager::Instance && SaveManager::Instance->state.playerLevel == 1) level.firstStep = 2;
+    // The scene's pictures (backdrops, stone, dirt, tools) decode side by side while it is put together.
+    std::vector<std::string> pictures = PicturesOfRig(level, ContentDir());
+    for (const std::string& picture : BackdropPictures()) pictures.push_back(ContentPath(picture));
+    AssetCache::Get().Preload(pictures);
     BuildBackdrop();
     BuildCamera();
     BuildAudioManager();
@@ -166,6 +171,8 @@ void BuildLevelScene(const std::string& levelFile) {
     GameObject* settingsGo = nullptr;
     BuildSettings(overlay, settingsGo);
     BuildLevelFlow(sim, settingsGo);
+    // What the previous scene showed and this one does not is let go now.
+    AssetCache::Get().Trim();
 }
 
 }  // namespace gamescenes

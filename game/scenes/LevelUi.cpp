@@ -78,6 +78,10 @@ AudioManager* BuildAudioManager() {
     return audio;
 }
 
+std::vector<std::string> BackdropPictures() {
+    return {"art/backgrounds/cemetery_day.png", "art/backgrounds/cemetery_dusk.png", "art/backgrounds/cemetery_night.png"};
+}
+
 void BuildBackdrop() {
     GameObject* canvasGo = GameObject::Create("BackdropCanvas");
     canvasGo->AddComponent<Canvas>()->behindScene = true;
@@ -85,9 +89,8 @@ void BuildBackdrop() {
     Rect(go, kCentre, {0, 0}, {0, 0})->StretchToParent();
     auto* backgrounds = go->AddComponent<BackgroundManager>();
 
-    const std::vector<SpritePtr> times = {SharedSprite("art/backgrounds/cemetery_day.png"),
-                                          SharedSprite("art/backgrounds/cemetery_dusk.png"),
-                                          SharedSprite("art/backgrounds/cemetery_night.png")};
+    std::vector<SpritePtr> times;
+    for (const std::string& picture : BackdropPictures()) times.push_back(SharedSprite(picture));
     backgrounds->bgSps = times;
     // The second layer is the same picture a little larger and faint: a soft haze over the
     // stones that keeps each pair matched whichever time of day is drawn.

@@ -3,6 +3,8 @@
 // gear button, the message and no-video popups and the karma counter. Game layer (scene
 // assembly); call inside a scene build. Canvas units of the 1080x1920 portrait canvas.
 #pragma once
+#include <string>
+#include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -18,6 +20,8 @@ AudioManager* BuildAudioManager();
 // A root canvas drawn behind the 3D scene: "BackdropCanvas/BackgroundManager" with its bg and a
 // soft bg2 haze of the same picture, one of the three cemetery times of day.
 void BuildBackdrop();
+// The pictures the backdrop shows (relative to the content folder), for decoding ahead.
+std::vector<std::string> BackdropPictures();
 
 // The gear button (canvas/settingsBtn, top right) and "canvas/SettingManager/settingsGo", the
 // panel it opens (hidden at start). Build it after the other screens of the canvas so the panel

@@ -198,6 +198,17 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
     EXPECT_EQ(level.model, "models/grave.obj");
     EXPECT_TRUE(level.layers[1].film);
     EXPECT_EQ(level.counters[1].target, 255);
+    EXPECT_TRUE(level.look.shape.empty()) << "the first level keeps its own model and pictures";
+
+    // A look picks the shape's model and the stone's picture in place of the grave's own.
+    ASSERT_TRUE(ParseCleaningLevel(R"({"grave": {"model": "m.obj"}, "layers": [{}, {}, {}], "counters": [{}, {}, {}],
+        "graveLook": {"shape": "obelisk", "stone": "redSandstone", "engraving": 4, "dirtSeed": 9}})",
+                                   "levels/y.json", level, error))
+        << error;
+    EXPECT_EQ(level.model, "models/graves/obelisk.obj");
+    EXPECT_EQ(level.stone, "art/graves/obelisk_redSandstone_clean.png");
+    EXPECT_EQ(level.look.engraving, 4);
+    EXPECT_EQ(level.look.dirtSeed, 9);
 
     const std::pair<const char*, const char*> bad[] = {
         {"[1, 2]", "is not a JSON object"},
@@ -205,6 +216,11 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
         {R"({"layers": [{}, {"colour": [1, 2, 300]}, {}], "counters": [{}, {}, {}]})", "layers[1].colour"},
         {R"({"layers": [{}, {}, {}], "counters": [{}, {"threshold": "x"}, {}]})", "counters[1].threshold"},
         {R"({"grave": {"textureSize": 9}, "layers": [{}, {}, {}], "counters": [{}, {}, {}]})", "grave.textureSize"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "pyramid"}})", "graveLook.shape: must be one of rounded"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "stone": "jade"}})", "graveLook.stone"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"stone": "whiteMarble"}})", "graveLook.shape: must be given"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "engraving": -2}})", "graveLook.engraving"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"dirtSeed": "x"}})", "graveLook.dirtSeed"},
     };
     for (auto [text, where] : bad) {
         EXPECT_FALSE(ParseCleaningLevel(text, "levels/x.json", level, error)) << text;

@@ -47,6 +47,16 @@ struct GraveMeasures {
   static constexpr int atlasSize = 1024;
 };
 
+// Where a texel of the 1024x1024 atlas lies on a model.
+struct SurfaceTexel {
+  Vec3 p;
+  Vec3 n;
+  GravePart part = GravePart::None;
+};
+// Every texel of the atlas, found by drawing the model's triangles in UV space; texels outside
+// every island stay GravePart::None, and islands are grown by a few texels.
+std::vector<SurfaceTexel> MapSurface(const GraveMesh& mesh);
+
 GraveMesh BuildGraveMesh();
 std::string GraveMeshToObj(const GraveMesh& mesh);
 

@@ -9,15 +9,23 @@ namespace engine {
 SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlContext> c) : context(std::move(c)) {}
 
 TexturePtr SdlImageLoader::Load(const std::string& path) {
+    std::string error;
+    TexturePtr texture = Decode(path, error);
+    if (!texture) Debug::LogError(error);
+    return texture;
+}
+
+TexturePtr SdlImageLoader::Decode(const std::string& path, std::string& error) {
+    error.clear();
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        Debug::LogError("ImageLoader:: cannot read picture \"" + path + "\": " + IMG_GetError());
+        error = "ImageLoader:: cannot read picture \"" + path + "\": " + IMG_GetError();
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        Debug::LogError("ImageLoader:: cannot convert picture \"" + path + "\": " + SDL_GetError());
+        error = "ImageLoader:: cannot convert picture \"" + path + "\": " + SDL_GetError();
         return nullptr;
     }
     auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
