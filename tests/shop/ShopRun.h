@@ -18,6 +18,7 @@
 #include "publisher/NorvaAnalyticsService.h"
 #include "publisher/NorvaCore.h"
 #include "publisher/NorvaStandIn.h"
+#include "publisher/NorvaTestHooks.h"
 
 struct ShopRun {
     std::string dir;
@@ -97,7 +98,7 @@ struct ShopRun {
         auto state = SaveHelper::Deserialize(*text);
         return state ? *state : SaveState{};
     }
-    static void Ads(const std::string& mode) { norva::NorvaCore::SetAdMode(mode); }
+    static void Ads(const std::string& mode) { norva::NorvaTestHooks::SetAdMode(mode); }
 
     // Marks for counting what happens from now on.
     size_t soundMark = 0, popupMark = 0, eventMark = 0, requestMark = 0;
@@ -105,7 +106,7 @@ struct ShopRun {
         soundMark = PresentationRecord::Sounds().size();
         popupMark = PresentationRecord::Popups().size();
         eventMark = norva::NorvaAnalyticsService::Calls().size();
-        requestMark = norva::NorvaCore::AdRequests().size();
+        requestMark = norva::NorvaTestHooks::AdRequests().size();
     }
     static std::vector<std::string> Tail(const std::vector<std::string>& all, size_t from) {
         return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
@@ -135,7 +136,7 @@ struct ShopRun {
         return static_cast<int>(std::count(list.begin(), list.end(), what));
     }
     int RewardedRequests() const {
-        const auto& all = norva::NorvaCore::AdRequests();
+        const auto& all = norva::NorvaTestHooks::AdRequests();
         int n = 0;
         for (size_t i = requestMark; i < all.size(); ++i) n += all[i].kind == "rewarded";
         return n;

@@ -5,6 +5,7 @@
 #include "game/cleaning/SpecialItemUI.h"
 #include "game/shop/SpecialItemSelect.h"
 #include "publisher/NorvaRewardedAds.h"
+#include "publisher/NorvaTestHooks.h"
 #include "tests/cleaning/DecorationFixture.h"
 
 using namespace engine;
@@ -15,7 +16,7 @@ struct SpecialStep : DecorationRun {
     SpecialItemSelect* select = nullptr;
 
     void Open(int karma, const std::function<void(SaveState&)>& edit = {}) {
-        norva::NorvaCore::SetAdMode(norva::AdMode::Ready);
+        norva::NorvaTestHooks::SetAdMode(norva::AdMode::Ready);
         Build(7, karma, edit);
         OpenStep(3);
         // From level 7 the last step is drawn: find a draw that gives the special item (step 5).
@@ -73,7 +74,7 @@ TEST_F(SpecialStep, TheTestSwitchGivesThePremiumItemLoggingOnlyTheWatch) {
 
 TEST_F(SpecialStep, WithoutAVideoTheClickIsLoggedAndNoAdsShows) {
     Open(0);
-    norva::NorvaCore::SetAdMode(norva::AdMode::None);
+    norva::NorvaTestHooks::SetAdMode(norva::AdMode::None);
     select->OnClickVideo();
     EXPECT_EQ(DecorationRun::CustomEvents("specialItemSelect").back(), "rvClicked");
     EXPECT_EQ(DecorationRun::LastParam("rvClicked", "adReady"), 0);
