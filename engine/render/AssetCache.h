@@ -34,6 +34,8 @@ public:
     size_t textureCount() const { return textures.size(); }
     ~AssetCache() override;
 
+    static constexpr int kDecodesAtOnce = 4;
+
 private:
     void Settle(const std::string& path);
     std::map<std::string, std::shared_future<TexturePtr>> pending;

@@ -378,7 +378,8 @@ bool ParseCleaningLevel(const std::string& text, const std::string& name, Cleani
         GraveLookDef& look = level.look;
         if (!r.String(g, "shape", "graveLook", look.shape) || !r.String(g, "stone", "graveLook", look.stone) ||
             !r.Int(g, "engraving", "graveLook", look.engraving, -1, 9999) ||
-            !r.Int(g, "dirtSeed", "graveLook", look.dirtSeed, -1000000, 1000000))
+            !r.Int(g, "dirtSeed", "graveLook", look.dirtSeed, -1000000, 1000000) ||
+            !r.String(g, "backdrop", "graveLook", look.backdrop))
             return false;
         const auto oneOf = [](const std::vector<std::string>& names) {
             std::string list;
@@ -417,17 +418,18 @@ const std::vector<std::string>& GraveStones() {
 std::vector<std::string> CheckGraveLook(const CleaningLevel& level, const std::string& contentDir) {
     std::vector<std::string> problems;
     const GraveLookDef& look = level.look;
-    if (look.shape.empty()) return problems;
-    const GraveLookFiles files = FilesOfLook(look);
-    const auto need = [&](const std::string& relative, const char* field) {
+    const auto need = [&](const std::string& relative, const char* field, const std::string& hint) {
         std::error_code ec;
         if (!std::filesystem::exists(ContentFile(contentDir, relative), ec))
-            problems.push_back(level.file + ": graveLook." + field + ": " + relative +
-                               " is missing (the build draws the graves into " + GeneratedDir() + ")");
+            problems.push_back(level.file + ": graveLook." + field + ": " + relative + " is missing" + hint);
     };
-    need(files.model, "shape");
-    need(files.clean, "stone");
-    need(files.wet, "stone");
+    if (!look.backdrop.empty()) need(look.backdrop, "backdrop", "");
+    if (look.shape.empty()) return problems;
+    const GraveLookFiles files = FilesOfLook(look);
+    const std::string drawn = " (the build draws the graves into " + GeneratedDir() + ")";
+    need(files.model, "shape", drawn);
+    need(files.clean, "stone", drawn);
+    need(files.wet, "stone", drawn);
     glm::vec4 plaque;
     std::string error;
     if (!LoadGravePlaque(ContentFile(contentDir, files.layout), plaque, error))
