@@ -448,14 +448,8 @@ GraveLookFiles FilesOfLook(const GraveLookDef& look) {
 }
 
 bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseCleaningLevel(text.str(), path, out, error);
+    std::string text;
+    return ReadContentText(path, text, error) && ParseCleaningLevel(text, path, out, error);
 }
 
 std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::string& contentDir) {
