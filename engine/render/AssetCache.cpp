@@ -74,6 +74,12 @@ AssetCache::~AssetCache() {
     for (auto& [path, job] : pending) job.wait();
 }
 
+void AssetCache::Release(const std::string& path) {
+    Settle(path);
+    auto it = textures.find(path);
+    if (it != textures.end() && it->second.use_count() <= 1) textures.erase(it);
+}
+
 size_t AssetCache::Trim() {
     while (!pending.empty()) Settle(pending.begin()->first);
     size_t dropped = 0;

@@ -529,12 +529,14 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
                 for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
             return dirt;
         });
-    std::vector<Texture> dirts;
-    dirts.reserve(3);
-    for (int i = 2; i >= 0; --i) dirts.push_back(drawn[static_cast<size_t>(i)].get());
-    std::vector<std::pair<std::string, const Texture*>> added;
-    for (int i = 2; i >= 0; --i) added.push_back({defs[static_cast<size_t>(i)].name, &dirts[static_cast<size_t>(2 - i)]});
-    rig.surface->AddLayers(added);
+    std::vector<std::pair<std::string, Texture>> dirts;
+    for (int i = 2; i >= 0; --i) dirts.emplace_back(defs[static_cast<size_t>(i)].name, drawn[static_cast<size_t>(i)].get());
+    // The masks are read once: let them go before the surface lays its layers out.
+    for (size_t i = 0; i < 3; ++i) {
+        masks[i].reset();
+        if (!defs[i].mask.empty()) AssetCache::Get().Release(ContentFile(contentDir, defs[i].mask));
+    }
+    rig.surface->AddLayers(std::move(dirts));
 
     // The graves: the dirty one carries the painted texture, the counters and the collider.
     rig.dirtyGrave = GameObject::Create("graveDirty", parent);
@@ -549,9 +551,9 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     rig.cleanGrave->transform()->localPosition = level.position;
     rig.cleanGrave->transform()->localScale = glm::vec3(level.scale);
     rig.cleanGrave->AddComponent<MeshFilter>()->SetMesh(mesh);
-    rig.cleanGrave->AddComponent<MeshRenderer>()->texture = std::make_shared<Texture>(stoneRef.width, stoneRef.height);
-    std::copy(stoneRef.data(), stoneRef.data() + static_cast<size_t>(stoneRef.width) * stoneRef.height,
-              rig.cleanGrave->GetComponent<MeshRenderer>()->texture->data());
+    // The clean grave shows the stone picture itself: nothing paints on it.
+    rig.cleanGrave->AddComponent<MeshRenderer>()->texture =
+        stonePicture ? stonePicture : std::make_shared<Texture>(std::move(stone));
 
     std::array<ChangeCounter*, 3> counters{};
     std::vector<float> refs(6, 0.0f);
