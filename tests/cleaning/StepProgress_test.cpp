@@ -202,13 +202,15 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
 
     // A look picks the shape's model and the stone's picture in place of the grave's own.
     ASSERT_TRUE(ParseCleaningLevel(R"({"grave": {"model": "m.obj"}, "layers": [{}, {}, {}], "counters": [{}, {}, {}],
-        "graveLook": {"shape": "obelisk", "stone": "redSandstone", "engraving": 4, "dirtSeed": 9}})",
+        "graveLook": {"shape": "obelisk", "stone": "redSandstone", "engraving": 4, "dirtSeed": 9,
+        "backdrop": "art/backgrounds/churchyard_autumn.png"}})",
                                    "levels/y.json", level, error))
         << error;
     EXPECT_EQ(level.model, "models/graves/obelisk.obj");
     EXPECT_EQ(level.stone, "art/graves/obelisk_redSandstone_clean.png");
     EXPECT_EQ(level.look.engraving, 4);
     EXPECT_EQ(level.look.dirtSeed, 9);
+    EXPECT_EQ(level.look.backdrop, "art/backgrounds/churchyard_autumn.png");
 
     const std::pair<const char*, const char*> bad[] = {
         {"[1, 2]", "is not a JSON object"},
