@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include <filesystem>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -105,6 +106,10 @@ void GameApp::RunWindow(uint64_t frameLimit) {
 std::string GameApp::Shot(const std::string& pngPath) {
     if (!backend) return "shot needs a display backend; this run draws nothing";
     backend->Present(engine::RenderSystem::Get().BuildFrame());
+    // Scripts name their pictures under folders of their own ("out/..."): make the folder.
+    std::error_code ec;
+    if (auto folder = std::filesystem::path(pngPath).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, ec);
     std::string error;
     if (!backend->SaveScreenshot(pngPath, error)) return error;
     return "";

@@ -14,6 +14,7 @@
 #include "game/cleaning/CleaningRig.h"
 #include "game/services/GameSettings.h"
 #include "game/services/NorvaManager.h"
+#include "game/state/ContentFiles.h"
 #include "game/state/LoadBaseScene.h"
 #include "game/state/SaveManager.h"
 
@@ -24,7 +25,7 @@ std::string ContentDir() {
     return GC_CONTENT_DIR;
 }
 
-std::string ContentPath(const std::string& relative) { return ContentDir() + "/" + relative; }
+std::string ContentPath(const std::string& relative) { return ContentFile(ContentDir(), relative); }
 
 namespace {
 
@@ -95,10 +96,12 @@ std::vector<std::string> CheckContent() {
     for (const std::string& file : levelFiles) {
         CleaningLevel level;
         std::string error;
-        if (LoadCleaningLevel(file, level, error))
-            levels.push_back(std::move(level));
-        else
+        if (!LoadCleaningLevel(file, level, error)) {
             errors.push_back(error);
+            continue;
+        }
+        for (std::string& problem : CheckGraveLook(level, ContentDir())) errors.push_back(std::move(problem));
+        levels.push_back(std::move(level));
     }
     CheckContentFiles(ContentDir(), levels, errors);
     return errors;

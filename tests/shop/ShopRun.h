@@ -22,6 +22,7 @@
 
 struct ShopRun {
     std::string dir;
+    app::RunOptions options;
     std::unique_ptr<app::GameApp> game;
 
     // fields: the record as an example script's first line names it ("playerLevel=3 karmaPts=200").
@@ -38,10 +39,14 @@ struct ShopRun {
         EXPECT_TRUE(opened.store) << opened.error;
         if (record && opened.store) opened.store->SetString("system", SaveHelper::Serialize(*record));
         opened.store.reset();
-        app::RunOptions options;
         options.saveDir = dir;
         options.quiet = true;
         options.adsMode = ads;
+        Restart();
+    }
+    // The game started afresh on the same save directory, as when the player comes back.
+    void Restart() {
+        game.reset();
         game = std::make_unique<app::GameApp>(options);
         EXPECT_EQ(game->Start(app::GameApp::Display::Headless), "");
     }
@@ -72,13 +77,11 @@ struct ShopRun {
             else SimController::instance->BrushAutoComplete();
         }
         if (!UntilStep(step)) return false;
-        if (step > 0) {
-            for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) game->Step();
-            Mark();
-            engine::GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(step)];
-            root->SetActive(false);
-            root->SetActive(true);
-        }
+        for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) game->Step();
+        Mark();
+        engine::GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(step)];
+        root->SetActive(false);
+        root->SetActive(true);
         return true;
     }
     engine::GameObject* Find(const std::string& path) const { return game->engine.FindByPath(path, false); }
