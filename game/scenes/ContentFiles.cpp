@@ -1,6 +1,8 @@
 #include "game/scenes/ContentFiles.h"
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <system_error>
 #include "engine/audio/WavInfo.h"
 #include "engine/core/Engine.h"
@@ -53,10 +55,14 @@ std::string CheckModel(const std::string& path, int textureSize) {
 
 void CheckContentFiles(const std::string& contentDir, const std::vector<CleaningLevel>& levels,
                        std::vector<std::string>& errors) {
+    // Levels share their models: each model is mapped once at each texture size.
+    std::map<std::pair<std::string, int>, std::string> modelChecks;
     for (const CleaningLevel& level : levels) {
-        if (!level.model.empty())
-            if (std::string e = CheckModel(contentDir + "/" + level.model, level.textureSize); !e.empty())
-                errors.push_back(level.file + ": grave.model: " + e);
+        if (!level.model.empty()) {
+            auto [it, added] = modelChecks.try_emplace({level.model, level.textureSize});
+            if (added) it->second = CheckModel(contentDir + "/" + level.model, level.textureSize);
+            if (!it->second.empty()) errors.push_back(level.file + ": grave.model: " + it->second);
+        }
         CheckPicture(contentDir, level.file, "grave.stone", level.stone, errors);
         for (size_t i = 0; i < level.layers.size(); ++i)
             CheckPicture(contentDir, level.file, ("layers[" + std::to_string(i) + "].mask").c_str(), level.layers[i].mask,
