@@ -16,6 +16,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/ui/PresentationRecord.h"
 #include "publisher/NorvaCore.h"
+#include "publisher/NorvaTestHooks.h"
 
 namespace app {
 
@@ -53,7 +54,7 @@ std::string GameApp::Start(Display display) {
     engine.random.Seed(options.seed.value_or(20261223u));
     norva::NorvaCore::SetDataDirectory(dir);
     norva::NorvaCore::SetFontFile(gamescenes::ContentPath("fonts/DejaVuSans.ttf"));
-    if (!norva::NorvaCore::SetAdMode(options.adsMode)) return "unknown ads mode \"" + options.adsMode + "\"";
+    if (!norva::NorvaTestHooks::SetAdMode(options.adsMode)) return "unknown ads mode \"" + options.adsMode + "\"";
     // Interface pieces every scene relies on: the default font, and finger events for scenes
     // with colliders but no canvas.
     engine::CanvasSystem::Get().defaultFont = gamescenes::ContentPath("fonts/DejaVuSans.ttf");
@@ -63,7 +64,7 @@ std::string GameApp::Start(Display display) {
     report.popups = [] { return nlohmann::ordered_json(PresentationRecord::Popups()); };
     report.ads = [] {
         nlohmann::ordered_json ads = nlohmann::ordered_json::array();
-        for (const auto& request : norva::NorvaCore::AdRequests())
+        for (const auto& request : norva::NorvaTestHooks::AdRequests())
             ads.push_back({{"kind", request.kind}, {"location", request.location}, {"shown", request.shown}});
         return ads;
     };
@@ -218,7 +219,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         case Kind::Shot:
             return Shot(c.text);
         case Kind::Ads:
-            norva::NorvaCore::SetAdMode(c.text);  // the script's parser already checked the mode
+            norva::NorvaTestHooks::SetAdMode(c.text);  // the script's parser already checked the mode
             return "";
     }
     return "unknown command";

@@ -20,9 +20,10 @@
 namespace {
 
 // What the play command shows when no window can be opened: the first level cleaned by the
-// finger from the tool choice to the finish screen, with screenshots along the way.
+// finger from the step's start (the hose is in the hand) to the finish screen, with screenshots
+// along the way.
 std::string DemoScript(const std::string& shots) {
-    std::string script = "wait 2.5\nshot " + shots + "/demo-1-choose-tool.png\ntap waterSelect/tool0\nwait 0.5\n";
+    std::string script = "wait 2.5\nshot " + shots + "/demo-1-choose-tool.png\nwait 0.5\n";
     int row = 0;
     for (int y = 330; y <= 690; y += 30, ++row) {
         const char* from = row % 2 ? "0.78" : "0.22";

@@ -27,6 +27,16 @@ const char* KindName(NorvaStandIn::AdKind kind) {
 }
 }  // namespace
 
+NorvaService& NorvaService::Current() {
+    // A dynamic look-up: an attached adapter, or the stand-in once it exists.
+    if (auto* service = engine::Engine::Current().Service<NorvaService>()) return *service;
+    return NorvaStandIn::Get();
+}
+
+void NorvaService::Attach(std::unique_ptr<NorvaService> service) {
+    if (service) engine::Engine::Current().AddService(std::move(service));
+}
+
 NorvaStandIn& NorvaStandIn::Get() {
     auto& engine = engine::Engine::Current();
     if (auto* state = engine.Service<NorvaStandIn>()) return *state;
@@ -117,7 +127,7 @@ bool NorvaStandIn::ShowAd(AdKind kind, const std::string& location, std::functio
     const std::string title = kind == AdKind::Rewarded       ? "Rewarded video"
                               : kind == AdKind::Interstitial ? "Advertisement"
                                                              : "More games";
-    engine::GameObject* view = NorvaOverlay::BuildAd(title, [] { NorvaCore::CloseAd(); });
+    engine::GameObject* view = NorvaOverlay::BuildAd(title, [] { NorvaStandIn::Get().CloseAd(true); });
     ad->view = engine::Ref<engine::GameObject>(view);
     RefreshView();
     return true;

@@ -71,10 +71,12 @@ uint8_t PaintSurface::AmountAt(int layerIndex, int x, int y) const {
 }
 
 int PaintSurface::AddLayer(const std::string& name, const Texture& dirt) {
-    return AddLayers({{name, &dirt}}).front();
+    std::vector<std::pair<std::string, Texture>> one;
+    one.emplace_back(name, dirt);
+    return AddLayers(std::move(one)).front();
 }
 
-std::vector<int> PaintSurface::AddLayers(const std::vector<std::pair<std::string, const Texture*>>& dirt) {
+std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Texture>> dirt) {
     std::vector<int> indices;
     std::vector<std::future<void>> fills;
     for (const auto& [name, picture] : dirt) {
@@ -86,12 +88,14 @@ std::vector<int> PaintSurface::AddLayers(const std::vector<std::pair<std::string
         layers.push_back(std::make_unique<PaintMask>(name));
         indices.push_back(static_cast<int>(layers.size()) - 1);
         // Each layer's picture is laid out on a worker thread: it touches only its own mask.
-        fills.push_back(std::async(std::launch::async, [this, mask = layers.back().get(), picture] {
+        fills.push_back(std::async(std::launch::async, [this, mask = layers.back().get(), picture = &picture] {
             mask->picture = Resample(*picture, surfaceWidth, surfaceHeight);
             FillFromPicture(*mask, nullptr);
         }));
     }
     for (auto& f : fills) f.get();
+    dirt.clear();
+    dirt.shrink_to_fit();
     RemapEntries();
     RecomposeAll();
     return indices;

@@ -39,8 +39,9 @@ public:
     // A layer laid over the ones added before (at most 8): the picture's RGB is the dirt's colour,
     // its alpha the starting amount. Returns the layer's index, or -1 when the surface is full.
     int AddLayer(const std::string& name, const Texture& dirt);
-    // Several layers in order, as AddLayer each, composed once at the end (a level's dirt).
-    std::vector<int> AddLayers(const std::vector<std::pair<std::string, const Texture*>>& dirt);
+    // Several layers in order, as AddLayer each, composed once at the end (a level's dirt). The
+    // pictures are let go of as soon as their layers hold them, before the surface lays out.
+    std::vector<int> AddLayers(std::vector<std::pair<std::string, Texture>> dirt);
     int layerCount() const { return static_cast<int>(layers.size()); }
     PaintMask* layer(int index) const;
     // A layer's amount at a texel (0 where the mesh does not cover the texture).

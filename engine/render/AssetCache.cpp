@@ -1,5 +1,6 @@
 #include "engine/render/AssetCache.h"
 #include <algorithm>
+#include <semaphore>
 #include "engine/app/Log.h"
 #include "engine/render/ObjLoader.h"
 #include "engine/render/TextRenderer.h"
@@ -47,11 +48,17 @@ MeshPtr AssetCache::LoadMesh(const std::string& path) {
 void AssetCache::Preload(const std::vector<std::string>& paths) {
     auto* loader = Engine::Current().Service<ImageLoader>();
     if (!loader || !loader->DecodesOnAnyThread()) return;
+    // At most a few decodes at once: each holds a picture-sized buffer besides its texture, and
+    // the game's memory peak is the load's.
+    auto slots = std::make_shared<std::counting_semaphore<>>(kDecodesAtOnce);
     for (const std::string& p : paths) {
         if (p.empty() || textures.count(p) || pending.count(p)) continue;
-        pending[p] = std::async(std::launch::async, [loader, p] {
+        pending[p] = std::async(std::launch::async, [loader, p, slots] {
+                         slots->acquire();
                          std::string error;
-                         return loader->Decode(p, error);
+                         TexturePtr texture = loader->Decode(p, error);
+                         slots->release();
+                         return texture;
                      }).share();
     }
 }
@@ -65,6 +72,12 @@ void AssetCache::Settle(const std::string& path) {
 
 AssetCache::~AssetCache() {
     for (auto& [path, job] : pending) job.wait();
+}
+
+void AssetCache::Release(const std::string& path) {
+    Settle(path);
+    auto it = textures.find(path);
+    if (it != textures.end() && it->second.use_count() <= 1) textures.erase(it);
 }
 
 size_t AssetCache::Trim() {

@@ -28,11 +28,16 @@ public:
     // Starts decoding the pictures not yet held or asked for; the ones that fail are left for
     // LoadTexture() to read again and report.
     void Preload(const std::vector<std::string>& paths);
+    // Drops one picture when nothing outside the cache holds it (a picture read once, such as a
+    // dirt mask whose layer is drawn).
+    void Release(const std::string& path);
     // Waits for every picture still decoding, then drops every entry that only the cache still
     // holds. Returns how many went.
     size_t Trim();
     size_t textureCount() const { return textures.size(); }
     ~AssetCache() override;
+
+    static constexpr int kDecodesAtOnce = 4;
 
 private:
     void Settle(const std::string& path);

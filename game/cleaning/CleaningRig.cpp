@@ -378,7 +378,8 @@ bool ParseCleaningLevel(const std::string& text, const std::string& name, Cleani
         GraveLookDef& look = level.look;
         if (!r.String(g, "shape", "graveLook", look.shape) || !r.String(g, "stone", "graveLook", look.stone) ||
             !r.Int(g, "engraving", "graveLook", look.engraving, -1, 9999) ||
-            !r.Int(g, "dirtSeed", "graveLook", look.dirtSeed, -1000000, 1000000))
+            !r.Int(g, "dirtSeed", "graveLook", look.dirtSeed, -1000000, 1000000) ||
+            !r.String(g, "backdrop", "graveLook", look.backdrop))
             return false;
         const auto oneOf = [](const std::vector<std::string>& names) {
             std::string list;
@@ -417,17 +418,18 @@ const std::vector<std::string>& GraveStones() {
 std::vector<std::string> CheckGraveLook(const CleaningLevel& level, const std::string& contentDir) {
     std::vector<std::string> problems;
     const GraveLookDef& look = level.look;
-    if (look.shape.empty()) return problems;
-    const GraveLookFiles files = FilesOfLook(look);
-    const auto need = [&](const std::string& relative, const char* field) {
+    const auto need = [&](const std::string& relative, const char* field, const std::string& hint) {
         std::error_code ec;
         if (!std::filesystem::exists(ContentFile(contentDir, relative), ec))
-            problems.push_back(level.file + ": graveLook." + field + ": " + relative +
-                               " is missing (the build draws the graves into " + GeneratedDir() + ")");
+            problems.push_back(level.file + ": graveLook." + field + ": " + relative + " is missing" + hint);
     };
-    need(files.model, "shape");
-    need(files.clean, "stone");
-    need(files.wet, "stone");
+    if (!look.backdrop.empty()) need(look.backdrop, "backdrop", "");
+    if (look.shape.empty()) return problems;
+    const GraveLookFiles files = FilesOfLook(look);
+    const std::string drawn = " (the build draws the graves into " + GeneratedDir() + ")";
+    need(files.model, "shape", drawn);
+    need(files.clean, "stone", drawn);
+    need(files.wet, "stone", drawn);
     glm::vec4 plaque;
     std::string error;
     if (!LoadGravePlaque(ContentFile(contentDir, files.layout), plaque, error))
@@ -446,14 +448,8 @@ GraveLookFiles FilesOfLook(const GraveLookDef& look) {
 }
 
 bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseCleaningLevel(text.str(), path, out, error);
+    std::string text;
+    return ReadContentText(path, text, error) && ParseCleaningLevel(text, path, out, error);
 }
 
 std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::string& contentDir) {
@@ -533,12 +529,14 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
                 for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
             return dirt;
         });
-    std::vector<Texture> dirts;
-    dirts.reserve(3);
-    for (int i = 2; i >= 0; --i) dirts.push_back(drawn[static_cast<size_t>(i)].get());
-    std::vector<std::pair<std::string, const Texture*>> added;
-    for (int i = 2; i >= 0; --i) added.push_back({defs[static_cast<size_t>(i)].name, &dirts[static_cast<size_t>(2 - i)]});
-    rig.surface->AddLayers(added);
+    std::vector<std::pair<std::string, Texture>> dirts;
+    for (int i = 2; i >= 0; --i) dirts.emplace_back(defs[static_cast<size_t>(i)].name, drawn[static_cast<size_t>(i)].get());
+    // The masks are read once: let them go before the surface lays its layers out.
+    for (size_t i = 0; i < 3; ++i) {
+        masks[i].reset();
+        if (!defs[i].mask.empty()) AssetCache::Get().Release(ContentFile(contentDir, defs[i].mask));
+    }
+    rig.surface->AddLayers(std::move(dirts));
 
     // The graves: the dirty one carries the painted texture, the counters and the collider.
     rig.dirtyGrave = GameObject::Create("graveDirty", parent);
@@ -553,9 +551,9 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     rig.cleanGrave->transform()->localPosition = level.position;
     rig.cleanGrave->transform()->localScale = glm::vec3(level.scale);
     rig.cleanGrave->AddComponent<MeshFilter>()->SetMesh(mesh);
-    rig.cleanGrave->AddComponent<MeshRenderer>()->texture = std::make_shared<Texture>(stoneRef.width, stoneRef.height);
-    std::copy(stoneRef.data(), stoneRef.data() + static_cast<size_t>(stoneRef.width) * stoneRef.height,
-              rig.cleanGrave->GetComponent<MeshRenderer>()->texture->data());
+    // The clean grave shows the stone picture itself: nothing paints on it.
+    rig.cleanGrave->AddComponent<MeshRenderer>()->texture =
+        stonePicture ? stonePicture : std::make_shared<Texture>(std::move(stone));
 
     std::array<ChangeCounter*, 3> counters{};
     std::vector<float> refs(6, 0.0f);

@@ -25,7 +25,8 @@
 //              GraveStones() (default "greyGranite"; picture art/graves/<shape>_<stone>_clean.png),
 //              "engraving": entry of graves/engravings.json carved into the stone's plaque (-1,
 //              the default: a blank stone), "dirtSeed": seed of the dirt patterns of every layer
-//              without a mask (0, the default: each layer's own seed) }
+//              without a mask (0, the default: each layer's own seed), "backdrop": the picture
+//              of the scene the grave stands in (absent: one of the three cemeteries at random) }
 //   "decorations": { "steps": what steps 3, 4 and 5 offer, each "flower", "candle" or "special"
 //              (default ["flower", "candle", "special"]), "spIndex": the special item catalogue
 //              entry of the special step, "spawn": [x,y,z] where a chosen flower or candle appears,
@@ -73,6 +74,7 @@ struct GraveLookDef {
     std::string stone = "greyGranite";
     int engraving = -1;
     int dirtSeed = 0;
+    std::string backdrop;
 };
 
 // The names a grave look may use, and the files a look stands for (relative to the content).

@@ -1,25 +1,19 @@
 #include "game/cleaning/GraveEngraving.h"
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Engine.h"
 #include "engine/render/TextRenderer.h"
+#include "game/state/ContentFiles.h"
 
 using nlohmann::json;
 
 namespace {
 
 bool ReadJson(const std::string& path, json& doc, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    doc = json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (!ReadContentText(path, text, error)) return false;
+    doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = path + ": (file): is not a JSON object";
         return false;

@@ -155,9 +155,12 @@ void BuildLevelScene(const std::string& levelFile) {
     if (SaveManager::Instance && SaveManager::Instance->state.playerLevel == 1) level.firstStep = 2;
     // The scene's pictures (backdrops, stone, dirt, tools) decode side by side while it is put together.
     std::vector<std::string> pictures = PicturesOfRig(level, ContentDir());
-    for (const std::string& picture : BackdropPictures()) pictures.push_back(ContentPath(picture));
+    // A level that names its backdrop shows that one; else the backdrop picks a cemetery.
+    const std::vector<std::string> backdrops =
+        level.look.backdrop.empty() ? BackdropPictures() : std::vector<std::string>{level.look.backdrop};
+    for (const std::string& picture : backdrops) pictures.push_back(ContentPath(picture));
     AssetCache::Get().Preload(pictures);
-    BuildBackdrop();
+    BuildBackdrop(backdrops);
     BuildCamera();
     BuildAudioManager();
     CleaningRig rig = BuildCleaningRig(level, ContentDir());

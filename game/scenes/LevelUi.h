@@ -19,8 +19,10 @@ AudioManager* BuildAudioManager();
 
 // A root canvas drawn behind the 3D scene: "BackdropCanvas/BackgroundManager" with its bg and a
 // soft bg2 haze of the same picture, one of the three cemetery times of day.
-void BuildBackdrop();
-// The pictures the backdrop shows (relative to the content folder), for decoding ahead.
+// pictures: the scenes it picks from (relative to the content folder); empty: the three
+// cemeteries of BackdropPictures().
+void BuildBackdrop(const std::vector<std::string>& pictures = {});
+// The cemeteries by day, at dusk and at night.
 std::vector<std::string> BackdropPictures();
 
 // The gear button (canvas/settingsBtn, top right) and "canvas/SettingManager/settingsGo", the

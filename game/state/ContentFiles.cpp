@@ -1,6 +1,8 @@
 #include "game/state/ContentFiles.h"
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 
 std::string GeneratedDir() {
@@ -17,3 +19,15 @@ std::string ContentFile(const std::string& contentDir, const std::string& relati
     return authored;
 }
 
+
+bool ReadContentText(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream whole;
+    whole << in.rdbuf();
+    text = whole.str();
+    return true;
+}

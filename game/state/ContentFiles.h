@@ -10,4 +10,6 @@ std::string GeneratedDir();
 // contentDir/relative when that file exists, else GeneratedDir()/relative when that one does,
 // else contentDir/relative (so a message names the authored place).
 std::string ContentFile(const std::string& contentDir, const std::string& relative);
+// The whole text of a file; false with error "path: cannot be read".
+bool ReadContentText(const std::string& path, std::string& text, std::string& error);
 

@@ -253,13 +253,12 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
         EXPECT_EQ(report["popups"].empty(), c.movedOn) << c.ads;
         EXPECT_EQ(report["record"]["selectedScrape"], 0) << "the screens never save the tool";
         int rewarded = 0;
-        for (auto& ad : report["ads"]) rewarded += ad["kind"] == "rewarded";
-        EXPECT_EQ(rewarded, c.movedOn ? 1 : 0) << "no request without a ready video";
         for (auto& ad : report["ads"]) {
-            if (ad["kind"] == "rewarded") {
-                EXPECT_EQ(ad["shown"], true) << "the video asked for was ready, so it showed";
-            }
+            if (ad["kind"] != "rewarded") continue;
+            ++rewarded;
+            EXPECT_EQ(ad["shown"], true) << "a ready video comes on screen";
         }
+        EXPECT_EQ(rewarded, c.movedOn ? 1 : 0) << "no request without a ready video";
     }
 }
 

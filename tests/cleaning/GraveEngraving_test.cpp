@@ -93,7 +93,7 @@ TEST(GraveLookCheck, EveryShapeAndStoneIsThereAndGapsAreNamed) {
         for (const std::string& stone : GraveStones()) {
             CleaningLevel level;
             level.file = "levels/x.json";
-            level.look = {shape, stone, 43, 1};
+            level.look = {shape, stone, 43, 1, "art/backgrounds/churchyard_snow.png"};
             const auto problems = CheckGraveLook(level, GC_CONTENT_DIR);
             EXPECT_TRUE(problems.empty()) << problems.front();
         }
@@ -105,10 +105,10 @@ TEST(GraveLookCheck, EveryShapeAndStoneIsThereAndGapsAreNamed) {
     setenv("GRAVECARE_GENERATED", dir.c_str(), 1);
     CleaningLevel level;
     level.file = "levels/x.json";
-    level.look = {"cross", "blackGranite", 0, 0};
+    level.look = {"cross", "blackGranite", 0, 0, "art/backgrounds/moon.png"};
     const auto problems = CheckGraveLook(level, dir);
     unsetenv("GRAVECARE_GENERATED");
-    const char* expected[] = {"levels/x.json: graveLook.shape: models/graves/cross.obj is missing",
+    const char* expected[] = {"levels/x.json: graveLook.backdrop: art/backgrounds/moon.png is missing","levels/x.json: graveLook.shape: models/graves/cross.obj is missing",
                               "levels/x.json: graveLook.stone: art/graves/cross_blackGranite_clean.png is missing",
                               "levels/x.json: graveLook.stone: art/graves/cross_blackGranite_wet.png is missing",
                               "levels/x.json: graveLook.shape: ", "levels/x.json: graveLook.engraving: "};

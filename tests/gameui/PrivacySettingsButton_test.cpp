@@ -4,6 +4,7 @@
 #include "game/ui/PrivacySettingsButton.h"
 #include "publisher/NorvaPrivacySettings.h"
 #include "publisher/NorvaRateUs.h"
+#include "publisher/NorvaTestHooks.h"
 #include "tests/services/FacadeRun.h"
 
 using namespace engine;
@@ -64,7 +65,7 @@ TEST(PrivacySettingsButton, EachPressWritesStartActionEndInOrder) {
                                                                FacadeRun::Nv("OnApplicationFocus -> hasFocus = False"),
                                                                FacadeRun::Nv("OnApplicationPause -> pauseStatus = True"),
                                                                P("OnClickPS -> end")}));
-    EXPECT_TRUE(norva::NorvaPrivacySettings::IsPrivacyDialogShown());
+    EXPECT_TRUE(norva::NorvaTestHooks::IsPrivacyDialogShown());
 
     before = run.LineCount();
     row->OnClickTerms();

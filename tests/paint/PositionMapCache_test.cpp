@@ -92,7 +92,7 @@ TEST(PositionMapCache, SurfaceOnASharedMapComposesAsOneBuiltAlone) {
     PaintSurface alone(box, stone, 96, 96);
     for (size_t k = 0; k < 3; ++k) alone.AddLayer("dirt" + std::to_string(k), dirt[k]);
     PaintSurface shared(box, PositionMapCache::Get(*box, 96, 96, ""), stone);
-    const auto indices = shared.AddLayers({{"dirt0", &dirt[0]}, {"dirt1", &dirt[1]}, {"dirt2", &dirt[2]}});
+    const auto indices = shared.AddLayers({{"dirt0", dirt[0]}, {"dirt1", dirt[1]}, {"dirt2", dirt[2]}});
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
     ASSERT_EQ(alone.texture()->width, shared.texture()->width);
     for (int i = 0; i < 96 * 96; ++i) ASSERT_EQ(alone.texture()->data()[i], shared.texture()->data()[i]) << i;

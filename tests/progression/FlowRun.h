@@ -2,7 +2,6 @@
 // saved level's scene up, and helpers that read what the run's report shows (log lines, events,
 // sounds, popups, ad requests, scenes loaded).
 #pragma once
-#include "publisher/NorvaRateUs.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
@@ -81,12 +80,6 @@ struct FlowRun : ::testing::Test {
         SimController* sim = SimController::instance;
         ASSERT_TRUE(sim);
         sim->StartCoroutine(sim->Finish());
-        Frames(1);
-    }
-
-    // The rate-us dialog after levels 1, 3 and 5 holds the game until the player answers it.
-    void AnswerRateUsLater() {
-        if (norva::NorvaRateUs::IsPopupShown()) norva::NorvaRateUs::Later();
         Frames(1);
     }
 

@@ -97,38 +97,6 @@ std::vector<GraveShape> MakeShapes() {
   return shapes;
 }
 
-class MeshWriter {
- public:
-  explicit MeshWriter(GraveMesh& mesh) : mesh_(mesh) {}
-
-  uint32_t Vertex(Vec3 p, Vec3 n, Vec2 px) {
-    mesh_.vertices.push_back({p, n, {px.x / kAtlas, 1.0f - px.y / kAtlas}});
-    return static_cast<uint32_t>(mesh_.vertices.size() - 1);
-  }
-  // A quad in order around it, each triangle turned to face along the vertices' normal.
-  void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, GravePart part) {
-    Triangle(a, b, c, part);
-    Triangle(a, c, d, part);
-  }
-
- private:
-  void Triangle(uint32_t a, uint32_t b, uint32_t c, GravePart part) {
-    const Vec3 pa = mesh_.vertices[a].position;
-    const Vec3 pb = mesh_.vertices[b].position;
-    const Vec3 pc = mesh_.vertices[c].position;
-    const Vec3 u{pb.x - pa.x, pb.y - pa.y, pb.z - pa.z};
-    const Vec3 v{pc.x - pa.x, pc.y - pa.y, pc.z - pa.z};
-    const Vec3 face{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-    const float area = std::sqrt(face.x * face.x + face.y * face.y + face.z * face.z);
-    if (area < 1e-9f) return;  // a column of zero width where the outline steps
-    const Vec3 n = mesh_.vertices[a].normal;
-    if (face.x * n.x + face.y * n.y + face.z * n.z < 0.0f) std::swap(b, c);
-    mesh_.triangles.push_back({a, b, c});
-    mesh_.parts.push_back(part);
-  }
-  GraveMesh& mesh_;
-};
-
 bool InsidePanel(const GravePanel& panel, float x, float y) {
   const auto& c = panel.columns;
   if (x <= c.front().x || x >= c.back().x) return false;
@@ -170,7 +138,7 @@ class StripPacker {
   float used_ = 0.0f;
 };
 
-void BuildSlab(MeshWriter& w) {
+void BuildSlab(MeshBuilder& w) {
   constexpr float hx = 0.75f;
   constexpr float hz = 0.25f;
   constexpr float h = kSlabTop;
@@ -220,7 +188,7 @@ const std::vector<GraveShape>& GraveShapeList() {
 
 ShapedGrave BuildShapedGrave(const GraveShape& shape) {
   ShapedGrave out;
-  MeshWriter w(out.mesh);
+  MeshBuilder w(out.mesh);
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
   for (const GravePanel& p : shape.panels) {
     for (const GraveColumn& c : p.columns) {
