@@ -232,3 +232,27 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
     EXPECT_FALSE(LoadCleaningLevel("/nonexistent/level.json", level, error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }
+
+// The self-cleaning sweeps lay out their rows from the bottom-left corner: the washing sweep's
+// rows run from the screen's top edge down, so its first frames clean the upper part of the stone.
+// (The brushing sweep's random 3-5 unit decal covers the whole stone from any row.)
+TEST_F(Progress, TheWashingSweepStartsAtTheTop) {
+    engine.screen.SetResolution(1000, 2000, true, 60);
+    Build(1, 0, 1);
+    ASSERT_TRUE(UntilWorkable());
+    ASSERT_EQ(sim->currentStep, 2);
+    const int layer = SurfaceLayerOf(2);
+    const auto& entries = rig.surface->map().entries();
+    float middle = 0.0f;
+    for (const auto& e : entries) middle += e.position.y / static_cast<float>(entries.size());
+    std::vector<uint8_t> before;
+    for (const auto& e : entries) before.push_back(rig.surface->AmountAt(layer, e.x, e.y));
+    sim->canDoTask = false;
+    sim->CleanACTD();
+    Frames(2);
+    int lower = 0, upper = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (rig.surface->AmountAt(layer, entries[i].x, entries[i].y) != before[i])
+            (entries[i].position.y < middle ? lower : upper) += 1;
+    EXPECT_GT(upper, 2 * lower) << "lower " << lower << ", upper " << upper;
+}
