@@ -33,11 +33,6 @@ namespace gamescenes {
 
 namespace {
 
-const glm::vec2 kTop{0.5f, 1.0f};
-const glm::vec2 kMiddle{0.5f, 0.5f};
-const glm::vec2 kBottom{0.5f, 0.0f};
-// Dark text for the light panels.
-const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
 const glm::vec4 kFrame{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kHighlight{1.0f, 0.85f, 0.35f, 1.0f};
 

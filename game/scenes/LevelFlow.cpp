@@ -25,11 +25,7 @@ namespace gamescenes {
 
 namespace {
 
-const glm::vec2 kTop{0.5f, 1.0f};
-const glm::vec2 kMiddle{0.5f, 0.5f};
-const glm::vec2 kBottom{0.5f, 0.0f};
-// Dark text for the light panels, gold for what pays.
-const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
+// Gold for what pays.
 const glm::vec4 kGold{0.95f, 0.70f, 0.15f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 

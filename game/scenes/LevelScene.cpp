@@ -30,12 +30,6 @@ namespace gamescenes {
 
 namespace {
 
-const glm::vec2 kTop{0.5f, 1.0f};
-const glm::vec2 kMiddle{0.5f, 0.5f};
-const glm::vec2 kBottom{0.5f, 0.0f};
-// Dark text for the light panels.
-const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
-
 // Holding the auto-complete button down speeds the sweep; the controller hears down and up.
 class AutoCompleteHold : public Behaviour {
 public:

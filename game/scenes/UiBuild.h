@@ -13,6 +13,12 @@
 
 namespace gamescenes {
 
+// The anchors the game's screens are laid out from, and the dark text of the light panels.
+inline const glm::vec2 kTop{0.5f, 1.0f};
+inline const glm::vec2 kMiddle{0.5f, 0.5f};
+inline const glm::vec2 kBottom{0.5f, 0.0f};
+inline const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
+
 engine::RectTransform* Rect(engine::GameObject* go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // picture: a path under content/, or "" for a plain coloured rectangle.
 engine::Image* AddImage(const std::string& name, engine::Transform* parent, const std::string& picture,
