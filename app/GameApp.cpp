@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include "engine/app/Log.h"
@@ -102,8 +103,12 @@ bool GameApp::WindowFrame() {
     if (!backend) return false;
     backend->PumpEvents(engine);
     if (engine.quitRequested()) return false;
-    Step(backend->FrameSeconds());
-    backend->Present(engine::RenderSystem::Get().BuildFrame());
+    const double seconds = backend->FrameSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    Step(seconds);
+    const auto& list = engine::RenderSystem::Get().BuildFrame();
+    lastFrameGameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    backend->Present(list);
     return !engine.quitRequested();
 }
 

@@ -37,6 +37,8 @@ public:
     // One turn of the window loop, for hosts that call back once a frame (the browser); false
     // once the player has quit.
     bool WindowFrame();
+    // The game's own share of the last window frame (logic, painting, the draw list), in seconds.
+    double lastFrameGameSeconds = 0.0;
     // Draws the current frame and writes it as a PNG. "" or what went wrong.
     std::string Shot(const std::string& pngPath);
     // Where a tap on the active object whose path ends with `path` lands, as fractions of the

@@ -58,8 +58,8 @@ void ToConsole(engine::LogType type, const std::string& message) {
 
 }  // namespace
 
-// {frame, scene, hidden, unsaved, failedWrites, storeError, record, errors}: what the page shows
-// of the game, as JSON.
+// {frame, scene, frameSize, hidden, unsaved, failedWrites, storeError, record, errors, gameMs}:
+// what the page shows of the game, as JSON. gameMs: the last frame's game-side milliseconds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     Page& page = ThePage();
     nlohmann::ordered_json status;
@@ -67,6 +67,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     engine::Engine& engine = page.game->engine;
     status["frame"] = engine.time.frameCount;
     status["scene"] = engine.scenes.activeScene.name;
+    status["frameSize"] = {engine.screen.renderWidth, engine.screen.renderHeight};
     status["hidden"] = page.hidden;
     status["unsaved"] = page.store->Unsaved();
     status["failedWrites"] = page.store->failedWrites();
@@ -76,6 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     for (const auto& line : engine.log.lines)
         if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) errors.push_back(line.message);
     status["errors"] = std::move(errors);
+    status["gameMs"] = page.game->lastFrameGameSeconds * 1000.0;
     page.answer = status.dump();
     return page.answer.c_str();
 }
