@@ -1,7 +1,7 @@
 // gravecare: plays the game, runs a headless script, or repairs a player's store.
 //   gravecare                                     play (with no display: the built-in demo, headless)
 //   gravecare --headless --script F --report R.json [--save-dir D] [--seed N] [--ads MODE]
-//   gravecare store keys|get KEY|set KEY FILE|delete KEY [--save-dir D]
+//   gravecare store keys|get KEY|set KEY FILE|delete KEY|seed SCRIPT [--save-dir D]
 //   gravecare check-content                       list every problem of the content folder
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "app/Report.h"
 #include "app/Script.h"
+#include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
 #include "engine/store/SqliteStore.h"
 #include "game/scenes/GameScenes.h"
@@ -145,10 +146,10 @@ int main(int argc, char** argv) {
     std::string action;
     std::string key;
     std::string file;
-    storeCmd->add_option("action", action, "keys, get, set or delete")
+    storeCmd->add_option("action", action, "keys, get, set, delete, or seed (the record a script's first line names)")
         ->required()
-        ->check(CLI::IsMember({"keys", "get", "set", "delete"}));
-    storeCmd->add_option("key", key, "the key");
+        ->check(CLI::IsMember({"keys", "get", "set", "delete", "seed"}));
+    storeCmd->add_option("key", key, "the key (for seed: the script)");
     storeCmd->add_option("file", file, "for set: the file whose text is stored");
     storeCmd->add_option("--save-dir", saveDir, "the player's store directory");
 
@@ -162,6 +163,13 @@ int main(int argc, char** argv) {
 
     if (storeCmd->parsed()) {
         const std::string dir = saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : saveDir;
+        if (action == "seed") {
+            std::string error;
+            if (key.empty()) error = "seed needs the SCRIPT whose first line names the record";
+            else if (app::SeedRecordFromScript(key, dir, error)) return 0;
+            std::fprintf(stderr, "store: %s\n", error.c_str());
+            return key.empty() ? 2 : 1;
+        }
         return app::RunStoreTool(dir, action, key, file, std::cout, std::cerr);
     }
 

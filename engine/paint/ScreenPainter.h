@@ -27,7 +27,8 @@ public:
     GameObject* target = nullptr;           // the object showing the surface's mesh
     Camera* camera = nullptr;               // null: the main camera
 
-    // Paints at a screen point (rendering pixels, as the camera reads them), not as a preview,
+    // Paints at a screen point (rendering pixels, as the camera reads them: origin at the top-left
+    // corner, y growing downwards), not as a preview,
     // at full pressure, with this painter as the stroke's owner. True when a stroke was made.
     bool PaintAt(glm::vec2 screenPoint);
     // preview: find the hit but change nothing; pressure 0..1 scales how far texels move towards

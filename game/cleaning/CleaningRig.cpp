@@ -56,6 +56,27 @@ struct Reader {
         out = obj[key].get<std::string>();
         return true;
     }
+    bool Vec2(const json& obj, const char* key, const std::string& where, glm::vec2& out) {
+        if (!obj.contains(key)) return true;
+        const json& v = obj[key];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            return Fail(where + "." + key, "must be two numbers");
+        out = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
+    bool Spots(const json& obj, const char* key, const std::string& where, std::vector<glm::vec3>& out) {
+        if (!obj.contains(key)) return true;
+        const json& v = obj[key];
+        if (!v.is_array()) return Fail(where + "." + key, "must be a list of [x, y, z] spots");
+        out.clear();
+        for (size_t i = 0; i < v.size(); ++i) {
+            glm::vec3 p{0.0f};
+            json holder = {{"spot", v[i]}};
+            if (!Vec3(holder, "spot", where + "." + key + "[" + std::to_string(i) + "]", p)) return false;
+            out.push_back(p);
+        }
+        return true;
+    }
     bool Vec3(const json& obj, const char* key, const std::string& where, glm::vec3& out) {
         if (!obj.contains(key)) return true;
         const json& v = obj[key];
@@ -191,6 +212,38 @@ GameObject* MakeTool(const std::string& name, Transform* parent, glm::vec4 colou
     return tool;
 }
 
+bool ParseDecorations(const json& d, Reader& r, DecorationDef& out) {
+    if (!d.is_object()) return r.Fail("decorations", "must be an object");
+    if (d.contains("steps")) {
+        const json& steps = d["steps"];
+        if (!steps.is_array() || steps.size() != 3) return r.Fail("decorations.steps", "must name the decorations of steps 3, 4 and 5");
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string kind = steps[i].is_string() ? steps[i].get<std::string>() : "";
+            if (kind != "flower" && kind != "candle" && kind != "special")
+                return r.Fail("decorations.steps[" + std::to_string(i) + "]", "must be \"flower\", \"candle\" or \"special\"");
+            out.steps[i] = kind;
+        }
+    }
+    if (!r.Int(d, "spIndex", "decorations", out.spIndex, 0, 1000) || !r.Vec3(d, "spawn", "decorations", out.spawn) ||
+        !r.Float(d, "size", "decorations", out.size, 0.01f, 100.0f) ||
+        !r.Spots(d, "flowerSpots", "decorations", out.flowerSpots) ||
+        !r.Spots(d, "candleSpots", "decorations", out.candleSpots) ||
+        !r.Spots(d, "specialSpots", "decorations", out.specialSpots))
+        return false;
+    if (d.contains("area")) {
+        const json& a = d["area"];
+        if (!a.is_object() || !a.contains("min") || !a.contains("max"))
+            return r.Fail("decorations.area", "must have \"min\" and \"max\"");
+        if (!r.Vec2(a, "min", "decorations.area", out.areaMin) || !r.Vec2(a, "max", "decorations.area", out.areaMax))
+            return false;
+        if (out.areaMin.x > out.areaMax.x || out.areaMin.y > out.areaMax.y)
+            return r.Fail("decorations.area", "min must not lie above or right of max");
+    }
+    if (!out.specialSpots.empty() && out.specialSpots.size() != 2)
+        return r.Fail("decorations.specialSpots", "must give two spots (the normal and the premium item)");
+    return true;
+}
+
 }  // namespace
 
 bool ParseCleaningLevel(const std::string& text, const std::string& name, CleaningLevel& out, std::string& error) {
@@ -262,6 +315,7 @@ bool ParseCleaningLevel(const std::string& text, const std::string& name, Cleani
             level.progressTextStrings.push_back(t[i].get<std::string>());
         }
     }
+    if (doc.contains("decorations") && !ParseDecorations(doc["decorations"], r, level.decorations)) return false;
     out = std::move(level);
     return true;
 }

@@ -19,6 +19,13 @@
 //               count (or of the layer's area when target is 255) at which the bar is full }
 //   "brushRadii": three world-unit radii (scraper sphere, brush decal, hose sphere)
 //   "progressTextStrings": the texts shown at a step's completion
+//   "decorations": { "steps": what steps 3, 4 and 5 offer, each "flower", "candle" or "special"
+//              (default ["flower", "candle", "special"]), "spIndex": the special item catalogue
+//              entry of the special step, "spawn": [x,y,z] where a chosen flower or candle appears,
+//              "area": { "min": [x,y], "max": [x,y] } the grave's front in world x-y, which a
+//              dragged decoration cannot leave, "size": world height of a decoration,
+//              "flowerSpots" / "candleSpots": [[x,y,z], ...] one target spot per placement,
+//              "specialSpots": [[x,y,z], [x,y,z]] where the normal and the premium item stand }
 // Counter references: scraping and washing count the dirt left (start = the count at the start,
 // end = endShare of it); brushing counts the film brushed away within the film's area, from 0, so
 // it starts near the scraping count once scraping is done (that count becomes its start).
@@ -53,6 +60,19 @@ struct CleaningCounterDef {
     float endShare = 0.03f;
 };
 
+// The decoration steps of a level: which decoration each of steps 3 to 5 offers, and where they go.
+struct DecorationDef {
+    std::array<std::string, 3> steps{"flower", "candle", "special"};
+    int spIndex = 0;
+    glm::vec3 spawn{0.0f, 3.0f, 3.0f};
+    glm::vec2 areaMin{-0.7f, 1.5f};
+    glm::vec2 areaMax{0.7f, 3.0f};
+    float size = 0.5f;
+    std::vector<glm::vec3> flowerSpots;
+    std::vector<glm::vec3> candleSpots;
+    std::vector<glm::vec3> specialSpots;
+};
+
 struct CleaningLevel {
     std::string file;  // where it was read from, for messages
     int lastStepIndex = 0;
@@ -67,6 +87,7 @@ struct CleaningLevel {
     std::array<CleaningCounterDef, 3> counters;
     std::array<float, 3> brushRadii{0.35f, 0.45f, 0.3f};
     std::vector<std::string> progressTextStrings;
+    DecorationDef decorations;
     // Not in the file: the scene sets it. Cleaning steps before it get no dirt (the first level
     // is washing only, so its stone carries only the washing dirt).
     int firstStep = 0;

@@ -8,7 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/screen/Screen.h"
-#include "game/cleaning/MenuStandIn.h"
+#include "game/progression/MenuManager.h"
 #include "game/cleaning/SimController.h"
 #include "game/state/SaveManager.h"
 
@@ -20,8 +20,8 @@ namespace {
 bool SavedVibrationOn() { return SaveManager::Instance && SaveManager::Instance->state.vibrationOn; }
 
 bool SettingsPanelShown() {
-    return MenuStandIn::instance && MenuStandIn::instance->settingsGo &&
-           MenuStandIn::instance->settingsGo->activeInHierarchy();
+    return MenuManager::instance && MenuManager::instance->settingsGo &&
+           MenuManager::instance->settingsGo->activeInHierarchy();
 }
 }  // namespace
 
@@ -37,6 +37,10 @@ void Scrape::OnEnable() {
     _ps = particleGo ? particleGo->GetComponentInChildren<ParticleSystem>(true) : nullptr;
     if (particleGo) particleGo->SetActive(true);
     StartCoroutine(Init());
+}
+
+void Scrape::OnDisable() {
+    if (instance == this) instance = nullptr;
 }
 
 void Scrape::OnDestroy() {

@@ -17,6 +17,8 @@ class SimController;
 
 class Scrape : public engine::Behaviour {
 public:
+    // The live tool of the current step; empty while no tool is shown (a hidden or destroyed
+    // tool is never moved), so callers check it first.
     static Scrape* instance;
 
     engine::ScreenPainter* screenPainter = nullptr;
@@ -49,6 +51,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -15,10 +15,17 @@
 #include "engine/screen/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/cleaning/LevelFlowStandIn.h"
-#include "game/cleaning/MenuStandIn.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Prefab.h"
+#include "game/cleaning/DragDropCandle.h"
+#include "game/cleaning/DragDropFlower.h"
+#include "game/cleaning/DragPlane.h"
 #include "game/cleaning/ToolsManager.h"
+#include "game/progression/LevelController.h"
+#include "game/progression/MenuManager.h"
 #include "game/services/NorvaManager.h"
+#include "game/shop/CandlesManager.h"
+#include "game/shop/FlowersManager.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
 #include "publisher/NorvaAnalyticsService.h"
@@ -81,6 +88,7 @@ void SimController::LevelStart() {
     Show(nextStepBtnGo, false);
 
     currentStep = 0;
+    levelFinished = false;
     if (PlayerLevel() == 1) currentStep = 2;  // the first level is washing only
     else if (PlayerLevel() == 2) StartCoroutine(SkipScraping());
 
@@ -155,7 +163,11 @@ Routine SimController::Init() {
     const SaveState* s = Record();
     if (!s) co_return;
     if (s->isBonusLevel) {
-        std::string levName = MenuStandIn::instance ? MenuStandIn::instance->BonusLevelName(s->selectedBonusLev) : "";
+        const LevelsScriptable* levels = MenuManager::instance ? MenuManager::instance->levelsScriptable : nullptr;
+        const int sel = s->selectedBonusLev;
+        std::string levName = levels && sel >= 0 && sel < static_cast<int>(levels->bonusLevels.size())
+                                  ? levels->bonusLevels[static_cast<size_t>(sel)].levName
+                                  : "";
         norva::NorvaAnalyticsService::LogCustomEvent(
             "specialLevelStarted", {{"lastMissionID", s->playerLevel - 1},
                                     {"specialLevelID", s->selectedBonusLev + 1},
@@ -194,6 +206,9 @@ void SimController::TakeBrushingStartReference() {
 }
 
 void SimController::NextStep() {
+    // Once the level is finishing there is no step to end: a late skip or confirm must not pay
+    // the level out a second time.
+    if (levelFinished) return;
     StopAutoComplete();
     Show(nextStepBtnGo, false);
     Show(autoCompleteBtnGo, false);
@@ -210,6 +225,7 @@ void SimController::NextStep() {
         if (meshFilter && Entry(meshes, 1)) meshFilter->SetMesh(Entry(meshes, 1));
     }
     if (currentStep > maxSteps - 1) {
+        levelFinished = true;
         StartCoroutine(Finish());
         return;
     }
@@ -275,7 +291,7 @@ Routine SimController::Finish() {
     Show(Entry(canvasGos, 1), true);
     Show(tools, false);
     Show(finishGo, true);
-    if (LevelFlowStandIn::instance) LevelFlowStandIn::instance->FinishScreen();
+    if (LevelController::instance) LevelController::instance->FinishScreen();
     else Debug::LogWarning("SimController: no level controller to show the finish screen");
 }
 
@@ -314,6 +330,99 @@ void SimController::PickTool(int SaveState::*selected, int index) {
             if (p) p->doPaint = true;
         showProgressText = true;
     }
+}
+
+// --- decorations --------------------------------------------------------------------------------
+
+void SimController::OnClickFlower(int index) {
+    PlaySound(&AudioManager::btnClick);
+    if (index == 0) {
+        // Going on without flowers takes away every flower of the level, earlier steps' too.
+        for (auto& flower : dragDropFlowers) ShowOwner(flower.Get(), false);
+        OnFlowerPlaced();
+        return;
+    }
+    Show(Entry(stepGos, currentStep), false);
+    flowerSelected = index;
+    SpritePtr picture;
+    if (flowersManager && flowersManager->flowersScriptable) {
+        const auto& data = flowersManager->flowersScriptable->flowersData;
+        if (index > 0 && index < static_cast<int>(data.size())) picture = data[static_cast<size_t>(index)].flower.sprite;
+        else Debug::LogError("SimController: the flower catalogue has no item " + std::to_string(index));
+    }
+    if (auto* flower = SpawnDecoration<DragDropFlower>(spawnedFlowerPrefab, picture, flowersTargetTransforms, flowersPlaced))
+        dragDropFlowers.emplace_back(flower);
+    if (PlayerLevel() == 4 && flowersManager) flowersManager->ShowT();
+}
+
+void SimController::OnFlowerPlaced() {
+    if (!DecorationStepOpen()) return;
+    flowersPlaced += 1;
+    for (auto& flower : dragDropFlowers)
+        if (DragDropFlower* f = flower.Get()) f->TurnOffMove();
+    // A level has at most three flower confirmations.
+    if (flowersPlaced >= 1 && flowersPlaced <= 3) {
+        PlaySound(&AudioManager::stepComplete);
+        if (stepCompleteParticles) stepCompleteParticles->Play();
+        NextStep();
+    }
+}
+
+void SimController::OnClickCandle(int index) {
+    if (index == 0) {
+        for (auto& candle : dragDropCandles) ShowOwner(candle.Get(), false);
+        OnCandlePlaced();
+        return;
+    }
+    PlaySound(&AudioManager::btnClick);
+    Show(Entry(stepGos, currentStep), false);
+    candleSelected = index;
+    SpritePtr picture;
+    if (candlesManager && candlesManager->candlesScriptable) {
+        const auto& data = candlesManager->candlesScriptable->candlesData;
+        if (index > 0 && index < static_cast<int>(data.size())) picture = data[static_cast<size_t>(index)].candle.sprite;
+        else Debug::LogError("SimController: the candle catalogue has no item " + std::to_string(index));
+    }
+    if (auto* candle = SpawnDecoration<DragDropCandle>(spawnedCandlePrefab, picture, candleTargetTransforms, candlesPlaced))
+        dragDropCandles.emplace_back(candle);
+}
+
+void SimController::OnCandlePlaced() {
+    if (!DecorationStepOpen()) return;
+    candlesPlaced += 1;
+    for (auto& candle : dragDropCandles)
+        if (DragDropCandle* c = candle.Get()) c->TurnOffMove();
+    NextStep();
+}
+
+// A decoration step takes one confirmation: its controls are live only from the moment the step
+// opens until it ends, so a second press (or a press during the pause between steps) would
+// otherwise end the next step unseen.
+bool SimController::DecorationStepOpen() const {
+    if (levelFinished) return false;
+    GameObject* controls = Entry(stepUIGos, currentStep);
+    return controls && controls->activeSelf();
+}
+
+template <class Drag>
+Drag* SimController::SpawnDecoration(const Prefab& prefab, const SpritePtr& picture,
+                                     const std::vector<Transform*>& targets, int placed) {
+    if (!prefab) {
+        Debug::LogError("SimController: no decoration template in this level scene");
+        return nullptr;
+    }
+    GameObject* copy = Instantiate(prefab);
+    Drag* drag = copy ? copy->GetComponent<Drag>() : nullptr;
+    if (!drag) {
+        Debug::LogError("SimController: the decoration template carries no drag behaviour");
+        return nullptr;
+    }
+    if (auto* sprite = copy->GetComponent<SpriteRenderer>()) sprite->sprite = picture;
+    // Repeated confirms can count past the authored spots; nothing reads the spot, so none is set.
+    if (placed >= 0 && placed < static_cast<int>(targets.size())) drag->desiredPosTransform = targets[static_cast<size_t>(placed)];
+    copy->transform()->SetPosition(decorationSpawn);
+    DragPlane::SortByHeight(copy->GetComponent<SpriteRenderer>(), decorationSpawn.y);
+    return drag;
 }
 
 void SimController::OnClickNextStep() {
@@ -483,6 +592,9 @@ ScreenPainter* SimController::Painter(int step) const { return Entry(screenPaint
 void SimController::PaintForCompletion(int step, float x, float y) {
     ScreenPainter* p = Painter(step);
     if (!p) return;
+    // The completions lay their points out from the bottom-left corner (the sweeps run from the
+    // bottom row up); the engine's screen points start at the top-left.
+    y = static_cast<float>(Screen::height()) - y;
     // Completion wipes the rest even while the painters are switched off for the finger (the
     // level-2 scraping and a skip before the step is workable happen then).
     const bool was = p->doPaint;

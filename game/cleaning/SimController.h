@@ -6,8 +6,10 @@
 #pragma once
 #include <string>
 #include <vector>
+#include <glm/glm.hpp>
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
@@ -79,7 +81,7 @@ public:
 
 private:
     int flowerSelected = 0;
-    std::vector<DragDropFlower*> dragDropFlowers;
+    std::vector<engine::Ref<DragDropFlower>> dragDropFlowers;
 
 public:
     CandlesManager* candlesManager = nullptr;
@@ -90,7 +92,7 @@ public:
 
 private:
     int candleSelected = 0;
-    std::vector<DragDropCandle*> dragDropCandles;
+    std::vector<engine::Ref<DragDropCandle>> dragDropCandles;
 
 public:
     int lastStepIndex = 0;
@@ -111,13 +113,24 @@ private:
     int w = 0;
     int h = 0;
     engine::Camera* cam = nullptr;
+    // Set when the finish routine starts: steps no longer move on (a late skip or confirm would
+    // finish the level again).
+    bool levelFinished = false;
 
 public:
+    // Where a newly chosen flower or candle appears, before the player drags it; authored per level.
+    glm::vec3 decorationSpawn{0.0f, 3.0f, 3.0f};
+
     // Tool lists and the level scene's buttons.
     void OnClickScrape(int index);
     void OnClickBrush(int index);
     void OnClickWater(int index);
     void NextStep();
+    // Decoration steps: a choice (0 goes on without one) and the confirmation.
+    void OnClickFlower(int index);
+    void OnFlowerPlaced();
+    void OnClickCandle(int index);
+    void OnCandlePlaced();
     void OnClickNextStep();
     void ShowStepCompTextAndParticles();
 
@@ -152,6 +165,10 @@ public:
     bool autoCompletePressed() const { return isAutoCompletePressed; }
     bool autoCompleteRunning() const;
     static std::string PercentLabel(float fill);
+    const std::vector<engine::Ref<DragDropFlower>>& flowers() const { return dragDropFlowers; }
+    const std::vector<engine::Ref<DragDropCandle>>& candles() const { return dragDropCandles; }
+    int chosenFlower() const { return flowerSelected; }
+    int chosenCandle() const { return candleSelected; }
 
 private:
     void LevelStart();
@@ -159,6 +176,8 @@ private:
     void SetFill(int step, float fill);
     float Fill(int step) const;
     engine::ScreenPainter* Painter(int step) const;
+    // x, y: pixels of the current rendering resolution from the bottom-left corner, as the
+    // completions lay out their points (the engine's screen points are from the top-left).
     void PaintForCompletion(int step, float x, float y);
     void SetReducedResolution();
     void SetFullResolution();
@@ -167,4 +186,8 @@ private:
     void PickTool(int SaveState::*selected, int index);
     void TakeBrushingStartReference();
     void PlaySound(engine::AudioSource* AudioManager::*sound);
+    bool DecorationStepOpen() const;
+    template <class Drag>
+    Drag* SpawnDecoration(const engine::Prefab& prefab, const engine::SpritePtr& picture,
+                          const std::vector<engine::Transform*>& targets, int placed);
 };

@@ -1,7 +1,10 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/PagerScene.h"
+#include "game/scenes/QuizScene.h"
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include "engine/app/Log.h"
@@ -39,8 +42,18 @@ std::string RegisterAll(engine::SceneSystem& scenes) {
     std::string error = scenes.LoadBuildList(ContentPath("build.json"));
     if (!error.empty()) return error;
     scenes.Register("Boot", BuildBoot);
-    scenes.Register("Level01", [] { BuildLevelScene("levels/level01.json"); });
     scenes.Register("Demo", BuildDemoScene);
+    scenes.Register("Pager", BuildPagerScene);
+    scenes.Register("Quiz", BuildQuizScene);
+    // Every other scene of the build list is a level, normal or special: "Level07" plays
+    // levels/level07.json, "Special02" levels/special02.json.
+    for (const std::string& name : scenes.buildList) {
+        if (scenes.IsRegistered(name)) continue;
+        std::string file = name;
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (name.rfind("Level", 0) == 0 || name.rfind("Special", 0) == 0)
+            scenes.Register(name, [file] { BuildLevelScene("levels/" + file + ".json"); });
+    }
     for (const std::string& name : scenes.buildList)
         if (!scenes.IsRegistered(name)) return "content/build.json: scene \"" + name + "\" has no assembly in the game";
     return "";

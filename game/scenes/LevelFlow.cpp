@@ -1,11 +1,23 @@
 #include "game/scenes/LevelFlow.h"
-#include "engine/app/Log.h"
-#include "engine/scene/SceneManager.h"
-#include "game/cleaning/LevelFlowStandIn.h"
-#include "game/cleaning/MenuStandIn.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include "engine/fx/AnimationClip.h"
+#include "engine/fx/Animator.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/cleaning/SimController.h"
+#include "game/progression/BonusBarManager.h"
+#include "game/progression/LevelController.h"
+#include "game/progression/LevelSelectBtnPrefab.h"
+#include "game/progression/MenuManager.h"
+#include "game/progression/NewItemUnlocked.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
 #include "game/scenes/UiBuild.h"
-#include "game/state/SaveManager.h"
+#include "game/shop/SnapScroll.h"
+#include "game/state/Catalogs.h"
 
 using namespace engine;
 
@@ -14,44 +26,274 @@ namespace gamescenes {
 namespace {
 
 const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec2 kMiddle{0.5f, 0.5f};
 const glm::vec2 kBottom{0.5f, 0.0f};
-// Dark text for the light panels.
+// Dark text for the light panels, gold for what pays.
 const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
+const glm::vec4 kGold{0.95f, 0.70f, 0.15f, 1.0f};
+const glm::vec4 kWhite{1.0f};
 
-// Stand-in for the level-completion flow's continue button: advances the record as finishing the
-// highest unlocked level does, saves, and plays the level scene again.
-class ContinueStandIn : public Behaviour {
-public:
-    void OnContinue() {
-        if (SaveManager* save = SaveManager::Instance) {
-            SaveState& state = save->state;
-            if (state.playerLevel == state.levelUnlocked) {
-                state.levelUnlocked += 1;
-                state.playerLevel += 1;
-            }
-            state.isBonusLevel = false;
-            save->UpdateState();
-        }
-        Debug::Log("StandIn:: continue after the finish screen");
-        SceneManager::LoadScene(SceneManager::GetActiveScene().name);
-    }
+// The dial's bands as the arrow's angle reads them, centre and label, from the left end round.
+struct DialMark {
+    float degrees;
+    const char* label;
 };
+constexpr DialMark kDial[] = {{45.0f, "x2"}, {63.0f, "x3"}, {76.5f, "x4"}, {89.5f, "x5"},
+                              {103.0f, "x4"}, {116.5f, "x3"}, {129.0f, "x2"}};
+// The arrow sweeps across the whole dial and a little past its ends, where the value holds.
+constexpr float kSwingFrom = 34.0f;
+constexpr float kSwingTo = 146.0f;
+constexpr float kSweepSeconds = 1.1f;
+
+GameObject* Hidden(GameObject* go) {
+    go->SetActive(false);
+    return go;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& words, int size, glm::vec2 anchor,
+            glm::vec2 position, glm::vec2 box, glm::vec4 colour = kInk) {
+    Text* t = AddText(name, parent, words, size, anchor, position, box);
+    t->color = colour;
+    t->raycastTarget = false;
+    return t;
+}
+
+LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
+    auto* controller = GameObject::Create("LevelController")->AddComponent<LevelController>();
+    Image* panel = AddImage("finishGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -200}, {980, 1180});
+    sim->finishGo = panel->gameObject();
+    controller->finishGo = panel->gameObject();
+    Transform* p = panel->transform();
+    Label("title", p, "The grave is clean!", 64, kTop, {0, -110}, {900, 100});
+    Text* paid = Label("finishBtnGo", p, "+" + std::to_string(LevelController::kLevelKarma) + " karma", 52, kTop,
+                       {0, -210}, {700, 80}, kGold);
+    controller->finishBtnGo = paid->gameObject();
+
+    // The dial: the multiplier marks on an arc, the arrow swinging over them from its pivot.
+    GameObject* dial = GameObject::Create("dial", p);
+    Rect(dial, kTop, {0, -720}, {10, 10});
+    for (size_t i = 0; i < std::size(kDial); ++i) {
+        const float a = glm::radians(kDial[i].degrees);
+        const bool top = std::string(kDial[i].label) == "x5";
+        Text* mark = Label("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
+                           {std::cos(a) * 360.0f, std::sin(a) * 360.0f}, {130, 80}, top ? kGold : kInk);
+        mark->transform()->localScale = glm::vec3(1.0f);
+    }
+    Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {300, 120});
+    arrow->raycastTarget = false;
+    auto* arrowRect = arrow->gameObject()->GetComponent<RectTransform>();
+    arrowRect->pivot = {0.08f, 0.5f};
+    auto* swing = arrow->gameObject()->AddComponent<Animator>();
+    swing->AddClip(AnimationClip::Swing("swing", kSwingFrom, kSwingTo, kSweepSeconds));
+    swing->defaultClip = "swing";
+    controller->multiAnim = swing;
+    controller->multiplierArrow = arrowRect;
+    controller->multiplierText = Label("multiplierText", p, "Spin for more karma", 40, kTop, {0, -300}, {800, 60});
+    controller->mulKarmaRewardText = Label("mulKarmaRewardText", dial->transform(), "200", 56, kMiddle, {0, -70},
+                                           {300, 80}, kGold);
+
+    // The offer: watch a video for the karma the arrow shows.
+    Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 330},
+                               {620, 170});
+    controller->multiplierKarmaText = Label("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {40, 0},
+                                            {400, 120}, kWhite);
+    reward->onClick.Bind(controller, &LevelController::OnClickRewardCoins);
+    controller->mulitiplierKarmaBtnGo = {reward->gameObject()};
+
+    Button* cont = AddButton("continueBtnGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 130}, {520, 150});
+    cont->onClick.Bind(controller, &LevelController::Finish);
+    controller->continueBtnGo = Hidden(cont->gameObject());
+
+    controller->loadingGo = Hidden(GameObject::Create("loadingGo", finish));
+    return controller;
+}
+
+NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
+    auto* unlock = GameObject::Create("NewItemUnlocked")->AddComponent<NewItemUnlocked>();
+    unlock->scrapeScriptable = &c.scrape;
+    unlock->brushScriptable = &c.brush;
+    unlock->waterScriptable = &c.water;
+    unlock->flowersScriptable = &c.flowers;
+    unlock->candlesScriptable = &c.candles;
+    Image* panel = AddImage("UnlockGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
+    unlock->UnlockGo = Hidden(panel->gameObject());
+    Transform* p = panel->transform();
+    unlock->itemTypeText = Label("itemTypeText", p, "", 60, kTop, {0, -120}, {880, 100});
+    unlock->itemImg = AddImage("itemImg", p, "", kMiddle, {0, 60}, {360, 360});
+    unlock->itemImg->preserveAspect = true;
+    for (const char* picture : {"art/flowers/flower_1.png", "art/candles/candle_1.png", "art/special/angel.png"}) {
+        Image* feature = AddImage("unlockGo", p, picture, kMiddle, {0, 60}, {380, 380});
+        feature->preserveAspect = true;
+        unlock->unlockGos.push_back(Hidden(feature->gameObject()));
+    }
+    Button* take = AddButton("videoGo", p, "art/ui/button_wide_video.png", "Take it", kBottom, {0, 300}, {560, 160});
+    take->onClick.Bind(unlock, &NewItemUnlocked::GetItem);
+    unlock->videoGo = take->gameObject();
+    Button* lose = AddButton("loseItGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
+    lose->onClick.Bind(unlock, &NewItemUnlocked::OnClickContinue);
+    unlock->loseItGo = lose->gameObject();
+    return unlock;
+}
+
+BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
+    auto* bar = GameObject::Create("BonusBarManager")->AddComponent<BonusBarManager>();
+    Image* screen = AddImage("bonusScreenGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
+    bar->bonusScreenGo = Hidden(screen->gameObject());
+    Transform* p = screen->transform();
+    Label("title", p, "Bonus grave", 60, kTop, {0, -110}, {860, 100});
+    // The special level the bar leads to, as a dark shape with its grey shadow.
+    Image* grey = AddImage("silloutteGrey", p, "", kMiddle, {14, 150}, {300, 300});
+    grey->color = {0.55f, 0.55f, 0.55f, 0.8f};
+    grey->preserveAspect = true;
+    Image* black = AddImage("silloutteBlack", p, "", kMiddle, {0, 164}, {300, 300});
+    black->color = {0.05f, 0.05f, 0.07f, 1.0f};
+    black->preserveAspect = true;
+    bar->silloutteImgs = {black, grey};
+    for (const LevelData& level : c.levels.bonusLevels) {
+        bar->blackSprites.push_back(level.unlockedSprite.sprite);
+        bar->greySprites.push_back(level.unlockedSprite.sprite);
+    }
+    Image* back = AddImage("barBack", p, "art/ui/progress_back.png", kMiddle, {0, -80}, {800, 90});
+    bar->fillImg = AddImage("fillImg", back->transform(), "art/ui/progress_fill.png", kMiddle, {0, 0}, {780, 70});
+    bar->fillImg->type = Image::Type::Filled;
+    bar->fillImg->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillImg->SetFillAmount(0.0f);
+    bar->fillText = Label("fillText", p, "00%", 52, kMiddle, {0, -170}, {300, 80});
+    bar->scaleAnim = back->gameObject()->AddComponent<Animator>();
+    bar->scaleAnim->AddClip(AnimationClip::Pop("bonus", 0.4f, 1.15f));
+
+    Button* cont = AddButton("continueGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
+    cont->onClick.Bind(bar, &BonusBarManager::OnClickClose);
+    bar->continueGo = Hidden(cont->gameObject());
+    Button* video = AddButton("videoGo", p, "art/ui/button_wide_video.png", "Play it now", kBottom, {0, 290},
+                              {580, 160});
+    video->onClick.Bind(bar, &BonusBarManager::OnClickVideo);
+    bar->videoGo = Hidden(video->gameObject());
+    Button* later = AddButton("laterGo", p, "art/ui/button_wide_grey.png", "Later", kBottom, {0, 120}, {420, 130});
+    later->onClick.Bind(bar, &BonusBarManager::OnClickClose);
+    bar->laterGo = Hidden(later->gameObject());
+    return bar;
+}
+
+// One level button: the six state objects over each other, the tap on the button itself.
+LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, glm::vec2 position, const std::string& title,
+                                  bool special) {
+    const glm::vec2 size{special ? 420.0f : 380.0f, special ? 250.0f : 380.0f};
+    Button* button = AddButton(name, parent, "", "", kMiddle, position, size);
+    button->targetGraphic = nullptr;
+    button->gameObject()->GetComponent<Image>()->color = {0, 0, 0, 0};
+    auto* b = button->gameObject()->AddComponent<LevelSelectBtnPrefab>();
+    button->onClick.Bind(b, &LevelSelectBtnPrefab::OnClickLevel);
+    Transform* t = button->transform();
+    auto state = [&](const std::string& stateName, const std::string& picture, const std::string& badge,
+                     Image** img) -> GameObject* {
+        Image* face = AddImage(stateName, t, picture, kMiddle, {0, 0}, size);
+        if (img) *img = face;
+        Label("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
+        if (!badge.empty()) AddImage("badge", face->transform(), badge, kMiddle, {0, 30}, {110, 110})->raycastTarget = false;
+        return Hidden(face->gameObject());
+    };
+    if (special) {
+        b->spLockedGo = state("spLockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->spLockedImg);
+        b->spGo = state("spGo", "art/levels/level_special.png", "art/ui/video.png", nullptr);
+        b->spCleanedGo = state("spCleanedGo", "art/levels/level_special.png", "art/ui/check.png", &b->spCleanedImg);
+        b->videoCountText = Label("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, {-70, -42}, {130, 50}, kWhite);
+    } else {
+        b->lockedGo = state("lockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->lockedImg);
+        b->unlockedGo = state("unlockedGo", "art/levels/level_normal.png", "", &b->unlockedImg);
+        b->cleanedGo = state("cleanedGo", "art/levels/level_normal.png", "art/ui/check.png", &b->cleanedImg);
+    }
+    return b;
+}
 
 }  // namespace
 
-void BuildFinishInterface(SimController* sim, Transform* finish) {
-    Image* done = AddImage("finishGo", finish, "art/ui/popup_frame.png", {0.5f, 0.5f}, {0, -560}, {940, 520});
-    sim->finishGo = done->gameObject();
-    AddText("title", done->transform(), "The grave is clean!", 64, kTop, {0, -120}, {860, 110})->color = kInk;
-    Button* cont = AddButton("continueBtnGo", done->transform(), "art/ui/button_wide.png", "Continue", kBottom,
-                             {0, 130}, {520, 150});
-    cont->onClick.Bind(done->gameObject()->AddComponent<ContinueStandIn>(), &ContinueStandIn::OnContinue);
+MenuManager* BuildMenu(const Catalogs& c, GameObject* controllerGo, GameObject* settingsGo) {
+    auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+    menu->levelsScriptable = &c.levels;
+    menu->minigameSceneField = c.minigameScene;
+    menu->controllerGo = controllerGo;
+    menu->settingsGo = settingsGo;
+    Transform* canvas = AddCanvas("MenuCanvas", 5);
+    Image* panel = AddImage("menuGo", canvas, "", kMiddle, {0, 0}, {1080, 1920});
+    panel->gameObject()->GetComponent<RectTransform>()->StretchToParent();
+    panel->color = {0.12f, 0.15f, 0.20f, 0.96f};
+    menu->menuGo = Hidden(panel->gameObject());
+    Transform* p = panel->transform();
+    Label("title", p, "Choose a grave", 72, kTop, {0, -230}, {900, 110}, kWhite);
+    Text* banner = Label("allCleanedGo", p, "Every grave is cared for", 56, kTop, {0, -340}, {1000, 90}, kGold);
+    menu->allCleanedGo = Hidden(banner->gameObject());
+    Button* back = AddButton("backBtnGo", p, "art/ui/close.png", "", {1.0f, 1.0f}, {-90, -230}, {110, 110});
+    back->onClick.Bind(menu, &MenuManager::CloseMenu);
+    menu->backBtnGo = Hidden(back->gameObject());
+
+    // The pages, laid out one viewport apart by the pager: four normal graves each, with the two
+    // special graves they lead to.
+    Image* view = AddImage("viewport", p, "", kMiddle, {0, -60}, {1080, 1300});
+    view->color = {0, 0, 0, 0};
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false;  // the pager glides after a throw
+    GameObject* contentGo = GameObject::Create("content", view->transform());
+    auto* content = contentGo->AddComponent<RectTransform>();
+    content->anchorMin = {0.5f, 0.0f};
+    content->anchorMax = {0.5f, 1.0f};
+    content->sizeDelta = {0.0f, 0.0f};
+    scroll->content = content;
+    const int perPage = MenuManager::kButtonsPerPage;
+    const int pages = std::max<int>(1, (static_cast<int>(c.levels.normalLevels.size()) + perPage - 1) / perPage);
+    std::vector<Transform*> pageRoots;
+    for (int pg = 0; pg < pages; ++pg) {
+        GameObject* page = GameObject::Create("page" + std::to_string(pg + 1), contentGo->transform());
+        Rect(page, kMiddle, {0, 0}, {1080, 1300});
+        pageRoots.push_back(page->transform());
+    }
+    for (size_t i = 0; i < c.levels.normalLevels.size(); ++i) {
+        const int slot = static_cast<int>(i) % perPage;
+        const glm::vec2 at{slot % 2 == 0 ? -190.0f : 190.0f, slot < 2 ? 420.0f : 20.0f};
+        menu->normalLevelBtns.push_back(LevelButton("levelBtn" + std::to_string(i + 1),
+                                                    pageRoots[i / static_cast<size_t>(perPage)], at,
+                                                    "Level " + std::to_string(i + 1), false));
+    }
+    for (size_t i = 0; i < c.levels.bonusLevels.size(); ++i) {
+        // Special level i is offered after level 2i + 2: on that level's page (the last page past them).
+        const size_t pg = std::min(i / 2, pageRoots.size() - 1);
+        const glm::vec2 at{i % 2 == 0 ? -230.0f : 230.0f, -400.0f};
+        menu->spLevelBtns.push_back(
+            LevelButton("specialBtn" + std::to_string(i + 1), pageRoots[pg], at, c.levels.bonusLevels[i].levName, true));
+    }
+    Button* prev = AddButton("prevButton", p, "art/ui/arrow.png", "", kBottom, {-380, 270}, {130, 130});
+    prev->transform()->localScale = {-1.0f, 1.0f, 1.0f};  // the arrow points right; mirrored for back
+    Button* next = AddButton("nextButton", p, "art/ui/arrow.png", "", kBottom, {380, 270}, {130, 130});
+    GameObject* dots = GameObject::Create("pageSelectionIcons", p);
+    Rect(dots, kBottom, {0, 270}, {pages * 70.0f, 70});
+    for (int i = 0; i < pages; ++i)
+        AddImage("dot" + std::to_string(i + 1), dots->transform(), "art/ui/step_pending.png", kMiddle,
+                 {(i - (pages - 1) * 0.5f) * 70.0f, 0}, {54, 54})->raycastTarget = false;
+    auto* pager = view->gameObject()->AddComponent<SnapScroll>();
+    pager->prevButton = prev->gameObject();
+    pager->nextButton = next->gameObject();
+    pager->unselectedPage = SharedSprite("art/ui/step_pending.png");
+    pager->selectedPage = SharedSprite("art/ui/step_current.png");
+    pager->pageSelectionIcons = dots->transform();
+    menu->snapScroll = pager;
+    return menu;
 }
 
-void BuildLevelFlow(SimController*, GameObject* settingsGo) {
-    GameObject::Create("LevelController")->AddComponent<LevelFlowStandIn>();
-    auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuStandIn>();
-    menu->settingsGo = settingsGo;
+void BuildLevelFlow(SimController* sim, GameObject* settingsGo) {
+    const std::shared_ptr<const Catalogs> catalogs = SharedCatalogs();
+    Transform* finish = sim->canvasGos.size() > 1 ? sim->canvasGos[1]->transform() : nullptr;
+    Transform* canvas = finish ? finish->parent() : nullptr;
+    LevelController* controller = BuildFinishPanel(sim, finish);
+    if (canvas) {
+        controller->levelText = Label("levelText", canvas, "", 56, kTop, {0, -105}, {560, 90}, kWhite);
+        controller->disableOnFinishGos = {controller->levelText->gameObject()};
+    }
+    controller->newItemUnlocked = BuildUnlockScreen(finish, *catalogs);
+    BuildBonusBar(finish, *catalogs);
+    BuildMenu(*catalogs, canvas ? canvas->gameObject() : nullptr, settingsGo);
 }
 
 }  // namespace gamescenes

@@ -123,9 +123,6 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
     // What each step shows while it is chosen: the tool screens, then the decoration screens.
     sim->stepUIGos = BuildToolScreens(sim, play->transform());
     for (GameObject* screen : BuildDecorationScreens(sim, play->transform(), level)) sim->stepUIGos.push_back(screen);
-
-    // The finish interface.
-    BuildFinishInterface(sim, finish->transform());
 }
 
 void BuildParticles(SimController* sim, const CleaningRig& rig) {

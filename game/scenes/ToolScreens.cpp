@@ -1,16 +1,23 @@
 #include "game/scenes/ToolScreens.h"
-#include <functional>
 #include <string>
-#include "engine/core/Ref.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/paint/ScreenPainter.h"
+#include "engine/scene/Prefab.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/cleaning/Scrape.h"
 #include "game/cleaning/SimController.h"
+#include "game/cleaning/ToolsManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/UiBuild.h"
-#include "game/services/AnalyticsEvents.h"
-#include "game/services/NorvaManager.h"
+#include "game/shop/BrushManager.h"
+#include "game/shop/BrushSelect.h"
+#include "game/shop/ScrapeManager.h"
+#include "game/shop/ScrapeSelect.h"
+#include "game/shop/WaterManager.h"
+#include "game/shop/WaterSelect.h"
 #include "game/state/Catalogs.h"
-#include "game/state/SaveManager.h"
-#include "game/ui/PopupManager.h"
 
 using namespace engine;
 
@@ -21,109 +28,264 @@ namespace {
 const glm::vec2 kTop{0.5f, 1.0f};
 const glm::vec2 kMiddle{0.5f, 0.5f};
 const glm::vec2 kBottom{0.5f, 0.0f};
-// Dark text for the light panels.
 const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
+const glm::vec4 kFrame{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kHighlight{1.0f, 0.82f, 0.25f, 1.0f};
 
-// Stand-in for the tool choice screens' video tool: a golden tool for one rewarded video, which
-// then cleans the step by itself. It follows the game's video funnel: the impression when the
-// offer shows, the click before asking for the video, the watched event just before the reward.
-class VideoToolOffer : public Behaviour {
+// The screens live in the band between the banner and the foot of the grave (canvas units from
+// the bottom), so no control lies over the stone while the tool is in use. At 540x960 every
+// control is at least 48 pixels tall (96 canvas units).
+constexpr float kChoiceRowY = 300.0f;
+constexpr float kButtonRowY = 500.0f;
+constexpr glm::vec2 kChoiceSize{220.0f, 220.0f};
+constexpr glm::vec2 kEntrySize{300.0f, 330.0f};
+constexpr float kEntryGap = 20.0f;
+
+// The list's authored layout: entries side by side from the left, the content as wide as they are.
+class EntryRow : public Behaviour {
 public:
-    std::string location;  // "scrapeSelect", "brushSelect" or "waterSelect"
-    int step = 0;
-
-    void OnEnable() override { AnalyticsEvents::LogRvImpression(location); }
-
-    void OnClickVideo() {
-        if (SaveManager::Instance && SaveManager::Instance->testing) {
-            AnalyticsEvents::LogRvWatched(location);
-            Reward();
-            return;
-        }
-        AnalyticsEvents::LogRvClicked(location);
-        Ref<VideoToolOffer> self(this);
-        const std::string where = location;
-        auto onComplete = [self, where](bool watched) {
-            if (!watched) {
-                if (PopupManager::instance) PopupManager::instance->ShowAdsPopup();
-                return;
+    void LateUpdate() override {
+        Transform* row = transform();
+        auto* rect = GetComponent<RectTransform>();
+        const int n = row->childCount();
+        if (n == laidOut || !rect) return;
+        for (int i = 0; i < n; ++i)
+            if (auto* child = row->GetChild(i)->gameObject()->GetComponent<RectTransform>()) {
+                child->anchorMin = child->anchorMax = {0.0f, 0.5f};
+                child->anchoredPosition = {kEntryGap + kEntrySize.x * 0.5f + i * (kEntrySize.x + kEntryGap), 0.0f};
             }
-            AnalyticsEvents::LogRvWatched(where);
-            if (self) self->Reward();
-        };
-        if (!NorvaManager::Instance || !NorvaManager::Instance->ShowRewardingAd(location, onComplete)) {
-            if (PopupManager::instance) PopupManager::instance->ShowAdsPopup();
-        }
+        rect->sizeDelta.x = kEntryGap + n * (kEntrySize.x + kEntryGap);
+        laidOut = n;
     }
 
 private:
-    void Reward() {
-        SimController* sim = SimController::instance;
-        if (!sim || sim->currentStep != step) return;  // the step moved on while the video played
-        const int owned = 0;  // the golden tool works in the hand of the first one
-        if (step == 0) sim->OnClickScrape(owned);
-        if (step == 1) sim->OnClickBrush(owned);
-        if (step == 2) sim->OnClickWater(owned);
-        sim->canDoTask = false;  // it cleans by itself: the finger has nothing to do
-        if (step == 0) sim->ScrapeACTD();
-        if (step == 1) sim->BrushACTD();
-        if (step == 2) sim->CleanACTD();
-    }
+    int laidOut = -1;
 };
 
-// One panel per cleaning step: the owned tools of its catalogue list, each a button that picks it.
-// The pictures are the catalogue's own, loaded once with it.
-GameObject* ToolPanel(const std::string& name, Transform* parent, const std::string& title,
-                      const std::vector<ScrapeData>& tools, const std::vector<bool>& owned,
-                      std::function<void(int)> pick, int step, const SpritePtr& videoIcon) {
-    Image* panel = AddImage(name, parent, "art/ui/panel.png", kBottom, {0, 420}, {1000, 560});
-    Button* video = AddButton("videoToolBtn", panel->transform(), "art/ui/button_wide_video.png", "", kBottom,
-                              {0, 85}, {600, 120});
-    Image* icon = AddImage("icon", video->transform(), "", {0.0f, 0.5f}, {70, 0}, {110, 110});
-    icon->sprite = videoIcon;
-    icon->raycastTarget = false;
-    AddImage("video", video->transform(), "art/ui/video.png", {1.0f, 0.5f}, {-70, 0}, {90, 90})->raycastTarget = false;
-    AddText("label", video->transform(), "Golden tool", 44, kMiddle, {0, 0}, {320, 100});
-    auto* offer = video->gameObject()->AddComponent<VideoToolOffer>();
-    offer->location = name;
-    offer->step = step;
-    video->onClick.Bind(offer, &VideoToolOffer::OnClickVideo);
-    AddText("title", panel->transform(), title, 52, kTop, {0, -60}, {900, 80})->color = kInk;
-    const int count = static_cast<int>(tools.size());
-    for (int i = 0; i < count; ++i) {
-        const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 290.0f;
-        Button* button = AddButton("tool" + std::to_string(i), panel->transform(), "", "", kMiddle, {x, 10}, {210, 210});
-        button->GetComponent<Image>()->sprite = tools[i].icon.sprite;
-        const bool has = i < static_cast<int>(owned.size()) && owned[i];
-        button->interactable = has;
-        if (!has) AddImage("lock", button->transform(), "art/ui/lock.png", {1.0f, 0.0f}, {-40, 40}, {80, 80});
-        button->onClick.Bind([pick, i] { pick(i); });
+// A tool model under the finger: the tool's picture with its working point on the touched spot.
+GameObject* Model(const std::string& name, Transform* parent, const SpritePtr& picture, const SpritePtr& cursor) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* renderer = go->AddComponent<SpriteRenderer>();
+    renderer->sortingOrder = 10;
+    if (cursor) {
+        renderer->sprite = cursor;
+    } else if (picture && picture->texture) {
+        const float w = static_cast<float>(picture->texture->width);
+        const float h = static_cast<float>(picture->texture->height);
+        renderer->sprite = Sprite::Create(picture->texture, {64.0f / w, 1.0f - 64.0f / h}, w / 0.6f);
     }
-    return panel->gameObject();
+    go->SetActive(false);
+    return go;
 }
 
+struct StepTool {
+    Scrape* scrape = nullptr;
+    std::vector<GameObject*> items, itemsRV;
+};
+
+// The step's models under its tool pointer's visible object: the default tool keeps the cursor
+// picture the rig gave it, the others show their catalogue pictures.
 template <class Record>
-SpritePtr VideoIcon(const std::vector<Record>& videoTools) {
-    return videoTools.empty() ? nullptr : videoTools.front().icon.sprite;
+StepTool BuildModels(SimController* sim, int step, const std::vector<Record>& owned, const std::vector<Record>& video) {
+    StepTool tool;
+    ScreenPainter* painter = step < static_cast<int>(sim->screenPainters.size()) ? sim->screenPainters[static_cast<size_t>(step)] : nullptr;
+    tool.scrape = painter ? painter->gameObject()->GetComponentInChildren<Scrape>(true) : nullptr;
+    if (!tool.scrape || !tool.scrape->obj) return tool;
+    SpritePtr cursor;
+    if (auto* rigLook = tool.scrape->obj->GetComponent<SpriteRenderer>()) {
+        cursor = rigLook->sprite;
+        rigLook->enabled = false;  // the models below show the tool now
+    }
+    Transform* holder = tool.scrape->obj->transform();
+    for (size_t i = 0; i < owned.size(); ++i)
+        tool.items.push_back(Model("model" + std::to_string(i), holder, owned[i].icon.sprite, i == 0 ? cursor : nullptr));
+    for (size_t i = 0; i < video.size(); ++i)
+        tool.itemsRV.push_back(Model("modelRV" + std::to_string(i), holder, video[i].icon.sprite, nullptr));
+    return tool;
+}
+
+// One list entry, as its template builds it: the picture (press to take the tool), the unlock
+// caption, the reach, and the price overlay whose button buys.
+template <class Entry>
+Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Entry::*buy)()) {
+    return Prefab{name, [name, select, buy](Transform* parent) {
+        Image* frame = AddImage(name, parent, "art/ui/panel.png", {0.0f, 0.5f}, {0, 0}, kEntrySize);
+        auto* entry = frame->gameObject()->AddComponent<Entry>();
+        Button* pick = AddButton("selectBtn", frame->transform(), "", "", kTop, {0, -85}, {130, 130});
+        entry->img = pick->GetComponent<Image>();
+        entry->img->preserveAspect = true;
+        pick->onClick.Bind(entry, select);
+        entry->lockGo = AddImage("lockGo", pick->transform(), "art/ui/lock.png", kMiddle, {0, 0}, {110, 110})->gameObject();
+        entry->unlockText = AddText("unlockText", frame->transform(), "", 28, kTop, {0, -170}, {270, 40}, false);
+        entry->unlockText->color = kInk;
+        entry->reachText = AddText("reachText", frame->transform(), "", 28, kTop, {0, -206}, {270, 40});
+        entry->reachText->color = {0.15f, 0.45f, 0.2f, 1.0f};
+        Button* buyBtn = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom, {0, 52}, {220, 96});
+        buyBtn->onClick.Bind(entry, buy);
+        entry->costGo = buyBtn->gameObject();
+        AddImage("coin", buyBtn->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {45, 0}, {60, 60})->raycastTarget = false;
+        entry->requiredKarmaText = AddText("requiredKarmaText", buyBtn->transform(), "", 40, kMiddle, {25, 0}, {130, 80});
+        entry->requiredKarmaText->raycastTarget = false;
+        return frame->gameObject();
+    }};
+}
+
+struct ScreenParts {
+    GameObject* root = nullptr;
+    GameObject* choices = nullptr;
+    GameObject* list = nullptr;
+    Transform* container = nullptr;
+};
+
+// The step's panel: the three choices with the list button and the skip button, and the tool
+// list in the same band, shown in the choices' place.
+ScreenParts BuildPanel(const std::string& name, Transform* play) {
+    ScreenParts parts;
+    GameObject* root = GameObject::Create(name, play);
+    root->AddComponent<RectTransform>()->StretchToParent();
+    parts.root = root;
+
+    GameObject* choices = GameObject::Create("selectItemsGo", root->transform());
+    choices->AddComponent<RectTransform>()->StretchToParent();
+    parts.choices = choices;
+
+    GameObject* listGo = GameObject::Create("toolList", root->transform());
+    listGo->AddComponent<RectTransform>()->StretchToParent();
+    Image* listView = AddImage("view", listGo->transform(), "art/ui/panel.png", kBottom, {0, 320}, {1040, 360});
+    listView->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = listView->gameObject()->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    GameObject* content = GameObject::Create("container", listView->transform());
+    RectTransform* contentRect = Rect(content, {0.0f, 0.5f}, {0, 0}, {0, kEntrySize.y});
+    contentRect->pivot = {0.0f, 0.5f};
+    content->AddComponent<EntryRow>();
+    scroll->content = contentRect;
+    parts.list = listGo;
+    parts.container = content->transform();
+
+    // Between the two: "All tools" opens the list, "Back" returns to the three choices.
+    Button* all = AddButton("allToolsBtn", choices->transform(), "art/ui/button_wide.png", "All tools", kBottom,
+                            {-250, kButtonRowY}, {330, 100});
+    Button* back = AddButton("backBtn", listGo->transform(), "art/ui/button_wide_grey.png", "Back", kBottom,
+                             {-250, 555}, {330, 96});
+    Ref<GameObject> choicesRef(choices), listRef(listGo);
+    all->onClick.Bind([choicesRef, listRef] {
+        if (choicesRef) choicesRef->SetActive(false);
+        if (listRef) listRef->SetActive(true);
+    });
+    back->onClick.Bind([choicesRef, listRef] {
+        if (listRef) listRef->SetActive(false);
+        if (choicesRef) choicesRef->SetActive(true);
+    });
+    return parts;
+}
+
+// The three choice frames, their icons, the price and video markers and the skip button.
+template <class Select>
+void BuildChoices(Select* screen, const ScreenParts& parts, const char* defaultLabel) {
+    const char* names[3] = {"defaultBtn", "buyBtn", "videoBtn"};
+    void (Select::*handlers[3])() = {&Select::OnClickDefault, &Select::OnClickBuy, &Select::OnClickVideo};
+    for (int i = 0; i < 3; ++i) {
+        Button* choice = AddButton(names[i], parts.choices->transform(), "art/ui/panel.png", "", kBottom,
+                                   {(i - 1) * 270.0f, kChoiceRowY}, kChoiceSize);
+        choice->onClick.Bind(screen, handlers[i]);
+        screen->selectImgs.push_back(choice->GetComponent<Image>());
+        Image* icon = AddImage("icon", choice->transform(), "", kMiddle, {0, 12}, {160, 160});
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        screen->itemImgs.push_back(icon);
+    }
+    screen->selectColors = {kFrame, kHighlight};
+    Transform* defaultBtn = screen->selectImgs[0]->transform();
+    AddText("label", defaultBtn, defaultLabel, 30, kBottom, {0, 28}, {200, 44})->color = kInk;
+    Image* price = AddImage("buyGo", screen->selectImgs[1]->transform(), "art/ui/button_wide.png", kBottom, {0, -10},
+                            {190, 70});
+    price->raycastTarget = false;
+    AddImage("coin", price->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {38, 0}, {50, 50})->raycastTarget = false;
+    screen->costText = AddText("costText", price->transform(), "", 36, kMiddle, {22, 0}, {120, 60});
+    screen->costText->raycastTarget = false;
+    screen->buyGo = price->gameObject();
+    Image* video = AddImage("videoGo", screen->selectImgs[2]->transform(), "art/ui/video.png", {1.0f, 1.0f}, {-20, -20},
+                            {80, 80});
+    video->raycastTarget = false;
+    screen->videoGo = video->gameObject();
+    screen->selectItemsGo = parts.choices;
+
+    Button* skip = AddButton("skipBtnGo", parts.root->transform(), "art/ui/button_wide_grey.png", "Skip", kBottom,
+                             {250, kButtonRowY}, {330, 100});
+    skip->onClick.Bind(screen, &Select::OnClickSkip);
+    screen->skipBtnGo = skip->gameObject();
+}
+
+template <class Select, class Manager, class Entry, class Catalogue, class Record>
+GameObject* BuildStep(SimController* sim, Transform* play, int step, const std::string& name, const Catalogue& catalogue,
+                      const std::vector<Record>& owned, const std::vector<Record>& video,
+                      const Catalogue* Select::*selectCatalogue, const Catalogue* Manager::*managerCatalogue,
+                      Prefab Manager::*managerTemplate, Prefab entryTemplate, const char* defaultLabel,
+                      std::vector<GameObject*> ToolsManager::*gos, const ToolReach* ToolsManager::*reach) {
+    ScreenParts parts = BuildPanel(name, play);
+    StepTool tool = BuildModels(sim, step, owned, video);
+
+    auto* screen = parts.root->AddComponent<Select>();
+    screen->*selectCatalogue = &catalogue;
+    screen->items = tool.items;
+    screen->itemsRV = tool.itemsRV;
+    BuildChoices(screen, parts, defaultLabel);
+
+    auto* manager = parts.list->AddComponent<Manager>();
+    manager->*managerCatalogue = &catalogue;
+    manager->*managerTemplate = std::move(entryTemplate);
+    manager->container = parts.container;
+    parts.list->SetActive(false);
+
+    if (sim->toolsManager) {
+        std::vector<GameObject*> all = tool.items;
+        all.insert(all.end(), tool.itemsRV.begin(), tool.itemsRV.end());
+        sim->toolsManager->*gos = all;
+        sim->toolsManager->*reach = &catalogue.reach;
+    }
+    parts.root->SetActive(false);  // saved hidden: the step controller shows it
+    return parts.root;
 }
 
 }  // namespace
 
 std::vector<GameObject*> BuildToolScreens(SimController* sim, Transform* play) {
     auto catalogs = SharedCatalogs();
-    const SaveState fresh;
-    const SaveState& state = SaveManager::Instance ? SaveManager::Instance->state : fresh;
-    Ref<SimController> ref(sim);
-    return {
-        ToolPanel("scrapeSelect", play, "Pick a scraper", catalogs->scrape.scrapeData, state.scrapeUnlocked,
-                  [ref](int i) { if (ref) ref->OnClickScrape(i); }, 0, VideoIcon(catalogs->scrape.scrapeDataRV)),
-        ToolPanel("brushSelect", play, "Pick a brush",
-                  {catalogs->brush.brushData.begin(), catalogs->brush.brushData.end()}, state.brushUnlocked,
-                  [ref](int i) { if (ref) ref->OnClickBrush(i); }, 1, VideoIcon(catalogs->brush.brushDataRV)),
-        ToolPanel("waterSelect", play, "Pick a hose",
-                  {catalogs->water.waterData.begin(), catalogs->water.waterData.end()}, state.hoseUnlocked,
-                  [ref](int i) { if (ref) ref->OnClickWater(i); }, 2, VideoIcon(catalogs->water.waterDataRV)),
-    };
+    std::vector<GameObject*> screens;
+
+    GameObject* scrape = BuildStep<ScrapeSelect, ScrapeManager, ScrapeSelectionPrefab>(
+        sim, play, 0, "scrapeSelect", catalogs->scrape, catalogs->scrape.scrapeData, catalogs->scrape.scrapeDataRV,
+        &ScrapeSelect::scrapeScriptable, &ScrapeManager::scrapeScriptable, &ScrapeManager::scrapeSelectionPrefab,
+        EntryTemplate<ScrapeSelectionPrefab>("scrapeEntry", &ScrapeSelectionPrefab::OnClickScrape,
+                                             &ScrapeSelectionPrefab::OnBuyScrape),
+        "Free", &ToolsManager::scrapeGos, &ToolsManager::scrapeReach);
+    // The scraper's tutorial: a hint above the choices, over the lawn below the grave.
+    Image* hint = AddImage("tutorialGo", scrape->transform(), "art/ui/popup_frame.png", kBottom, {0, 660}, {900, 120});
+    hint->raycastTarget = false;
+    AddText("text", hint->transform(), "Rub the moss off the stone", 44, kMiddle, {0, 0}, {860, 100})->color = kInk;
+    scrape->GetComponent<ScrapeSelect>()->tutorialGo = hint->gameObject();
+    if (auto* list = scrape->transform()->Find("toolList"))
+        if (auto* manager = list->gameObject()->GetComponent<ScrapeManager>()) {
+            Image* listHint = AddImage("tutorialGo", list, "art/ui/popup_frame.png", kBottom, {200, 555}, {560, 96});
+            listHint->raycastTarget = false;
+            AddText("text", listHint->transform(), "Tap a tool to take it", 40, kMiddle, {0, 0}, {520, 86})
+                ->color = kInk;
+            manager->tutorialGo = listHint->gameObject();
+        }
+    screens.push_back(scrape);
+
+    screens.push_back(BuildStep<BrushSelect, BrushManager, BrushSelectionPrefab>(
+        sim, play, 1, "brushSelect", catalogs->brush, catalogs->brush.brushData, catalogs->brush.brushDataRV,
+        &BrushSelect::brushScriptable, &BrushManager::brushScriptable, &BrushManager::selectionPrefab,
+        EntryTemplate<BrushSelectionPrefab>("brushEntry", &BrushSelectionPrefab::OnClickBrush, &BrushSelectionPrefab::OnBuy),
+        "Free", &ToolsManager::brushGos, &ToolsManager::brushReach));
+    screens.push_back(BuildStep<WaterSelect, WaterManager, WaterSelectionPrefab>(
+        sim, play, 2, "waterSelect", catalogs->water, catalogs->water.waterData, catalogs->water.waterDataRV,
+        &WaterSelect::waterScriptable, &WaterManager::waterScriptable, &WaterManager::selectionPrefab,
+        EntryTemplate<WaterSelectionPrefab>("waterEntry", &WaterSelectionPrefab::OnClickWater, &WaterSelectionPrefab::OnBuy),
+        "Free", &ToolsManager::waterGos, &ToolsManager::waterReach));
+    return screens;
 }
 
 }  // namespace gamescenes

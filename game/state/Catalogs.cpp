@@ -113,10 +113,22 @@ private:
 
 std::string Entry(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
+// A tool's optional reach: a number from ToolReach::kMin to kMax, 1 when absent.
+float ReadReach(Reader& r, const Json& e, const std::string& entry) {
+    if (!e.contains("reach")) return 1.0f;
+    const Json& v = e["reach"];
+    const double reach = v.is_number() ? v.get<double>() : -1.0;
+    if (!(reach >= ToolReach::kMin && reach <= ToolReach::kMax)) {
+        r.Fail(entry, "reach", "must be a number from 0.5 to 2 (1: the step's own brush)");
+        return 1.0f;
+    }
+    return static_cast<float>(reach);
+}
+
 template <class Record>
 void ReadTools(Reader& r, const Json& doc, const char* owned, const char* video, std::vector<Record>& ownedOut,
-               std::vector<Record>& videoOut) {
-    auto read = [&](const char* key, size_t minCount, std::vector<Record>& out) {
+               std::vector<Record>& videoOut, ToolReach& reach) {
+    auto read = [&](const char* key, size_t minCount, std::vector<Record>& out, std::vector<float>& reachOut) {
         const Json* list = r.List(doc, key, minCount, SaveState::kItemCount);
         if (!list) return;
         for (size_t i = 0; i < list->size(); ++i) {
@@ -128,10 +140,11 @@ void ReadTools(Reader& r, const Json& doc, const char* owned, const char* video,
             rec.karmaPtsReq = r.Int(e, entry, "karmaPtsReq");
             rec.icon = r.Pic(e, entry, "icon");
             out.push_back(std::move(rec));
+            reachOut.push_back(ReadReach(r, e, entry));
         }
     };
-    read(owned, 2, ownedOut);
-    read(video, 1, videoOut);
+    read(owned, 2, ownedOut, reach.owned);
+    read(video, 1, videoOut, reach.video);
 }
 
 SceneField ReadScene(Reader& r, const Json& e, const std::string& entry, const std::vector<std::string>& scenes) {
@@ -176,9 +189,10 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
                 }
                 return doc[key];
             };
-            ReadTools(r, part("scrape"), "scrapeData", "scrapeDataRV", c->scrape.scrapeData, c->scrape.scrapeDataRV);
-            ReadTools(r, part("brush"), "brushData", "brushDataRV", c->brush.brushData, c->brush.brushDataRV);
-            ReadTools(r, part("water"), "waterData", "waterDataRV", c->water.waterData, c->water.waterDataRV);
+            ReadTools(r, part("scrape"), "scrapeData", "scrapeDataRV", c->scrape.scrapeData, c->scrape.scrapeDataRV,
+                      c->scrape.reach);
+            ReadTools(r, part("brush"), "brushData", "brushDataRV", c->brush.brushData, c->brush.brushDataRV, c->brush.reach);
+            ReadTools(r, part("water"), "waterData", "waterDataRV", c->water.waterData, c->water.waterDataRV, c->water.reach);
         }
     }
     {
@@ -246,7 +260,7 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
         if (r.Open(doc)) {
             ReadLevels(r, doc, "normalLevels", 1000, scenes, c->levels.normalLevels);
             ReadLevels(r, doc, "bonusLevels", SaveState::kBonusLevelCount, scenes, c->levels.bonusLevels);
-            if (doc.contains("minigameScene")) c->minigameScene = ReadScene(r, doc, "minigameScene", scenes);
+            if (doc.contains("minigameScene")) c->minigameScene = ReadScene(r, doc["minigameScene"], "minigameScene", scenes);
         }
     }
     return c;

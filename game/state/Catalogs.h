@@ -25,17 +25,37 @@ struct ScrapeData {
 struct BrushData : ScrapeData {};
 struct WaterData : ScrapeData {};
 
+// How far each tool of a catalogue reaches: the factor on its step's brush radius, by list index,
+// from the entry's optional "reach" (1 when not authored). Kept beside the records, which stay as
+// the stored data knows them.
+struct ToolReach {
+    std::vector<float> owned;
+    std::vector<float> video;
+    static constexpr float kMin = 0.5f;
+    static constexpr float kMax = 2.0f;
+    float Owned(int index) const { return At(owned, index); }
+    float Video(int index) const { return At(video, index); }
+
+private:
+    static float At(const std::vector<float>& list, int index) {
+        return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : 1.0f;
+    }
+};
+
 struct ScrapeScriptable {
     std::vector<ScrapeData> scrapeData;
     std::vector<ScrapeData> scrapeDataRV;
+    ToolReach reach;
 };
 struct BrushScriptable {
     std::vector<BrushData> brushData;
     std::vector<BrushData> brushDataRV;
+    ToolReach reach;
 };
 struct WaterScriptable {
     std::vector<WaterData> waterData;
     std::vector<WaterData> waterDataRV;
+    ToolReach reach;
 };
 
 struct FlowersData {

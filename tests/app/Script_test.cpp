@@ -8,11 +8,22 @@
 #include "app/GameApp.h"
 #include "app/Report.h"
 #include "app/Script.h"
+#include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
+#include "tests/app/ExampleRun.h"
 #include "engine/store/SqliteStore.h"
+#include "game/cleaning/SimController.h"
 #include "game/state/SaveHelper.h"
+#include "game/state/SaveManager.h"
 
 namespace {
+
+// The level's finish screen opened: a normal level's completion reached the analytics.
+bool FinishScreenOpened(const nlohmann::ordered_json& report) {
+    for (auto& e : report["events"])
+        if (e["call"] == "MissionCompleted") return true;
+    return false;
+}
 
 std::string TempDir(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("gravecare-test-" + name + "-" + std::to_string(::getpid()));
@@ -115,74 +126,99 @@ TEST(HeadlessRun, FirstLevelCanBeCleanedByAScript) {
     ASSERT_TRUE(script) << error;
     script->commands.pop_back();  // the screenshot at the end is for people
     EXPECT_EQ(game.RunScript(*script), "");
-    bool finished = false;
-    for (const auto& line : game.engine.log.lines) finished |= line.message == "StandIn:: LevelController.FinishScreen";
-    EXPECT_TRUE(finished) << "the level reached its finish screen";
+    EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo/continueBtnGo") != nullptr, true)
+        << "the level reached its finish screen and its continue";
+    EXPECT_EQ(SaveManager::Instance->state.karmaPts, 100) << "the finish screen pays the level's karma";
     EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo") != nullptr, true);
 }
 
-// The golden tool's video, end to end through the facade and the stand-in's overlay: with a video
-// the funnel is logged in order and the step cleans itself to the finish; without one the player
-// gets the no-video popup and the step waits for the finger.
+// The video choice of the scraper screen, end to end through the facade and the stand-in's
+// overlay: with a video the funnel is logged in order, "buyItem" plays and the step cleans itself
+// on to brushing; without one the player hears the error with "No Ads" and the step waits.
 TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
     struct Case {
         const char* ads;
         std::vector<std::string> funnel;
-        bool finished;
-        bool popup;
+        bool movedOn;
+        std::string sound;
     } cases[] = {
-        {"ready", {"rvImpression", "rvClicked", "rvWatched"}, true, false},
-        {"none", {"rvImpression", "rvClicked"}, false, true},
+        {"ready", {"rvImpression", "rvClicked", "rvWatched"}, true, "buyItem"},
+        {"none", {"rvImpression", "rvClicked"}, false, "error"},
     };
     for (const Case& c : cases) {
         app::RunOptions options;
         options.saveDir = TempDir(std::string("video-") + c.ads);
         options.quiet = true;
         options.adsMode = c.ads;
+        {
+            auto opened = engine::SqliteStore::Open(options.saveDir);
+            ASSERT_TRUE(opened.store) << opened.error;
+            SaveState record;
+            record.playerLevel = record.levelUnlocked = 3;
+            record.firstTime = false;
+            ASSERT_TRUE(opened.store->SetString("system", SaveHelper::Serialize(record)));
+        }
         app::GameApp game(options);
         ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
         std::string error;
-        auto script = app::ParseScript("wait 2.5\ntap waterSelect/videoToolBtn\nwait 10\n", "s", error);
+        auto script = app::ParseScript("wait 2.5\ntap scrapeSelect/selectItemsGo/videoBtn\nwait 9\n", "s", error);
         EXPECT_EQ(game.RunScript(*script), "") << c.ads;
         auto report = app::BuildReport(game.engine);
         std::vector<std::string> funnel;
         for (auto& e : report["events"])
-            if (e["call"] == "LogCustomEvent") funnel.push_back(e["name"]);
+            if (e["call"] == "LogCustomEvent" && e["params"]["location"] == "scrapeSelect") funnel.push_back(e["name"]);
         EXPECT_EQ(funnel, c.funnel) << c.ads;
-        bool finished = false;
-        for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
-        EXPECT_EQ(finished, c.finished) << c.ads;
-        EXPECT_EQ(!report["popups"].empty(), c.popup) << c.ads;
-        EXPECT_EQ(report["ads"].size(), 1u) << "the request is recorded either way";
+        EXPECT_EQ(SimController::instance->currentStep, c.movedOn ? 1 : 0) << c.ads;
+        bool heard = false;
+        for (auto& s : report["sounds"]) heard |= s == c.sound;
+        EXPECT_TRUE(heard) << c.ads << " " << c.sound;
+        EXPECT_EQ(report["popups"].empty(), c.movedOn) << c.ads;
+        EXPECT_EQ(report["record"]["selectedScrape"], 0) << "the screens never save the tool";
+        int rewarded = 0;
+        for (auto& ad : report["ads"]) rewarded += ad["kind"] == "rewarded";
+        EXPECT_EQ(rewarded, c.movedOn ? 1 : 0) << "no request without a ready video";
     }
 }
 
 // A player on level 3 cleans all three steps in the real scene: each step's panel, the
-// interstitial between steps (closing by itself), and the finish.
+// interstitial between steps (closing by itself), and the finish. The script names its record.
 TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
-    app::RunOptions options;
-    options.saveDir = TempDir("level3");
-    options.quiet = true;
-    {
-        auto opened = engine::SqliteStore::Open(options.saveDir);
-        ASSERT_TRUE(opened.store) << opened.error;
-        SaveState record;
-        record.playerLevel = record.levelUnlocked = 3;
-        record.firstTime = false;
-        ASSERT_TRUE(opened.store->SetString("system", SaveHelper::Serialize(record)));
-    }
-    app::GameApp game(options);
-    ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
-    std::string error;
-    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-three-steps.txt", error);
-    ASSERT_TRUE(script) << error;
-    EXPECT_EQ(game.RunScript(*script), "");
-    auto report = app::BuildReport(game.engine);
+    std::string failure;
+    auto report = RunExample("scripts/examples/clean-three-steps.txt", "level3", &failure);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report["record"]["playerLevel"], 3) << "the record named on the script's first line";
     std::vector<std::string> interstitials;
     for (auto& ad : report["ads"])
         if (ad["kind"] == "interstitial") interstitials.push_back(ad["location"]);
     EXPECT_EQ(interstitials, (std::vector<std::string>{"scrapeStepCompleted", "brushStepCompleted", "waterStepCompleted"}));
-    bool finished = false;
-    for (auto& line : report["log"]) finished |= line == "StandIn:: LevelController.FinishScreen";
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(FinishScreenOpened(report));
+}
+
+TEST(ScriptRecord, FirstLineNamesTheStartingRecord) {
+    EXPECT_EQ(app::RecordLineOf("# record: karmaPts=5\nwait 1\n"), std::optional<std::string>(" karmaPts=5"));
+    EXPECT_EQ(app::RecordLineOf("# plays\n# record: karmaPts=5\n"), std::nullopt) << "only the first line counts";
+    std::string error;
+    auto record = app::RecordFromFields(" playerLevel=7 scrapeUnlocked=1,1,0 autoComplete=true bonusAdCount=2", error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->playerLevel, 7);
+    EXPECT_FALSE(record->firstTime) << "a named record is a returning player's";
+    EXPECT_TRUE(record->scrapeUnlocked[1]);
+    EXPECT_FALSE(record->scrapeUnlocked[2]);
+    EXPECT_EQ(record->scrapeUnlocked.size(), 30u) << "the rest of the array keeps its defaults";
+    EXPECT_TRUE(record->autoComplete);
+    EXPECT_EQ(record->bonusAdCount[0], 2);
+    struct Case {
+        const char* fields;
+        const char* message;
+    } bad[] = {
+        {"level=3", "the record has no field \"level\""},
+        {"karmaPts", "record field \"karmaPts\" is not NAME=VALUE"},
+        {"karmaPts=lots", "record field karmaPts cannot take \"lots\""},
+        {"musicOn=2", "record field musicOn cannot take \"2\""},
+        {"bonusAdCount=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", "record field bonusAdCount cannot take \"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\""},
+    };
+    for (const Case& c : bad) {
+        EXPECT_FALSE(app::RecordFromFields(c.fields, error)) << c.fields;
+        EXPECT_EQ(error, c.message);
+    }
 }

@@ -16,10 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cleaning/CleaningRig.h"
-#include "game/cleaning/LevelFlowStandIn.h"
-#include "game/cleaning/MenuStandIn.h"
 #include "game/cleaning/Scrape.h"
 #include "game/cleaning/SimController.h"
+#include "game/progression/LevelController.h"
+#include "game/progression/MenuManager.h"
 #include "game/services/NorvaManager.h"
 #include "game/state/SaveManager.h"
 
@@ -94,13 +94,16 @@ struct CleaningFixture : ::testing::Test {
         sim->progressTextAnim = sim->progressText->gameObject()->AddComponent<engine::Animator>();
         stepParticles = engine::GameObject::Create("stepCompleteParticles")->AddComponent<engine::ParticleSystem>();
         sim->stepCompleteParticles = stepParticles;
-        engine::GameObject::Create("LevelController")->AddComponent<LevelFlowStandIn>();
-        auto* menu = engine::GameObject::Create("MenuManager")->AddComponent<MenuStandIn>();
+        engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
+        auto* menu = engine::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
         settingsGo = engine::GameObject::Create("settingsGo", menu->transform());
         settingsGo->SetActive(false);
         menu->settingsGo = settingsGo;
         engine.EndBuild();
     }
+
+    // Finish screens opened so far: each pays the level's karma to a record that started with none.
+    int FinishScreens() const { return LevelController::instance ? LevelController::instance->finishScreens() : 0; }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 60.0);

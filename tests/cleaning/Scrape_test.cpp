@@ -121,3 +121,16 @@ TEST_F(ToolPointer, VibrationOnBuzzesOnceOnShowThenOnEveryMovingFrameOverTheGrav
     EXPECT_TRUE(platform().vibrations.empty());
     EXPECT_FALSE(tool->particleGo->activeSelf());
 }
+
+// A hidden or destroyed tool is no longer the live one: the next step's screen opens before its
+// tool shows and must find none, never the last step's (or a dead scene's) tool.
+TEST_F(ToolPointer, TheLiveToolIsEmptyOnceItIsHiddenOrDestroyed) {
+    Open(false);
+    SimController::instance->ScrapeAutoComplete();  // the scraper's step ends: its tool is hidden
+    EXPECT_EQ(Scrape::instance, nullptr);
+    ASSERT_TRUE(UntilWorkable());
+    EXPECT_EQ(Scrape::instance, rig.scrapes[1]);
+    engine::GameObject::Destroy(rig.scrapes[1]->gameObject());
+    Frames(1);
+    EXPECT_EQ(Scrape::instance, nullptr);
+}

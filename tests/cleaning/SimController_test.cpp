@@ -35,7 +35,7 @@ TEST_P(StepTable, RunsTheLevelsStepsWithIconsAdsAndFinish) {
     Build(row.playerLevel, row.lastStepIndex, row.levelUnlocked);
     std::vector<int> seen{sim->currentStep};
     int openFrames = 0;
-    for (int guard = 0; guard < 60 * 40 && LevelFlowStandIn::instance->finishScreenCalls == 0; ++guard) {
+    for (int guard = 0; guard < 60 * 40 && FinishScreens() == 0; ++guard) {
         Frames(1);
         const int s = sim->currentStep;
         if (s > 5 || !sim->stepGos[static_cast<size_t>(s)]->activeSelf()) {
@@ -63,7 +63,7 @@ TEST_P(StepTable, RunsTheLevelsStepsWithIconsAdsAndFinish) {
         }
     }
     EXPECT_EQ(sim->maxSteps, row.maxSteps);
-    ASSERT_EQ(LevelFlowStandIn::instance->finishScreenCalls, 1);
+    ASSERT_EQ(FinishScreens(), 1);
     EXPECT_TRUE(sim->finishGo->activeSelf());
     EXPECT_TRUE(rig.cleanGrave->activeSelf());
     EXPECT_FALSE(rig.dirtyGrave->activeSelf());

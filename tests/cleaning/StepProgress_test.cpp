@@ -148,10 +148,10 @@ TEST_F(Progress, SweepsRestoreTheResolutionAndTheWashingSweepStopsOnceTheStepMov
     sim->CleanACTD();
     sim->OnClickNextStep();
     EXPECT_EQ(engine::Screen::width(), w);
-    ASSERT_EQ(LevelFlowStandIn::instance->finishScreenCalls, 0);
+    ASSERT_EQ(FinishScreens(), 0);
     Seconds(3.5);
     EXPECT_EQ(sim->currentStep, 3);
-    EXPECT_EQ(LevelFlowStandIn::instance->finishScreenCalls, 1);
+    EXPECT_EQ(FinishScreens(), 1);
 }
 
 TEST_F(Progress, AuthoredReferencesTakeEachBarFromEmptyToFullAsThePlayerCleans) {

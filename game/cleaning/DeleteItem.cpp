@@ -1,0 +1,5 @@
+#include "game/cleaning/DeleteItem.h"
+
+void DeleteItem::OnMouseDown() {
+    if (itemGo) itemGo->SetActive(false);
+}

@@ -1,0 +1,102 @@
+#include "game/scenes/QuizScene.h"
+#include <string>
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "game/progression/MiniGame.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelUi.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/scenes/UiBuild.h"
+#include "game/state/Catalogs.h"
+#include "game/state/LoadSceneLevel.h"
+
+using namespace engine;
+
+namespace gamescenes {
+
+namespace {
+
+const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec2 kMiddle{0.5f, 0.5f};
+const glm::vec2 kBottom{0.5f, 0.0f};
+const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
+const glm::vec4 kWhite{1.0f};
+
+Text* Label(const std::string& name, Transform* parent, const std::string& words, int size, glm::vec2 anchor,
+            glm::vec2 position, glm::vec2 box, glm::vec4 colour) {
+    Text* t = AddText(name, parent, words, size, anchor, position, box);
+    t->color = colour;
+    t->raycastTarget = false;
+    return t;
+}
+
+}  // namespace
+
+void BuildQuizScene() {
+    const std::shared_ptr<const Catalogs> catalogs = SharedCatalogs();
+    BuildBackdrop();
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<Camera>()->backgroundColor = {0.10f, 0.12f, 0.16f, 1.0f};
+    BuildAudioManager();
+    GameObject::Create("LoadSceneLevel")->AddComponent<LoadSceneLevel>()->levelsScriptable = &catalogs->levels;
+
+    Transform* canvas = AddCanvas("Canvas");
+    auto* quiz = GameObject::Create("MiniGame", canvas)->AddComponent<MiniGame>();
+    quiz->gameObject()->AddComponent<RectTransform>()->StretchToParent();
+    quiz->wsiScriptable = &catalogs->quiz;
+    quiz->ansColors = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.45f, 0.85f, 0.40f, 1.0f}, {0.90f, 0.35f, 0.30f, 1.0f},
+                       {0.70f, 0.70f, 0.70f, 1.0f}};
+    quiz->textColors = {{0.45f, 0.40f, 0.36f, 1.0f}, kInk};
+    Transform* q = quiz->transform();
+
+    Image* bg = AddImage("bgImg", q, "art/ui/popup_frame.png", kMiddle, {0, 60}, {1000, 1500});
+    quiz->bgImg = bg;
+    Transform* b = bg->transform();
+    Label("title", b, "Quiz", 72, kTop, {0, -110}, {800, 100}, kInk);
+    Image* coin = AddImage("karmaCoin", b, "art/ui/karma_coin.png", kTop, {-120, -220}, {80, 80});
+    coin->raycastTarget = false;
+    quiz->karmaText = Label("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
+    quiz->dialogText = Label("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
+    for (int i = 0; i < 3; ++i) {
+        Button* ans = AddButton("ans" + std::to_string(i), b, "art/ui/button_wide_grey.png", "", kTop,
+                                {0, -620.0f - 180.0f * i}, {820, 150});
+        quiz->ansImgs.push_back(ans->gameObject()->GetComponent<Image>());
+        quiz->ansTexts.push_back(Label("ansText", ans->transform(), "", 44, kMiddle, {0, 0}, {780, 130}, kInk));
+        Ref<MiniGame> ref(quiz);
+        ans->onClick.Bind([ref, i] {
+            if (ref) ref->OnClickAns(i);
+        });
+    }
+
+    Image* right = AddImage("rightGo", b, "art/ui/panel.png", kBottom, {0, 300}, {820, 150});
+    Label("text", right->transform(), "Right! +1000 karma", 52, kMiddle, {0, 0}, {780, 120}, kInk);
+    quiz->rightGo = right->gameObject();
+    Image* wrong = AddImage("wrongGo", b, "art/ui/panel.png", kBottom, {0, 300}, {820, 150});
+    Label("text", wrong->transform(), "Not quite.", 46, kMiddle, {-200, 0}, {380, 120}, kInk);
+    Button* again = AddButton("tryAgainBtn", wrong->transform(), "art/ui/button_wide_video.png", "Try again",
+                              kMiddle, {190, 0}, {400, 130});
+    again->onClick.Bind(quiz, &MiniGame::OnClickTryAgain);
+    quiz->wrongGo = wrong->gameObject();
+    Button* cont = AddButton("continueBtn", b, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
+    cont->onClick.Bind(quiz, &MiniGame::Finish);
+
+    GameObject* burst = GameObject::Create("completeParticles");
+    burst->transform()->localPosition = {0.0f, 2.0f, 3.0f};
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->sprite = SharedSprite("art/particles/sparkle.png");
+    ps->bursts = {{0.0f, 40}};
+    ps->emissionRate = 0.0f;
+    ps->startSpeed = 2.2f;
+    ps->startSize = 0.18f;
+    ps->spreadAngle = 70.0f;
+    ps->startLifetime = 1.1f;
+    quiz->completeParticles = ps;
+
+    // The no-video popup over the quiz.
+    BuildPopups(AddCanvas("OverlayCanvas", 10));
+}
+
+}  // namespace gamescenes

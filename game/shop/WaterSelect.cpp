@@ -1,0 +1,3 @@
+#include "game/shop/WaterSelect.h"
+
+// Everything the screen does is the shared flow in ToolSelectFlow.h.
