@@ -7,7 +7,7 @@ set(GC_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=134217728
   -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gc_store_finished,_gc_status,_gc_locate
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gc_store_finished,_gc_status,_gc_locate,_gc_game_ms
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   --js-library ${CMAKE_SOURCE_DIR}/app/web/library.js
   --pre-js ${CMAKE_SOURCE_DIR}/app/web/store.js

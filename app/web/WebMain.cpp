@@ -58,7 +58,7 @@ void ToConsole(engine::LogType type, const std::string& message) {
 
 }  // namespace
 
-// {frame, scene, frameSize, hidden, unsaved, failedWrites, storeError, record, errors, gameMs}:
+// {frame, time, scene, frameSize, hidden, unsaved, failedWrites, storeError, record, errors, gameMs}:
 // what the page shows of the game, as JSON. gameMs: the last frame's game-side milliseconds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     Page& page = ThePage();
@@ -66,6 +66,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     if (!page.game) return "{}";
     engine::Engine& engine = page.game->engine;
     status["frame"] = engine.time.frameCount;
+    status["time"] = engine.time.time;
     status["scene"] = engine.scenes.activeScene.name;
     status["frameSize"] = {engine.screen.renderWidth, engine.screen.renderHeight};
     status["hidden"] = page.hidden;
@@ -80,6 +81,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     status["gameMs"] = page.game->lastFrameGameSeconds * 1000.0;
     page.answer = status.dump();
     return page.answer.c_str();
+}
+
+// The last frame's game-side milliseconds (logic, painting, the draw list), cheaply.
+extern "C" EMSCRIPTEN_KEEPALIVE double gc_game_ms() {
+    return ThePage().game ? ThePage().game->lastFrameGameSeconds * 1000.0 : 0.0;
 }
 
 // Where a tap on the object whose path ends with `path` lands, as {x, y} fractions of the

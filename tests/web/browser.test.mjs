@@ -1,8 +1,8 @@
 // The browser build played as a phone plays it: headless Chromium opens the page from a local
 // server in a portrait phone viewport with touch, taps the hose, washes the grave with the finger
-// until the bar is full and the finish screen shows, continues, reloads, and finds the progress
-// kept. The browser's storage refuses the first writes after the hose is picked, so the store's
-// retry is what saves the finished level.
+// until the bar is full and the finish screen shows, reloads, and finds the progress kept. The
+// browser's storage refuses the first writes of the washing, so the store's retry is what saves
+// the finished level.
 // Every wait is on a condition with a generous bound, never a guessed sleep.
 // Run: node --test tests/web/ (after scripts/web.sh --build). Screenshots go to out/web-test/.
 //   GC_WEB_DIR   the built page (default out/web)      CHROMIUM  the browser (default chromium)
@@ -28,8 +28,16 @@ function findChromium() {
   throw new Error("no chromium: install it with scripts/setup.sh web");
 }
 
-// One game frame drawn in the page: the promise ends after the next animation frame.
-const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+// One game frame drawn in the page: the promise ends after the next animation frame (the game's
+// frame callback was queued before this one) with that frame's game-side milliseconds.
+// A page that stops drawing, or a game that has stopped, fails the wait instead of hanging it.
+const nextFrame = (page) => page.evaluate((bound) => new Promise((resolve, reject) => {
+  const late = setTimeout(() => reject(new Error(`no frame was drawn in ${bound} ms`)), bound);
+  requestAnimationFrame(() => {
+    clearTimeout(late);
+    try { resolve(window.Module && Module.calledRun ? Module._gc_game_ms() : 0); } catch (e) { reject(new Error(`the game has stopped: ${e.message || e}`)); }
+  });
+}), STEP_BOUND);
 const status = (page) => page.evaluate(() => Module.status());
 
 async function waitForGame(page, what, predicate, bound = STEP_BOUND) {
@@ -81,8 +89,7 @@ async function stroke(page, from, to, steps, frameTimes) {
   await nextFrame(page);
   for (let i = 1; i <= steps; i++) {
     await page.touchscreen.touchMove(a.x + (b.x - a.x) * (i / steps), a.y + (b.y - a.y) * (i / steps));
-    await nextFrame(page);
-    frameTimes.push((await status(page)).gameMs);
+    frameTimes.push(await nextFrame(page));
   }
   await page.touchscreen.touchEnd();
   await nextFrame(page);
@@ -98,6 +105,7 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   const browser = await puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
+    protocolTimeout: 2 * START_BOUND,
     userDataDir: profile,  // a fresh profile: IndexedDB starts empty and lives across the reload
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
            "--no-first-run", "--no-default-browser-check", "--disable-background-timer-throttling"],
@@ -139,11 +147,14 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   assert.equal(layout.touchAction, "none");
   assert.equal(layout.userSelect, "none");
 
-  // The hose, then sweeps over the grave from top to bottom until the finish screen shows.
-  await tap(page, "waterSelect/tool0");
-  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "running", { timeout: STEP_BOUND, polling: 100 });
-  await page.screenshot({ path: path.join(shots, "1-hose.png") });
-  // The browser's storage refuses the next three writes; the store must try them again.
+  // The first level opens with the hose in the hand: once its panel has settled (three seconds
+  // of game time, as the example script waits), sweeps over the grave from top to bottom until
+  // the finish screen shows. The browser's storage refuses the next three writes; the store must
+  // try them again.
+  await waitForGame(page, "the level to settle", (s) => s.time >= first.time + 3);
+  await page.screenshot({ path: path.join(shots, "1-level.png") });
+  // A build whose first level offers a choice of hoses shows it by now: the first one is taken.
+  if (await page.evaluate(() => Module.locate("waterSelect/tool0"))) await tap(page, "waterSelect/tool0");
   await page.evaluate(() => {
     const put = IDBObjectStore.prototype.put;
     window.gcRefusedWrites = 0;
@@ -157,38 +168,42 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   });
   const frameTimes = [];
   let finished = false;
+  let heard = false;
   for (let pass = 0; pass < 4 && !finished; pass++) {
     for (let row = 0; row < 12 && !finished; row++) {
       const y = 0.33 + row * 0.03;
       const [x1, x2] = row % 2 === 0 ? [0.22, 0.78] : [0.78, 0.22];
       await stroke(page, [x1, y], [x2, y], 24, frameTimes);
+      if (!heard) {
+        // Browsers keep sound off until a gesture: the first touch must have started it.
+        await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "running", { timeout: STEP_BOUND, polling: 100 });
+        heard = true;
+      }
       finished = (await page.evaluate(() => Module.locate("finishUi/finishGo"))) !== null;
     }
   }
   if (!finished) await locate(page, "finishUi/finishGo");
   await page.screenshot({ path: path.join(shots, "2-finished.png") });
-  // Continue: the record moves on to the next level and is saved, through the refusals.
-  const before = await status(page);
-  await tap(page, "finishUi/finishGo/continueBtnGo");
-  const done = await waitForGame(page, "the next level, saved",
-    (s) => s.record.playerLevel === before.record.playerLevel + 1 && s.unsaved === 0);
+  // The finish pays karma and the record is saved, through the refusals.
+  const done = await waitForGame(page, "the finished level's karma, saved", (s) => s.record.karmaPts > first.record.karmaPts && s.unsaved === 0);
   assert.ok(await page.evaluate(() => window.gcRefusedWrites) >= 1, "the test's refusals were met");
   assert.ok(done.failedWrites >= 1, "the refused writes were counted as not saved");
 
+  const firstVisitBytes = downloaded;
   // Reload: the record comes back from IndexedDB.
   await page.reload({ waitUntil: "load", timeout: START_BOUND });
   const again = await waitForGame(page, "the game after the reload", (s) => s.frame >= 1, START_BOUND);
   await page.screenshot({ path: path.join(shots, "3-reloaded.png") });
   assert.equal(again.record.playerLevel, done.record.playerLevel);
-  assert.equal(again.record.levelUnlocked, done.record.levelUnlocked);
   assert.equal(again.record.karmaPts, done.record.karmaPts);
+  assert.deepEqual(again.record, done.record, "the whole record came back");
 
   assert.deepEqual(again.errors, [], "the game logged no error");
   assert.deepEqual(problems, [], "the page logged no error");
 
   const sorted = frameTimes.filter((v) => v > 0).sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)] ?? 0;
-  console.log(`web figures: first visit download ${(downloaded / 1048576).toFixed(2)} MB compressed; ` +
+  console.log(`web figures: first visit download ${(firstVisitBytes / 1048576).toFixed(2)} MB compressed; ` +
               `navigation to the first level's first frame ${firstFrameMs.toFixed(0)} ms; ` +
               `drag frame game-side median ${median.toFixed(2)} ms over ${sorted.length} frames`);
 });
