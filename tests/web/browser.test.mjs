@@ -198,7 +198,22 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   assert.equal(again.record.karmaPts, done.record.karmaPts);
   assert.deepEqual(again.record, done.record, "the whole record came back");
 
-  assert.deepEqual(again.errors, [], "the game logged no error");
+  // A hidden tab pauses the game (its frames stop) and showing it again resumes it. Headless
+  // Chromium never hides a tab by itself, so the page is told it is hidden as a browser does.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const paused = await status(page);
+  assert.equal(paused.hidden, true);
+  for (let i = 0; i < 10; i++) await nextFrame(page);
+  assert.equal((await status(page)).frame, paused.frame, "no game frame while the tab is hidden");
+  await setHidden(false);
+  await waitForGame(page, "the game to resume when shown", (s) => !s.hidden && s.frame > paused.frame + 5);
+
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
   assert.deepEqual(problems, [], "the page logged no error");
 
   const sorted = frameTimes.filter((v) => v > 0).sort((a, b) => a - b);
