@@ -20,6 +20,7 @@ struct Page {
     std::unique_ptr<engine::WriteBehindStore> store;
     std::unique_ptr<app::GameApp> game;
     bool hidden = false;
+    double firstLevelFrameMs = 0.0;  // page clock when the first level's first frame was drawn
     std::string answer;  // the last text handed to the page
 };
 Page& ThePage() {
@@ -31,6 +32,8 @@ void Frame() {
     Page& page = ThePage();
     page.store->Pump();
     page.game->WindowFrame();
+    if (page.firstLevelFrameMs == 0.0 && page.game->engine.scenes.activeScene.name.rfind("Level", 0) == 0)
+        page.firstLevelFrameMs = emscripten_get_now();
 }
 
 // A hidden tab gets no animation frames; the game hears of it at once (it saves and stops its
@@ -58,8 +61,10 @@ void ToConsole(engine::LogType type, const std::string& message) {
 
 }  // namespace
 
-// {frame, time, scene, frameSize, hidden, unsaved, failedWrites, storeError, record, errors, gameMs}:
-// what the page shows of the game, as JSON. gameMs: the last frame's game-side milliseconds.
+// What the page shows of the game, as JSON: {frame, time, scene, frameSize, hidden, unsaved,
+// failedWrites, storeError, record, errors, gameMs, firstLevelFrameMs}. gameMs: the last frame's
+// game-side milliseconds; firstLevelFrameMs: when the first level's first frame was drawn, on the
+// page's clock (milliseconds since navigation began).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     Page& page = ThePage();
     nlohmann::ordered_json status;
@@ -79,6 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
         if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) errors.push_back(line.message);
     status["errors"] = std::move(errors);
     status["gameMs"] = page.game->lastFrameGameSeconds * 1000.0;
+    status["firstLevelFrameMs"] = page.firstLevelFrameMs;
     page.answer = status.dump();
     return page.answer.c_str();
 }

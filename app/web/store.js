@@ -30,8 +30,11 @@ Module.gcStore = {
       self.openError = String(request.error && request.error.name || "the database did not open");
       done();
     };
+    // Another tab of the game holds an older database open. The game waits rather than start
+    // from a new record that would later overwrite the saved one.
     request.onblocked = function () {
       self.openError = "blocked by another tab";
+      if (Module.setStatus) Module.setStatus("Close the other Gravecare tabs to go on");
     };
   },
   readAll: function (done) {

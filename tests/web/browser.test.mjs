@@ -129,8 +129,8 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
 
   // The first visit: the level's first frame.
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
-  const first = await waitForGame(page, "the first level's first frame", (s) => s.scene.startsWith("Level") && s.frame >= 1, START_BOUND);
-  const firstFrameMs = await page.evaluate(() => performance.now());
+  const first = await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  const firstFrameMs = first.firstLevelFrameMs;
   assert.equal(first.record.playerLevel, 1, "a fresh profile starts at the first level");
 
   // The page fills the phone's screen at its pixel ratio and does not scroll.
