@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include "engine/app/Log.h"
@@ -15,6 +17,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/ui/PresentationRecord.h"
 #include "publisher/NorvaCore.h"
+#include "publisher/NorvaTestHooks.h"
 
 namespace app {
 
@@ -56,7 +59,7 @@ std::string GameApp::Start(Display display) {
     engine.random.Seed(options.seed.value_or(20261223u));
     norva::NorvaCore::SetDataDirectory(dir);
     norva::NorvaCore::SetFontFile(gamescenes::ContentPath("fonts/DejaVuSans.ttf"));
-    if (!norva::NorvaCore::SetAdMode(options.adsMode)) return "unknown ads mode \"" + options.adsMode + "\"";
+    if (!norva::NorvaTestHooks::SetAdMode(options.adsMode)) return "unknown ads mode \"" + options.adsMode + "\"";
     // Interface pieces every scene relies on: the default font, and finger events for scenes
     // with colliders but no canvas.
     engine::CanvasSystem::Get().defaultFont = gamescenes::ContentPath("fonts/DejaVuSans.ttf");
@@ -66,12 +69,14 @@ std::string GameApp::Start(Display display) {
     report.popups = [] { return nlohmann::ordered_json(PresentationRecord::Popups()); };
     report.ads = [] {
         nlohmann::ordered_json ads = nlohmann::ordered_json::array();
-        for (const auto& request : norva::NorvaCore::AdRequests())
-            ads.push_back({{"kind", request.kind}, {"location", request.location}});
+        for (const auto& request : norva::NorvaTestHooks::AdRequests())
+            ads.push_back({{"kind", request.kind}, {"location", request.location}, {"shown", request.shown}});
         return ads;
     };
     if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;
     engine.LoadSceneNow(0);
+    // The first scene's store object found the record out of reach: nothing may play on it.
+    if (!engine.stopReason().empty()) return engine.stopReason();
     return "";
 }
 
@@ -123,6 +128,10 @@ std::optional<glm::vec2> GameApp::Locate(const std::string& path) {
 std::string GameApp::Shot(const std::string& pngPath) {
     if (!backend) return "shot needs a display backend; this run draws nothing";
     backend->Present(engine::RenderSystem::Get().BuildFrame());
+    // Scripts name their pictures under folders of their own ("out/..."): make the folder.
+    std::error_code ec;
+    if (auto folder = std::filesystem::path(pngPath).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, ec);
     std::string error;
     if (!backend->SaveScreenshot(pngPath, error)) return error;
     return "";
@@ -161,16 +170,24 @@ std::string GameApp::RunScript(const Script& script) {
     return "";
 }
 
+namespace {
+// Frames for a stretch of play: the first frame at or past it, as a timed routine would see it.
+// The parser bounds every number; this keeps the conversion defined for any script built in code.
+int FramesFor(double seconds) {
+    const double frames = std::ceil(std::clamp(seconds, 0.0, kMaxScriptSeconds) / GameApp::kFrame - 1e-6);
+    return static_cast<int>(std::max(frames, 0.0));
+}
+}  // namespace
+
 std::string GameApp::RunCommand(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     auto& input = engine.input;
     switch (c.kind) {
         case Kind::Wait:
-            // The first frame at or past the wait, as a timed routine would see it.
-            Frames(static_cast<int>(std::ceil(c.numbers[0] / kFrame - 1e-6)));
+            Frames(FramesFor(c.numbers[0]));
             return "";
         case Kind::Frames:
-            Frames(static_cast<int>(c.numbers[0]));
+            Frames(static_cast<int>(std::clamp(c.numbers[0], 0.0, kMaxScriptFrames)));
             return "";
         case Kind::Key:
             input.PushKey(c.text);
@@ -195,7 +212,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         case Kind::Drag: {
             const glm::vec2 from = ToPixels(c.numbers[0], c.numbers[1]);
             const glm::vec2 to = ToPixels(c.numbers[2], c.numbers[3]);
-            const int steps = std::max(1, static_cast<int>(std::ceil(c.numbers[4] / kFrame - 1e-6)));
+            const int steps = std::max(1, FramesFor(c.numbers[4]));
             if (fingerDown) input.PushUp(0, input.position);
             input.PushDown(0, from);
             Frames(1);
@@ -210,7 +227,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         }
         case Kind::Tap: {
             engine::GameObject* target = engine.FindByPath(c.text);
-            if (!target) return "tap: no active object's path ends with \"" + c.text + "\"";
+            if (!target) return "tap: no active object's path ends with " + QuoteWord(c.text);
             std::optional<glm::vec2> at = ScreenCentre(*target);
             if (!at) return "tap: \"" + target->Path() + "\" is neither on a canvas nor in the camera's view";
             if (fingerDown) input.PushUp(0, input.position);
@@ -224,7 +241,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         case Kind::Shot:
             return Shot(c.text);
         case Kind::Ads:
-            norva::NorvaCore::SetAdMode(c.text);  // the script's parser already checked the mode
+            norva::NorvaTestHooks::SetAdMode(c.text);  // the script's parser already checked the mode
             return "";
     }
     return "unknown command";

@@ -1,5 +1,6 @@
 #include "app/Report.h"
 #include <fstream>
+#include "engine/audio/AudioMixer.h"
 #include "game/state/SaveManager.h"
 #include "game/state/SaveStateJson.h"
 #include "publisher/NorvaAnalyticsService.h"
@@ -68,6 +69,15 @@ nlohmann::ordered_json BuildReport(engine::Engine& engine) {
     report["popups"] = Listed(sources.popups);
     report["ads"] = Listed(sources.ads);
     report["scenesLoaded"] = engine.scenes.loadedHistory;
+    // The settings screen and the finish screen set these; a script checks them here.
+    nlohmann::ordered_json mixer = nlohmann::ordered_json::object();
+    if (auto* audio = engine.Service<engine::AudioMixer>()) {
+        for (const char* name : {"musicVol", "sfxVol", "masterVol"}) {
+            float decibels = 0.0f;
+            if (audio->GetFloat(name, decibels)) mixer[name] = decibels;
+        }
+    }
+    report["mixer"] = std::move(mixer);
     return report;
 }
 

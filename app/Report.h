@@ -1,5 +1,6 @@
 // The headless run's report: the live player record, the active scene, the analytics calls in
-// order, the log, the sounds, popups and ad requests, and the scenes loaded. App layer.
+// order, the log, the sounds, popups and ad requests (each with whether it came on screen), the
+// scenes loaded, and the mixer's volumes in decibels. App layer.
 // Systems that land later add their lists through ReportSources without the report knowing them.
 #pragma once
 #include <functional>

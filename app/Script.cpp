@@ -1,6 +1,7 @@
 #include "app/Script.h"
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +46,26 @@ constexpr Shape kShapes[] = {
 
 }  // namespace
 
+std::string QuoteWord(const std::string& word) {
+    constexpr size_t kShown = 80;
+    static const char* const kHex = "0123456789abcdef";
+    std::string quoted = "\"";
+    size_t shown = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (shown == kShown) return quoted + "...\"";
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            quoted += static_cast<char>(c);
+        } else {
+            quoted += "\\x";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 15];
+        }
+        ++shown;
+    }
+    return quoted + "\"";
+}
+
 std::optional<Script> ParseScript(const std::string& source, const std::string& fileName, std::string& error) {
     Script script;
     std::istringstream in(source);
@@ -60,23 +81,25 @@ std::optional<Script> ParseScript(const std::string& source, const std::string& 
         const Shape* shape = nullptr;
         for (const Shape& s : kShapes)
             if (words[0] == s.name) shape = &s;
-        if (!shape) return fail("unknown command \"" + words[0] + "\"");
+        if (!shape) return fail("unknown command " + QuoteWord(words[0]));
         const size_t expected = 1 + static_cast<size_t>(shape->numbers) + (shape->text ? 1 : 0);
         if (words.size() != expected) return fail("expected \"" + std::string(shape->usage) + "\"");
         ScriptCommand command{shape->kind, number, {}, {}};
         for (int i = 0; i < shape->numbers; ++i) {
             double value = 0;
-            if (!ParseNumber(words[1 + i], value)) return fail("\"" + words[1 + i] + "\" is not a number");
+            if (!ParseNumber(words[1 + i], value)) return fail(QuoteWord(words[1 + i]) + " is not a number");
             command.numbers.push_back(value);
         }
         if (shape->text) command.text = words[1];
         switch (shape->kind) {
             case ScriptCommand::Kind::Wait:
                 if (command.numbers[0] < 0) return fail("a wait cannot be negative");
+                if (command.numbers[0] > kMaxScriptSeconds) return fail("a wait is at most a day (86400 seconds)");
                 break;
             case ScriptCommand::Kind::Frames:
                 if (command.numbers[0] < 0 || command.numbers[0] != std::floor(command.numbers[0]))
                     return fail("frames takes a whole number of frames");
+                if (command.numbers[0] > kMaxScriptFrames) return fail("frames is at most a day of play (5184000)");
                 break;
             case ScriptCommand::Kind::Press:
             case ScriptCommand::Kind::Move:
@@ -84,8 +107,9 @@ std::optional<Script> ParseScript(const std::string& source, const std::string& 
                 for (size_t i = 0; i < 4 && i < command.numbers.size(); ++i)
                     if (command.numbers[i] < 0 || command.numbers[i] > 1)
                         return fail("screen positions are fractions from 0 to 1");
-                if (shape->kind == ScriptCommand::Kind::Drag && command.numbers[4] < 0)
-                    return fail("a drag cannot take negative time");
+                if (shape->kind == ScriptCommand::Kind::Drag &&
+                    (command.numbers[4] < 0 || command.numbers[4] > kMaxScriptSeconds))
+                    return fail("a drag takes from 0 seconds to a day (86400 seconds)");
                 break;
             case ScriptCommand::Kind::Ads:
                 if (command.text != "ready" && command.text != "none" && command.text != "fail" && command.text != "real")
@@ -100,13 +124,22 @@ std::optional<Script> ParseScript(const std::string& source, const std::string& 
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": the script is not a readable file" + (ec ? " (" + ec.message() + ")" : "");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": the script cannot be opened";
         return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": the script could not be read to its end";
+        return std::nullopt;
+    }
     return ParseScript(text.str(), path, error);
 }
 

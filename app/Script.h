@@ -19,6 +19,14 @@ struct Script {
     std::vector<ScriptCommand> commands;
 };
 
+// The longest stretch of play one wait, frames or drag command may ask for: a day.
+constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
+constexpr double kMaxScriptFrames = kMaxScriptSeconds * 60.0;
+
+// A word of a script as an error message shows it: in quotes, at most 80 characters, bytes that
+// are not printable written as \xNN, "..." when cut short.
+std::string QuoteWord(const std::string& word);
+
 // The script, or nothing with `error` set to "FILE:LINE: what is wrong".
 std::optional<Script> ParseScript(const std::string& source, const std::string& fileName, std::string& error);
 std::optional<Script> LoadScript(const std::string& path, std::string& error);

@@ -1,7 +1,7 @@
 // gravecare: plays the game, runs a headless script, or repairs a player's store.
 //   gravecare                                     play (with no display: the built-in demo, headless)
 //   gravecare --headless --script F --report R.json [--save-dir D] [--seed N] [--ads MODE]
-//   gravecare store keys|get KEY|set KEY FILE|delete KEY|seed SCRIPT [--save-dir D]
+//   gravecare store keys|get KEY|set KEY FILE [--force]|delete KEY|seed SCRIPT [--save-dir D]
 //   gravecare check-content                       list every problem of the content folder
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -20,9 +20,10 @@
 namespace {
 
 // What the play command shows when no window can be opened: the first level cleaned by the
-// finger from the tool choice to the finish screen, with screenshots along the way.
+// finger from the step's start (the hose is in the hand) to the finish screen, with screenshots
+// along the way.
 std::string DemoScript(const std::string& shots) {
-    std::string script = "wait 2.5\nshot " + shots + "/demo-1-choose-tool.png\ntap waterSelect/tool0\nwait 0.5\n";
+    std::string script = "wait 2.5\nshot " + shots + "/demo-1-choose-tool.png\nwait 0.5\n";
     int row = 0;
     for (int y = 330; y <= 690; y += 30, ++row) {
         const char* from = row % 2 ? "0.78" : "0.22";
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
     storeCmd->add_option("key", key, "the key (for seed: the script)");
     storeCmd->add_option("file", file, "for set: the file whose text is stored");
     storeCmd->add_option("--save-dir", saveDir, "the player's store directory");
+    bool force = false;
+    storeCmd->add_flag("--force", force, "for set system: store the text even when it does not read as a player record");
 
     CLI::App* checkCmd = cli.add_subcommand("check-content", "list every problem of the content folder");
 
@@ -170,10 +173,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "store: %s\n", error.c_str());
             return key.empty() ? 2 : 1;
         }
-        return app::RunStoreTool(dir, action, key, file, std::cout, std::cerr);
+        return app::RunStoreTool(dir, action, key, file, std::cout, std::cerr, force);
     }
 
     if (checkCmd->parsed()) {
+        // An engine with the headless backend's picture and font readers, so that every file is
+        // read in full rather than only looked for.
+        engine::Engine engine;
+        auto backend = engine::MakeHeadlessBackend();
+        std::string backendError;
+        if (!backend->Init(engine, backendError))
+            std::fprintf(stderr, "gravecare: pictures and fonts are only looked for, not read: %s\n", backendError.c_str());
         auto errors = gamescenes::CheckContent();
         for (const std::string& e : errors) std::printf("%s\n", e.c_str());
         if (errors.empty()) std::printf("content: no problems found in %s\n", gamescenes::ContentDir().c_str());

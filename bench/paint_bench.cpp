@@ -1,6 +1,8 @@
-// Costs of painting a 1024 x 1024 grave texture: one drag frame (ray cast, a sphere stroke over
-// about 2 % of the surface, the counter and the progress bar) with the counter kept current, the
-// same frame with a full recount instead, and the brushing step's instant completion.
+// Costs of painting a 1024 x 1024 grave texture: one drag frame (ray cast, a sphere stroke whose
+// brush covers about 2 % of the surface, the counter and the progress bar) with the counter kept
+// current, the same frame with a plain pass over the layer instead (the cheapest full count there
+// is), and the brushing step's instant completion. Each drag run prints the brush footprint and the
+// share of the surface a frame really changes, which is what the counter's cost follows.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/paint/AtlasBox.h"
 #include "engine/paint/ChangeCounter.h"
+#include "engine/paint/PaintMask.h"
 #include "engine/paint/ScreenPainter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -60,6 +63,13 @@ struct DragRig {
         brush->radius = std::sqrt(0.02f * static_cast<float>(entries.size()) / (density * 3.14159265f));
     }
 
+    // The full count at its cheapest: one pass over the layer's amounts, in memory order.
+    int PlainCount() const {
+        int n = 0;
+        for (uint8_t amount : painter->surface->layer(0)->allAmounts()) n += counter->Differs(amount);
+        return n;
+    }
+
     // One frame of a drag: the finger moves along a loop over the front face, about a seventh of
     // the brush's width per frame, cleaning what is new under it. worstCase lays the dirt back
     // every other frame instead, so each stroke changes all of its 2 % of the surface.
@@ -71,7 +81,7 @@ struct DragRig {
         strokeTexels = std::max(strokeTexels, painter->lastStroke.texelsChanged);
         changedTotal += painter->lastStroke.texelsChanged;
         ++frames;
-        const int count = recount ? counter->Recount() : counter->count;
+        const int count = recount ? PlainCount() : counter->count;
         return std::clamp((static_cast<float>(count) - start) / (end - start), 0.0f, 1.0f);
     }
 };
@@ -95,6 +105,7 @@ void DragFrame(benchmark::State& state, bool recount, bool worstCase) {
     state.counters["strokeTexels"] = rig->strokeTexels;
     state.counters["strokeShare%"] = 100.0 * rig->strokeTexels / static_cast<double>(covered);
     state.counters["changedPerFrame"] = rig->changedTotal / std::max(1.0, rig->frames);
+    state.counters["changedShare%"] = 100.0 * state.counters["changedPerFrame"] / static_cast<double>(covered);
 }
 
 void BM_DragFrameCounted(benchmark::State& state) { DragFrame(state, false, false); }
@@ -118,9 +129,10 @@ namespace {
 struct LevelRig {
     Engine engine;
     CleaningRig rig;
+    SaveManager* manager = nullptr;
     LevelRig() {
         engine.MakeCurrent();
-        GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+        manager = GameObject::Create("SaveManager")->AddComponent<SaveManager>();
         engine.Step(1.0 / 60.0);
         SaveManager::Instance->state.playerLevel = 3;
         CleaningLevel level;
@@ -135,10 +147,23 @@ struct LevelRig {
     }
 };
 
+// The rig's store object is the live one only while its benchmark runs, so a later benchmark's
+// engine starts with no store object left over from this one (its own would remove itself).
+struct LiveStoreObject {
+    SaveManager* outer = SaveManager::Instance;  // taken before the rig's store object registers itself
+    void Use(SaveManager* manager) { SaveManager::Instance = manager; }
+    LiveStoreObject() = default;
+    ~LiveStoreObject() { SaveManager::Instance = outer; }
+    LiveStoreObject(const LiveStoreObject&) = delete;
+    LiveStoreObject& operator=(const LiveStoreObject&) = delete;
+};
+
 void BM_BrushAutoComplete(benchmark::State& state) {
+    LiveStoreObject live;
     static std::unique_ptr<LevelRig> level;
     if (!level) level = std::make_unique<LevelRig>();
     level->engine.MakeCurrent();
+    live.Use(level->manager);
     SimController* sim = level->rig.sim;
     int brushed = 0;
     for (auto _ : state) {

@@ -2,7 +2,10 @@
 // the software backend rasterising a grave and an interface of ~200 quads, the RenderSystem
 // turning a ~5k-triangle grave into a draw list, and one tool ray cast onto that grave.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -107,14 +110,24 @@ BENCHMARK(BM_RenderSystemBuildGrave)->Unit(benchmark::kMicrosecond);
 void BM_ToolRayOntoGrave(benchmark::State& state) {
     Scene scene;
     RaycastHit hit;
-    Physics::Raycast(scene.camera->ScreenPointToRay({300, 500}), hit);  // builds the tree once
-    int i = 0;
-    for (auto _ : state) {
-        // A drag across the grave, one ray per frame.
-        glm::vec2 p(200.0f + (i % 200), 400.0f + (i % 300));
-        ++i;
-        benchmark::DoNotOptimize(Physics::Raycast(scene.camera->ScreenPointToRay(p), hit));
+    // A drag over the grave's front face, one ray per frame: screen points of a loop on the face
+    // (it faces the camera, turned 20 degrees), so the rays go where the finger does.
+    std::vector<glm::vec2> path;
+    for (int k = 0; k < 256; ++k) {
+        const float a = static_cast<float>(k) / 256.0f * 6.2831853f;
+        const glm::vec3 local(0.8f * std::cos(a), 1.2f * std::sin(a), -0.25f);
+        const glm::vec3 world = scene.grave->transform()->TransformPoint(local);
+        path.push_back(glm::vec2(scene.camera->WorldToScreenPoint(world)));
     }
+    Physics::Raycast(scene.camera->ScreenPointToRay(path[0]), hit);  // builds the tree once
+    size_t i = 0;
+    int64_t hits = 0;
+    for (auto _ : state) {
+        const bool onGrave = Physics::Raycast(scene.camera->ScreenPointToRay(path[i++ % path.size()]), hit);
+        hits += onGrave;
+        benchmark::DoNotOptimize(onGrave);
+    }
+    state.counters["hitShare%"] = 100.0 * static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_ToolRayOntoGrave)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,11 @@ void RunUpdateState(benchmark::State& bench, engine::KeyValueStore& store) {
     engine::Engine engine;
     engine.SetStore(&store);
     auto* manager = engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    if (SaveManager::Instance != manager) {
+        // Another engine's store object is still registered: this one removed itself at creation.
+        bench.SkipWithError("a store object of another benchmark is still live");
+        return;
+    }
     engine.Step(1.0 / 60.0);
     for (auto _ : bench) {
         manager->state.karmaPts += 1;

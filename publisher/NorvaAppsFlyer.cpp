@@ -6,11 +6,15 @@
 namespace norva {
 
 void NorvaAppsFlyer::LogEvent(const std::string& eventName, const AnalyticsParams& eventParams) {
-    NorvaStandIn::Get().attributionEvents.push_back({eventName, eventParams});
+    NorvaService::Current().LogAttributionEvent(eventName, eventParams);
+}
+
+void NorvaStandIn::LogAttributionEvent(const std::string& eventName, const AnalyticsParams& eventParams) {
+    attributionEvents.push_back({eventName, eventParams});
     engine::Debug::Log("Norva_AppsFlyer:: LogEvent -> eventName = " + eventName +
                        ", eventParams = " + JsonUtils::ToJsonString(eventParams));
 }
 
-const std::vector<AttributionEvent>& NorvaAppsFlyer::Events() { return NorvaStandIn::Get().attributionEvents; }
+const std::vector<AttributionEvent>& NorvaTestHooks::AttributionEvents() { return NorvaStandIn::Get().attributionEvents; }
 
 }  // namespace norva

@@ -15,7 +15,6 @@ struct AttributionEvent {
 class NorvaAppsFlyer {
 public:
     static void LogEvent(const std::string& eventName, const AnalyticsParams& eventParams);
-    static const std::vector<AttributionEvent>& Events();
 };
 
 }  // namespace norva

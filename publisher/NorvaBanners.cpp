@@ -5,50 +5,52 @@
 
 namespace norva {
 
-bool NorvaBanners::Show() {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    if (s.adMode == AdMode::None || s.adMode == AdMode::Fail) return false;
-    if (s.bannerShown) return true;
-    s.bannerShown = true;
-    s.bannerView = engine::Ref<engine::GameObject>(NorvaOverlay::BuildBanner(kHeight, [] { OpenModalView(); }));
-    s.Post([&s] { s.bannerStatus.Invoke(s.bannerShown ? kHeight : 0); });
+bool NorvaBanners::Show() { return NorvaService::Current().ShowBanner(); }
+bool NorvaBanners::Hide() { return NorvaService::Current().HideBanner(); }
+
+Event<>& NorvaBanners::OnBannersReadyEvent() { return NorvaService::Current().bannersReady; }
+Event<int>& NorvaBanners::OnStatusChangeEvent() { return NorvaService::Current().bannerStatus; }
+Event<>& NorvaBanners::OnBannersModalViewShownEvent() { return NorvaService::Current().bannerModalShown; }
+Event<>& NorvaBanners::OnBannersModalViewClosedEvent() { return NorvaService::Current().bannerModalClosed; }
+
+bool NorvaStandIn::ShowBanner() {
+    if (adMode == AdMode::None || adMode == AdMode::Fail) return false;
+    if (bannerShown) return true;
+    bannerShown = true;
+    bannerView = engine::Ref<engine::GameObject>(
+        NorvaOverlay::BuildBanner(NorvaBanners::kHeight, [] { NorvaStandIn::Get().OpenBannerModal(); }));
+    Post([this] { bannerStatus.Invoke(bannerShown ? NorvaBanners::kHeight : 0); });
     return true;
 }
 
-bool NorvaBanners::Hide() {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    if (!s.bannerShown) return false;
-    s.bannerShown = false;
-    if (engine::GameObject* view = s.bannerView.Get()) engine::GameObject::Destroy(view);
-    s.bannerView.Reset();
-    CloseModalView();
-    s.Post([&s] { s.bannerStatus.Invoke(s.bannerShown ? kHeight : 0); });
+bool NorvaStandIn::HideBanner() {
+    if (!bannerShown) return false;
+    bannerShown = false;
+    if (engine::GameObject* view = bannerView.Get()) engine::GameObject::Destroy(view);
+    bannerView.Reset();
+    CloseBannerModal();
+    Post([this] { bannerStatus.Invoke(bannerShown ? NorvaBanners::kHeight : 0); });
     return true;
 }
 
-bool NorvaBanners::IsShown() { return NorvaStandIn::Get().bannerShown; }
-
-Event<>& NorvaBanners::OnBannersReadyEvent() { return NorvaStandIn::Get().bannersReady; }
-Event<int>& NorvaBanners::OnStatusChangeEvent() { return NorvaStandIn::Get().bannerStatus; }
-Event<>& NorvaBanners::OnBannersModalViewShownEvent() { return NorvaStandIn::Get().bannerModalShown; }
-Event<>& NorvaBanners::OnBannersModalViewClosedEvent() { return NorvaStandIn::Get().bannerModalClosed; }
-
-void NorvaBanners::OpenModalView() {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    if (!s.bannerShown || s.bannerModalView) return;
-    s.bannerModalView = engine::Ref<engine::GameObject>(NorvaOverlay::BuildDialog(
+void NorvaStandIn::OpenBannerModal() {
+    if (!bannerShown || bannerModalView) return;
+    bannerModalView = engine::Ref<engine::GameObject>(NorvaOverlay::BuildDialog(
         "NorvaBannerModal", "About this ad", "Banners keep the game free to play.",
-        {{"closeBtn", "Close", [] { CloseModalView(); }}}));
-    s.bannerModalShown.Invoke();
+        {{"closeBtn", "Close", [] { NorvaStandIn::Get().CloseBannerModal(); }}}));
+    bannerModalShown.Invoke();
 }
 
-void NorvaBanners::CloseModalView() {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    engine::GameObject* view = s.bannerModalView.Get();
+void NorvaStandIn::CloseBannerModal() {
+    engine::GameObject* view = bannerModalView.Get();
     if (!view) return;
     engine::GameObject::Destroy(view);
-    s.bannerModalView.Reset();
-    s.bannerModalClosed.Invoke();
+    bannerModalView.Reset();
+    bannerModalClosed.Invoke();
 }
+
+bool NorvaTestHooks::IsBannerShown() { return NorvaStandIn::Get().bannerShown; }
+void NorvaTestHooks::OpenBannerModal() { NorvaStandIn::Get().OpenBannerModal(); }
+void NorvaTestHooks::CloseBannerModal() { NorvaStandIn::Get().CloseBannerModal(); }
 
 }  // namespace norva

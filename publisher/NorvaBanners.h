@@ -14,15 +14,12 @@ public:
     static bool Show();
     // Answers whether a banner was hidden.
     static bool Hide();
-    static bool IsShown();
 
     static Event<>& OnBannersReadyEvent();
     static Event<int>& OnStatusChangeEvent();
     // The banner's "about this ad" view opened by tapping the banner, and its closing.
     static Event<>& OnBannersModalViewShownEvent();
     static Event<>& OnBannersModalViewClosedEvent();
-    static void OpenModalView();
-    static void CloseModalView();
 };
 
 }  // namespace norva

@@ -1,9 +1,5 @@
 #include "publisher/NorvaCore.h"
 #include "engine/app/Log.h"
-#include "publisher/NorvaBanners.h"
-#include "publisher/NorvaCrashTool.h"
-#include "publisher/NorvaPrivacySettings.h"
-#include "publisher/NorvaRateUs.h"
 #include "publisher/NorvaStandIn.h"
 
 namespace norva {
@@ -12,49 +8,11 @@ namespace CrashToolFiles {
 void ReadTrail();  // NorvaCrashTool.cpp
 }
 
-void NorvaCore::Setup() {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    if (s.setUp) return;
-    s.setUp = true;
-    if (s.adMode == AdMode::Real) s.ModeChanged();
-    using Kind = NorvaStandIn::AdKind;
-    s.Post([&s] { s.newSession.Invoke(); });
-    s.Post([&s] { s.consentModeReady.Invoke(s.remoteConsentMode); });
-    s.Post([&s] {
-        if (s.adMode != AdMode::None && s.adMode != AdMode::Fail) s.bannersReady.Invoke();
-    });
-    s.Post([&s] { s.promotionReady.Invoke(s.IsReady(Kind::Stand)); });
-    s.Post([&s] { s.rewardedReady.Invoke(s.IsReady(Kind::Rewarded)); });
-    s.Post([&s] { s.interstitialReady.Invoke(s.IsReady(Kind::Interstitial)); });
-}
-
-bool NorvaCore::IsSetUp() { return NorvaStandIn::Get().setUp; }
-bool NorvaCore::IsConnectedToTheInternet() { return NorvaStandIn::Get().online; }
-void NorvaCore::SetOnline(bool online) { NorvaStandIn::Get().online = online; }
-
-bool NorvaCore::OnBackPressed() {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    if (s.AdOnScreen()) {
-        s.CloseAd(true);  // an ad that may not close yet still takes the key
-        return true;
-    }
-    if (s.privacyDialog.open) {
-        NorvaPrivacySettings::CloseDialog();
-        return true;
-    }
-    if (s.rateUsDialog.open) {
-        NorvaRateUs::Later();
-        return true;
-    }
-    if (s.bannerModalView) {
-        NorvaBanners::CloseModalView();
-        return true;
-    }
-    return false;
-}
-
-Event<bool>& NorvaCore::PauseGameMusicEvent() { return NorvaStandIn::Get().pauseGameMusic; }
-Event<>& NorvaCore::OnNewNorvaSessionEvent() { return NorvaStandIn::Get().newSession; }
+void NorvaCore::Setup() { NorvaService::Current().Setup(); }
+bool NorvaCore::IsConnectedToTheInternet() { return NorvaService::Current().IsConnectedToTheInternet(); }
+bool NorvaCore::OnBackPressed() { return NorvaService::Current().OnBackPressed(); }
+Event<bool>& NorvaCore::PauseGameMusicEvent() { return NorvaService::Current().pauseGameMusic; }
+Event<>& NorvaCore::OnNewNorvaSessionEvent() { return NorvaService::Current().newSession; }
 
 void NorvaCore::SetDataDirectory(const std::string& path) {
     NorvaStandIn& s = NorvaStandIn::Get();
@@ -65,16 +23,56 @@ void NorvaCore::SetDataDirectory(const std::string& path) {
 }
 
 void NorvaCore::SetFontFile(const std::string& path) { NorvaStandIn::Get().fontFile = path; }
-
 const std::string& NorvaCore::DataDirectory() { return NorvaStandIn::Get().dataDirectory; }
 
-void NorvaCore::SetAdMode(AdMode mode) {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    s.adMode = mode;
-    s.ModeChanged();
+// ---------------------------------------------------------------------------------------------
+// The stand-in's side
+
+void NorvaStandIn::Setup() {
+    if (setUp) return;
+    setUp = true;
+    if (adMode == AdMode::Real) ModeChanged();
+    Post([this] { newSession.Invoke(); });
+    Post([this] { consentModeReady.Invoke(remoteConsentMode); });
+    Post([this] {
+        if (adMode != AdMode::None && adMode != AdMode::Fail) bannersReady.Invoke();
+    });
+    Post([this] { promotionReady.Invoke(IsReady(AdKind::Stand)); });
+    Post([this] { rewardedReady.Invoke(IsReady(AdKind::Rewarded)); });
+    Post([this] { interstitialReady.Invoke(IsReady(AdKind::Interstitial)); });
 }
 
-bool NorvaCore::SetAdMode(const std::string& mode) {
+bool NorvaStandIn::OnBackPressed() {
+    if (AdOnScreen()) {
+        CloseAd(true);  // an ad that may not close yet still takes the key
+        return true;
+    }
+    if (privacyDialog.open) {
+        ClosePrivacyDialog();
+        return true;
+    }
+    if (rateUsDialog.open) {
+        RateUsLater();
+        return true;
+    }
+    if (bannerModalView) {
+        CloseBannerModal();
+        return true;
+    }
+    return false;
+}
+
+void NorvaStandIn::SetAdMode(AdMode mode) {
+    adMode = mode;
+    ModeChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The controls of the runner and the tests
+
+void NorvaTestHooks::SetAdMode(AdMode mode) { NorvaStandIn::Get().SetAdMode(mode); }
+
+bool NorvaTestHooks::SetAdMode(const std::string& mode) {
     auto parsed = ParseAdMode(mode);
     if (!parsed) {
         engine::Debug::LogError("Norva:: unknown ad mode \"" + mode + "\": use ready, none, fail or real");
@@ -84,9 +82,9 @@ bool NorvaCore::SetAdMode(const std::string& mode) {
     return true;
 }
 
-AdMode NorvaCore::GetAdMode() { return NorvaStandIn::Get().adMode; }
+AdMode NorvaTestHooks::GetAdMode() { return NorvaStandIn::Get().adMode; }
 
-std::optional<AdMode> NorvaCore::ParseAdMode(const std::string& mode) {
+std::optional<AdMode> NorvaTestHooks::ParseAdMode(const std::string& mode) {
     if (mode == "ready") return AdMode::Ready;
     if (mode == "none") return AdMode::None;
     if (mode == "fail") return AdMode::Fail;
@@ -94,7 +92,7 @@ std::optional<AdMode> NorvaCore::ParseAdMode(const std::string& mode) {
     return std::nullopt;
 }
 
-const char* NorvaCore::AdModeName(AdMode mode) {
+const char* NorvaTestHooks::AdModeName(AdMode mode) {
     switch (mode) {
         case AdMode::Ready: return "ready";
         case AdMode::None: return "none";
@@ -104,11 +102,13 @@ const char* NorvaCore::AdModeName(AdMode mode) {
     return "ready";
 }
 
-const std::vector<AdRequest>& NorvaCore::AdRequests() { return NorvaStandIn::Get().requests; }
-bool NorvaCore::IsAdShown() {
+void NorvaTestHooks::SetOnline(bool online) { NorvaStandIn::Get().online = online; }
+bool NorvaTestHooks::IsSetUp() { return NorvaStandIn::Get().setUp; }
+const std::vector<AdRequest>& NorvaTestHooks::AdRequests() { return NorvaStandIn::Get().requests; }
+bool NorvaTestHooks::IsAdShown() {
     NorvaStandIn& s = NorvaStandIn::Get();
     return s.AdOnScreen() && !s.StandOnScreen();
 }
-bool NorvaCore::CloseAd() { return NorvaStandIn::Get().CloseAd(true); }
+bool NorvaTestHooks::CloseAd() { return NorvaStandIn::Get().CloseAd(true); }
 
 }  // namespace norva

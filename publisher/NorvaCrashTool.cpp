@@ -67,13 +67,14 @@ void ReadTrail() {
 }
 }  // namespace CrashToolFiles
 
-void NorvaCrashTool::AddBreadCrumb(const std::string& breadCrumb) {
-    NorvaStandIn& s = NorvaStandIn::Get();
-    s.breadCrumbs.push_back(breadCrumb);
-    Trim(s.breadCrumbs);
-    WriteTrail(s);
+void NorvaCrashTool::AddBreadCrumb(const std::string& breadCrumb) { NorvaService::Current().AddBreadCrumb(breadCrumb); }
+
+void NorvaStandIn::AddBreadCrumb(const std::string& breadCrumb) {
+    breadCrumbs.push_back(breadCrumb);
+    Trim(breadCrumbs);
+    WriteTrail(*this);
 }
 
-const std::deque<std::string>& NorvaCrashTool::BreadCrumbs() { return NorvaStandIn::Get().breadCrumbs; }
+const std::deque<std::string>& NorvaTestHooks::BreadCrumbs() { return NorvaStandIn::Get().breadCrumbs; }
 
 }  // namespace norva

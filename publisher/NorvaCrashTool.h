@@ -13,8 +13,6 @@ public:
     static constexpr const char* kFileName = "breadcrumbs.log";
 
     static void AddBreadCrumb(const std::string& breadCrumb);
-    // Newest last; includes those of an earlier run found in the data directory.
-    static const std::deque<std::string>& BreadCrumbs();
 };
 
 }  // namespace norva

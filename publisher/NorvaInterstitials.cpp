@@ -3,15 +3,18 @@
 
 namespace norva {
 
-bool NorvaInterstitials::IsReady() { return NorvaStandIn::Get().IsReady(NorvaStandIn::AdKind::Interstitial); }
+bool NorvaInterstitials::IsReady() { return NorvaService::Current().IsInterstitialReady(); }
 
 bool NorvaInterstitials::Show(const std::string& location, std::function<void()> onContinue) {
-    return NorvaStandIn::Get().ShowAd(NorvaStandIn::AdKind::Interstitial, location,
-                                      [onContinue = std::move(onContinue)](bool) {
-                                          if (onContinue) onContinue();
-                                      });
+    return NorvaService::Current().ShowInterstitial(location, std::move(onContinue));
 }
 
-Event<bool>& NorvaInterstitials::ReadyEvent() { return NorvaStandIn::Get().interstitialReady; }
+Event<bool>& NorvaInterstitials::ReadyEvent() { return NorvaService::Current().interstitialReady; }
+
+bool NorvaStandIn::ShowInterstitial(const std::string& location, std::function<void()> done) {
+    return ShowAd(AdKind::Interstitial, location, [done = std::move(done)](bool) {
+        if (done) done();
+    });
+}
 
 }  // namespace norva

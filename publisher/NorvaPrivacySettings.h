@@ -27,25 +27,15 @@ public:
     static bool ShouldShowAgeGate();
     // Ages outside 0..kMaxAge are refused with a warning and change nothing.
     static void SetAge(int age);
-    static std::optional<int> Age();
     static bool IsCcpaJurisdiction();
 
     // The privacy dialog: the player picks personalised or non-personalised ads, or closes it.
     // closedAction (may be empty) runs once when the dialog closes; a request while the dialog is
     // open already runs its closedAction at once.
     static void ShowPrivacySettings(std::function<void()> closedAction);
-    static bool IsPrivacyDialogShown();
-    // The dialog's buttons (also for scripts and tests): choose, then the dialog closes.
-    static void ChooseFromDialog(bool personalised);
-    static void CloseDialog();
 
     // Raised in the frame after NorvaCore::Setup with the consent mode the publisher asks for.
     static Event<ConsentFormType>& OnRemoteConsentModeReadyEvent();
-
-    // Stand-in settings: what the remote configuration answers, and the jurisdiction.
-    static void SetRemoteConsentMode(ConsentFormType formType);
-    static ConsentFormType RemoteConsentMode();
-    static void SetCcpaJurisdiction(bool isCcpa);
 };
 
 const char* ConsentTypeName(NorvaPrivacySettings::ConsentType consent);

@@ -3,22 +3,25 @@
 
 namespace norva {
 
-bool NorvaPromotion::IsReady() { return NorvaStandIn::Get().IsReady(NorvaStandIn::AdKind::Stand); }
+bool NorvaPromotion::IsReady() { return NorvaService::Current().IsMoreAppsReady(); }
 
 bool NorvaPromotion::ShowStand(const std::string& location, std::function<void()> onComplete) {
-    return NorvaStandIn::Get().ShowAd(NorvaStandIn::AdKind::Stand, location,
-                                      [onComplete = std::move(onComplete)](bool) {
-                                          if (onComplete) onComplete();
-                                      });
+    return NorvaService::Current().ShowMoreApps(location, std::move(onComplete));
 }
 
-bool NorvaPromotion::IsStandShown() { return NorvaStandIn::Get().StandOnScreen(); }
+Event<bool>& NorvaPromotion::ReadyEvent() { return NorvaService::Current().promotionReady; }
 
-void NorvaPromotion::CloseStand() {
+bool NorvaStandIn::ShowMoreApps(const std::string& location, std::function<void()> done) {
+    return ShowAd(AdKind::Stand, location, [done = std::move(done)](bool) {
+        if (done) done();
+    });
+}
+
+bool NorvaTestHooks::IsStandShown() { return NorvaStandIn::Get().StandOnScreen(); }
+
+void NorvaTestHooks::CloseStand() {
     NorvaStandIn& s = NorvaStandIn::Get();
     if (s.StandOnScreen()) s.CloseAd(false);
 }
-
-Event<bool>& NorvaPromotion::ReadyEvent() { return NorvaStandIn::Get().promotionReady; }
 
 }  // namespace norva

@@ -11,8 +11,6 @@ public:
     static bool IsReady();
     // Answers whether the stand came on screen; onComplete runs once, after it closed or at once.
     static bool ShowStand(const std::string& location, std::function<void()> onComplete);
-    static bool IsStandShown();
-    static void CloseStand();
     static Event<bool>& ReadyEvent();
 };
 

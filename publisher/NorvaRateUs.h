@@ -13,10 +13,6 @@ public:
     static void Popup();
     // The settings screen's rate button: straight to the store page.
     static void Button();
-    static bool IsPopupShown();
-    // The prompt's buttons (also for scripts and tests).
-    static void Rate();
-    static void Later();
 
     // The store page address (a setting of the game); an empty one opens nothing.
     static void SetStoreAddress(const std::string& url);

@@ -3,12 +3,16 @@
 
 namespace norva {
 
-bool NorvaRewardedAds::IsReady() { return NorvaStandIn::Get().IsReady(NorvaStandIn::AdKind::Rewarded); }
+bool NorvaRewardedAds::IsReady() { return NorvaService::Current().IsRewardedReady(); }
 
 bool NorvaRewardedAds::Show(const std::string& location, std::function<void(bool)> onResult) {
-    return NorvaStandIn::Get().ShowAd(NorvaStandIn::AdKind::Rewarded, location, std::move(onResult));
+    return NorvaService::Current().ShowRewarded(location, std::move(onResult));
 }
 
-Event<bool>& NorvaRewardedAds::ReadyEvent() { return NorvaStandIn::Get().rewardedReady; }
+Event<bool>& NorvaRewardedAds::ReadyEvent() { return NorvaService::Current().rewardedReady; }
+
+bool NorvaStandIn::ShowRewarded(const std::string& location, std::function<void(bool)> done) {
+    return ShowAd(AdKind::Rewarded, location, std::move(done));
+}
 
 }  // namespace norva

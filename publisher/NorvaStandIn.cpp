@@ -27,6 +27,16 @@ const char* KindName(NorvaStandIn::AdKind kind) {
 }
 }  // namespace
 
+NorvaService& NorvaService::Current() {
+    // A dynamic look-up: an attached adapter, or the stand-in once it exists.
+    if (auto* service = engine::Engine::Current().Service<NorvaService>()) return *service;
+    return NorvaStandIn::Get();
+}
+
+void NorvaService::Attach(std::unique_ptr<NorvaService> service) {
+    if (service) engine::Engine::Current().AddService(std::move(service));
+}
+
 NorvaStandIn& NorvaStandIn::Get() {
     auto& engine = engine::Engine::Current();
     if (auto* state = engine.Service<NorvaStandIn>()) return *state;
@@ -37,7 +47,24 @@ NorvaStandIn::NorvaStandIn(engine::Engine& e) : engine(&e) {
     hookId = engine->AddFrameHook(engine::Engine::HookStage::Late, [this] { Tick(); });
 }
 
-NorvaStandIn::~NorvaStandIn() { engine->RemoveFrameHook(hookId); }
+NorvaStandIn::~NorvaStandIn() {
+    engine->RemoveFrameHook(hookId);
+    if (covers > 0) engine->SetSceneFrozen(false);
+}
+
+void NorvaStandIn::Cover() {
+    if (covers++ > 0) return;
+    engine->SendFocus(false);
+    engine->SendPause(true);
+    engine->SetSceneFrozen(true);
+}
+
+void NorvaStandIn::Uncover() {
+    if (covers == 0 || --covers > 0) return;
+    engine->SetSceneFrozen(false);
+    engine->SendPause(false);
+    engine->SendFocus(true);
+}
 
 double NorvaStandIn::Now() const { return engine->time.unscaledTime; }
 
@@ -93,13 +120,14 @@ bool NorvaStandIn::ShowAd(AdKind kind, const std::string& location, std::functio
     }
     if (counted) requests.back().shown = true;
     ad = AdOnScreenState{kind, location, Now(), std::move(done), {}};
+    Cover();
     pauseGameMusic.Invoke(true);
     // The music listeners run game code; the ad may have been closed by a re-entrant call.
     if (!ad) return true;
     const std::string title = kind == AdKind::Rewarded       ? "Rewarded video"
                               : kind == AdKind::Interstitial ? "Advertisement"
                                                              : "More games";
-    engine::GameObject* view = NorvaOverlay::BuildAd(title, [] { NorvaCore::CloseAd(); });
+    engine::GameObject* view = NorvaOverlay::BuildAd(title, [] { NorvaStandIn::Get().CloseAd(true); });
     ad->view = engine::Ref<engine::GameObject>(view);
     RefreshView();
     return true;
@@ -117,6 +145,7 @@ void NorvaStandIn::Finish(bool result) {
     AdOnScreenState closing = std::move(*ad);
     ad.reset();
     if (engine::GameObject* view = closing.view.Get()) engine::GameObject::Destroy(view);
+    Uncover();
     pauseGameMusic.Invoke(false);
     if (closing.done) closing.done(result);
 }

@@ -1,6 +1,7 @@
-// The publisher stand-in's state for one engine: settings, notifications, the ad inventory and
-// the ad on screen, the dialogs, and a frame hook that runs the clock of it all in real time.
-// Publisher layer, internal to publisher/*.cpp; the game uses the Norva* classes instead.
+// The publisher stand-in: the NorvaService of this machine, for one engine. Its settings, the ad
+// inventory and the ad on screen, the dialogs, and a frame hook that runs the clock of it all in
+// real time. Publisher layer, internal to publisher/*.cpp; the game uses the Norva* classes, the
+// runner and the tests its controls in NorvaTestHooks.h.
 // Nothing here outlives its engine: at engine shutdown pending callbacks are dropped, not called.
 #pragma once
 #include <deque>
@@ -12,11 +13,13 @@
 #include "engine/core/Ref.h"
 #include "publisher/NorvaAppsFlyer.h"
 #include "publisher/NorvaCore.h"
+#include "publisher/NorvaTestHooks.h"
 #include "publisher/NorvaPrivacySettings.h"
+#include "publisher/NorvaService.h"
 
 namespace norva {
 
-class NorvaStandIn : public engine::Engine::ServiceBase {
+class NorvaStandIn : public NorvaService {
 public:
     enum class AdKind { Rewarded, Interstitial, Stand };
 
@@ -34,17 +37,39 @@ public:
     NorvaPrivacySettings::ConsentFormType remoteConsentMode = NorvaPrivacySettings::ConsentFormType::ANY;
     bool ccpa = false;
 
-    // Notifications.
-    Event<bool> pauseGameMusic;
-    Event<> newSession;
-    Event<> bannersReady;
-    Event<int> bannerStatus;
-    Event<> bannerModalShown;
-    Event<> bannerModalClosed;
-    Event<bool> promotionReady;
-    Event<bool> rewardedReady;
-    Event<bool> interstitialReady;
-    Event<NorvaPrivacySettings::ConsentFormType> consentModeReady;
+    // The service (NorvaService): each in the file of its publisher class (NorvaCore.cpp, ...).
+    void Setup() override;
+    bool IsConnectedToTheInternet() override { return online; }
+    bool OnBackPressed() override;
+    bool IsRewardedReady() override { return IsReady(AdKind::Rewarded); }
+    bool ShowRewarded(const std::string& location, std::function<void(bool)> done) override;
+    bool IsInterstitialReady() override { return IsReady(AdKind::Interstitial); }
+    bool ShowInterstitial(const std::string& location, std::function<void()> done) override;
+    bool IsMoreAppsReady() override { return IsReady(AdKind::Stand); }
+    bool ShowMoreApps(const std::string& location, std::function<void()> done) override;
+    bool ShowBanner() override;
+    bool HideBanner() override;
+    void RateUsPopup() override;
+    void RateUsButton() override;
+    void SetConsent(NorvaPrivacySettings::ConsentType consent) override;
+    NorvaPrivacySettings::ConsentType Consent() override;
+    void ForgetUser() override;
+    bool ShouldShowAgeGate() override { return !Age().has_value(); }
+    void SetAge(int age) override;
+    bool IsCcpaJurisdiction() override { return ccpa; }
+    void ShowPrivacySettings(std::function<void()> closed) override;
+    void AddBreadCrumb(const std::string& breadCrumb) override;
+    void LogAttributionEvent(const std::string& eventName, const AnalyticsParams& eventParams) override;
+
+    // The stand-in's own screens and answers (its buttons, and NorvaTestHooks).
+    void SetAdMode(AdMode mode);
+    std::optional<int> Age() const;
+    void ChoosePrivacy(bool personalised);
+    void ClosePrivacyDialog();
+    void RateUsRate();
+    void RateUsLater();
+    void OpenBannerModal();
+    void CloseBannerModal();
 
     // Runs in the next frame, as the publisher's notifications arrive after the call that caused them.
     void Post(std::function<void()> notification);
@@ -82,6 +107,13 @@ public:
 
     double Now() const;
 
+    // Full-screen content over the game (an ad, a dialog). The first to open sends what a phone
+    // sends when another screen comes to the front (focus lost, then paused) and freezes the scene;
+    // the last to close sends the resume and the focus and gives the scene back.
+    void Cover();
+    void Uncover();
+    bool covered() const { return covers > 0; }
+
 private:
     struct Inventory {
         bool loaded = false;
@@ -107,6 +139,7 @@ private:
 
     engine::Engine* engine;
     int hookId = 0;
+    int covers = 0;
     std::vector<std::function<void()>> posted;
     Inventory rewarded;
     Inventory interstitial;

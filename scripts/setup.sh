@@ -11,7 +11,8 @@ PACKAGES="g++ cmake ninja-build pkg-config \
 libsqlite3-dev libpugixml-dev nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-fonts-dejavu-core xvfb xauth"
+fonts-dejavu-core xvfb xauth \
+clang libclang-rt-14-dev"
 if [ "${1:-}" = "web" ]; then
   PACKAGES="$PACKAGES emscripten chromium dpkg-dev tcl"
   # A node that came with its own npm (another repository's build) is kept as it is.

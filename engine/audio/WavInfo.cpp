@@ -70,6 +70,7 @@ bool WavInfo::Parse(const std::string& b, WavInfo& info, std::string& error) {
             }
             // A truncated file plays what it holds.
             w.dataBytes = static_cast<uint32_t>(std::min<size_t>(size, b.size() - body));
+            w.declaredDataBytes = size;
             if (w.channels <= 0 || w.sampleRate <= 0 || w.bitsPerSample <= 0 || w.bitsPerSample % 8 != 0) {
                 error = "bad channel count, rate or sample size";
                 return false;

@@ -10,7 +10,8 @@ struct WavInfo {
     int channels = 0;
     int sampleRate = 0;
     int bitsPerSample = 0;
-    uint32_t dataBytes = 0;
+    uint32_t dataBytes = 0;          // the sample bytes the file holds
+    uint32_t declaredDataBytes = 0;  // what its data chunk says; more than dataBytes when cut short
     float seconds() const;
 
     // false with error ("not a WAV file", "no data chunk", ...) naming the file.

@@ -1,6 +1,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
 
 namespace engine {
 
@@ -11,10 +12,10 @@ void Behaviour::SetEnabled(bool value) {
     if (!go || !awoken || !go->activeInHierarchy()) return;
     if (value && !enableSent) {
         enableSent = true;
-        OnEnable();
+        Guarded(this, "OnEnable", [this] { OnEnable(); });
     } else if (!value && enableSent) {
         enableSent = false;
-        OnDisable();
+        Guarded(this, "OnDisable", [this] { OnDisable(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include <algorithm>
 #include "engine/core/Behaviour.h"
+#include "engine/core/Guarded.h"
 #include "engine/store/MemoryStore.h"
 
 namespace engine {
@@ -71,11 +72,11 @@ void Engine::WakeObject(GameObject* object) {
         if (object->destroyed || !object->activeInHierarchy()) return;
         if (!b->awoken) {
             b->awoken = true;
-            b->Awake();
+            Guarded(b, "Awake", [b] { b->Awake(); });
         }
         if (b->isEnabled && !b->enableSent && !b->destroyed && object->activeInHierarchy()) {
             b->enableSent = true;
-            b->OnEnable();
+            Guarded(b, "OnEnable", [b] { b->OnEnable(); });
         }
     }
 }
@@ -119,7 +120,7 @@ void Engine::DestroyNow(GameObject* object) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b) continue;
             routines.StopAll(b);
-            if (b->awoken) b->OnDestroy();
+            if (b->awoken) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
             for (auto& entry : behaviours)
                 if (entry == b) entry = nullptr;
         }
@@ -232,7 +233,7 @@ void Engine::Step(double dtSeconds) {
     time.frameCount++;
     time.unscaledDeltaTime = static_cast<float>(dtSeconds);
     time.unscaledTime += dtSeconds;
-    double scaled = std::min(dtSeconds, kMaxScaledStep) * time.timeScale;
+    double scaled = sceneHeld ? 0.0 : std::min(dtSeconds, kMaxScaledStep) * time.timeScale;
     time.deltaTime = static_cast<float>(scaled);
     time.time += scaled;
 
@@ -244,21 +245,22 @@ void Engine::Step(double dtSeconds) {
     size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->awoken && !b->started && b->isActiveAndEnabled()) {
+        if (b && b->awoken && !b->started && b->isActiveAndEnabled() && Runs(b)) {
             b->started = true;
-            b->Start();
+            Guarded(b, "Start", [b] { b->Start(); });
         }
     }
     count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->isActiveAndEnabled()) b->Update();
+        if (b && b->started && b->isActiveAndEnabled() && Runs(b)) Guarded(b, "Update", [b] { b->Update(); });
     }
-    routines.ResumeDue(time.time, time.unscaledTime, time.frameCount);
+    routines.ResumeDue(time.time, time.unscaledTime, time.frameCount,
+                       [this](const Behaviour* owner) { return !owner || Runs(owner); });
     count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->isActiveAndEnabled()) b->LateUpdate();
+        if (b && b->started && b->isActiveAndEnabled() && Runs(b)) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
     RunHooks(HookStage::Late);
 
@@ -268,6 +270,14 @@ void Engine::Step(double dtSeconds) {
     // the next frame, as the new scene's objects then have had their first frame.
     if (scenes.pendingIndex) LoadSceneNow(*scenes.pendingIndex);
     RunHooks(HookStage::Render);
+}
+
+bool Engine::Runs(const Behaviour* behaviour) const {
+    if (!sceneHeld) return true;
+    const GameObject* go = behaviour->gameObject();
+    if (!go) return true;
+    while (const Transform* parent = go->transform()->parent()) go = parent->gameObject();
+    return go->survivesLoads();
 }
 
 void Engine::RunHooks(HookStage stage) {
@@ -301,15 +311,25 @@ void ForEachAwake(const std::vector<Behaviour*>& list, F&& f) {
 }  // namespace
 
 void Engine::SendFocus(bool hasFocus) {
-    ForEachAwake(behaviours, [&](Behaviour* b) { b->OnApplicationFocus(hasFocus); });
+    ForEachAwake(behaviours, [&](Behaviour* b) {
+        Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); });
+    });
 }
 
 void Engine::SendPause(bool paused) {
-    ForEachAwake(behaviours, [&](Behaviour* b) { b->OnApplicationPause(paused); });
+    ForEachAwake(behaviours, [&](Behaviour* b) {
+        Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    });
 }
 
 void Engine::SendQuit() {
-    ForEachAwake(behaviours, [](Behaviour* b) { b->OnApplicationQuit(); });
+    ForEachAwake(behaviours, [](Behaviour* b) { Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); }); });
+    quitFlag = true;
+}
+
+void Engine::Stop(const std::string& why) {
+    if (stopText.empty()) stopText = why;
+    log.Write(LogType::Error, why);
     quitFlag = true;
 }
 

@@ -13,6 +13,12 @@
 //   7. deferred destroys
 //   8. a scene load requested during the frame
 //   9. frame hooks "render"
+// While the scene is frozen (full-screen content of the publisher covers the game, as an ad or a
+// dialog does on a phone), steps 3 to 6 skip the scene's behaviours and routines and the scene's
+// clock holds still; objects that survive scene loads (the store object, the facade, the
+// publisher's own screens) go on, and real time runs.
+// An exception thrown by a notification or a routine step is caught there and logged as an
+// exception (engine/core/Guarded.h): that routine ends, and the frame goes on with the next one.
 #pragma once
 #include <functional>
 #include <memory>
@@ -74,8 +80,16 @@ public:
     void SendLowMemory();
     int AddLowMemoryListener(std::function<void()> listener);
     void RemoveLowMemoryListener(int id);
+    void SetSceneFrozen(bool frozen) { sceneHeld = frozen; }
+    bool sceneFrozen() const { return sceneHeld; }
+    // Whether the behaviour gets its frame: always, except a scene behaviour while the scene is frozen.
+    bool Runs(const Behaviour* behaviour) const;
     void RequestQuit() { quitFlag = true; }
     bool quitRequested() const { return quitFlag; }
+    // Ends the run because going on would do harm (the player record cannot be read): the reason
+    // is logged as an error and kept for the app to print; the frame loop stops like a quit.
+    void Stop(const std::string& why);
+    const std::string& stopReason() const { return stopText; }
 
     // Frame hooks for the systems above the core (interface events, layout, rendering).
     enum class HookStage { Input, Late, Render };
@@ -142,6 +156,8 @@ private:
     int buildDepth = 0;
     bool frameRunning = false;
     bool quitFlag = false;
+    bool sceneHeld = false;
+    std::string stopText;
     Engine* previous = nullptr;
 };
 

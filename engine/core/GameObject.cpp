@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guarded.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ void GameObject::Deactivate() {
         engine.routines.StopAll(b);
         if (b->enableSent) {
             b->enableSent = false;
-            b->OnDisable();
+            Guarded(b, "OnDisable", [b] { b->OnDisable(); });
         }
     }
     auto kids = transformComponent->children;

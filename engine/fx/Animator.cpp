@@ -54,8 +54,9 @@ int Animator::LoadClips(const std::string& folder) {
         return 0;
     }
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec))  // the non-throwing walk: a bad entry ends it, never the game
+        if (it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     int read = 0;
     for (const auto& path : files) {

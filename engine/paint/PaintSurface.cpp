@@ -1,5 +1,6 @@
 #include "engine/paint/PaintSurface.h"
 #include <algorithm>
+#include <future>
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
 
@@ -13,6 +14,7 @@ void Report(const std::string& message) {
 
 // Nearest-texel copy of a picture at another size.
 std::vector<Rgba> Resample(const Texture& src, int w, int h) {
+    if (src.width == w && src.height == h) return std::vector<Rgba>(src.data(), src.data() + static_cast<size_t>(w) * h);
     std::vector<Rgba> out(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         int sy = std::min(src.height - 1, static_cast<int>((y + 0.5) * src.height / h));
@@ -46,6 +48,16 @@ PaintSurface::PaintSurface(MeshPtr mesh, const Texture& stonePicture, int width,
     RemapEntries();
 }
 
+PaintSurface::PaintSurface(MeshPtr mesh, std::shared_ptr<const PositionMap> map, const Texture& stonePicture)
+    : sourceMesh(std::move(mesh)), positions(std::move(map)), surfaceWidth(positions->width()),
+      surfaceHeight(positions->height()) {
+    if (!positions->error().empty()) Report("PaintSurface: " + positions->error());
+    stone = Resample(stonePicture, surfaceWidth, surfaceHeight);
+    output = std::make_shared<Texture>(surfaceWidth, surfaceHeight);
+    output->name = stonePicture.name.empty() ? "paintSurface" : stonePicture.name + ".painted";
+    RemapEntries();
+}
+
 PaintMask* PaintSurface::layer(int index) const {
     if (index < 0 || index >= static_cast<int>(layers.size())) return nullptr;
     return layers[static_cast<size_t>(index)].get();
@@ -59,17 +71,34 @@ uint8_t PaintSurface::AmountAt(int layerIndex, int x, int y) const {
 }
 
 int PaintSurface::AddLayer(const std::string& name, const Texture& dirt) {
-    if (layers.size() >= Composer::kMaxLayers) {
-        Report("PaintSurface: layer '" + name + "' refused: a surface holds at most 8 layers");
-        return -1;
+    std::vector<std::pair<std::string, Texture>> one;
+    one.emplace_back(name, dirt);
+    return AddLayers(std::move(one)).front();
+}
+
+std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Texture>> dirt) {
+    std::vector<int> indices;
+    std::vector<std::future<void>> fills;
+    for (const auto& [name, picture] : dirt) {
+        if (layers.size() >= Composer::kMaxLayers) {
+            Report("PaintSurface: layer '" + name + "' refused: a surface holds at most 8 layers");
+            indices.push_back(-1);
+            continue;
+        }
+        layers.push_back(std::make_unique<PaintMask>(name));
+        indices.push_back(static_cast<int>(layers.size()) - 1);
+        // Each layer's picture is laid out on a worker thread: it touches only its own mask.
+        fills.push_back(std::async(std::launch::async, [this, mask = layers.back().get(), picture = &picture] {
+            mask->picture = Resample(*picture, surfaceWidth, surfaceHeight);
+            FillFromPicture(*mask, nullptr);
+        }));
     }
-    auto mask = std::make_unique<PaintMask>(name);
-    mask->picture = Resample(dirt, surfaceWidth, surfaceHeight);
-    FillFromPicture(*mask, nullptr);
-    layers.push_back(std::move(mask));
+    for (auto& f : fills) f.get();
+    dirt.clear();
+    dirt.shrink_to_fit();
     RemapEntries();
     RecomposeAll();
-    return static_cast<int>(layers.size()) - 1;
+    return indices;
 }
 
 void PaintSurface::FillFromPicture(PaintMask& mask, const PositionMap* previous) {
@@ -105,11 +134,22 @@ void PaintSurface::RemapEntries() {
     const auto& texels = positions->texelsOfEntries();
     const size_t stride = layers.size() + 1;
     looks.resize(texels.size() * stride);
-    for (size_t e = 0; e < texels.size(); ++e) {
-        uint64_t* look = &looks[e * stride];
-        look[0] = Composer::Pack(stone[texels[e]]);
-        for (size_t i = 0; i < layers.size(); ++i) look[1 + i] = Composer::Pack(layers[i]->picture[texels[e]]);
-    }
+    const auto remap = [&](size_t first, size_t end) {
+        for (size_t e = first; e < end; ++e) {
+            uint64_t* look = &looks[e * stride];
+            look[0] = Composer::Pack(stone[texels[e]]);
+            for (size_t i = 0; i < layers.size(); ++i) look[1 + i] = Composer::Pack(layers[i]->picture[texels[e]]);
+        }
+    };
+    // In four parts side by side: each writes its own run of entries.
+    constexpr size_t kParts = 4;
+    const size_t part = (texels.size() + kParts - 1) / kParts;
+    std::vector<std::future<void>> parts;
+    for (size_t p = 1; p < kParts; ++p)
+        parts.push_back(std::async(std::launch::async, remap, std::min(texels.size(), p * part),
+                                   std::min(texels.size(), (p + 1) * part)));
+    remap(0, std::min(texels.size(), part));
+    for (auto& f : parts) f.get();
     // A stroke lists the changed entries of one cell at a time: room for the largest cell.
     uint32_t largest = 0;
     const auto& starts = positions->cellStarts();
@@ -162,7 +202,7 @@ void PaintSurface::SetMesh(MeshPtr mesh) {
         return;
     }
     sourceMesh = std::move(mesh);
-    std::unique_ptr<PositionMap> previous = std::move(positions);
+    std::shared_ptr<const PositionMap> previous = std::move(positions);
     positions = std::move(fresh);
     RemapEntries();
     for (auto& l : layers) {

@@ -26,6 +26,8 @@ public:
     // The surface of mesh at width x height texels over the stone picture (resampled to that size
     // when it differs). width/height 0 take the stone's size.
     PaintSurface(MeshPtr mesh, const Texture& stone, int width = 0, int height = 0);
+    // The same on a map already made for this mesh at this size (shared, from PositionMapCache).
+    PaintSurface(MeshPtr mesh, std::shared_ptr<const PositionMap> map, const Texture& stone);
 
     const PositionMap& map() const { return *positions; }
     const MeshPtr& mesh() const { return sourceMesh; }
@@ -37,6 +39,9 @@ public:
     // A layer laid over the ones added before (at most 8): the picture's RGB is the dirt's colour,
     // its alpha the starting amount. Returns the layer's index, or -1 when the surface is full.
     int AddLayer(const std::string& name, const Texture& dirt);
+    // Several layers in order, as AddLayer each, composed once at the end (a level's dirt). The
+    // pictures are let go of as soon as their layers hold them, before the surface lays out.
+    std::vector<int> AddLayers(std::vector<std::pair<std::string, Texture>> dirt);
     int layerCount() const { return static_cast<int>(layers.size()); }
     PaintMask* layer(int index) const;
     // A layer's amount at a texel (0 where the mesh does not cover the texture).
@@ -71,7 +76,7 @@ private:
     void SettleCounters(PaintMask& mask);
 
     MeshPtr sourceMesh;
-    std::unique_ptr<PositionMap> positions;
+    std::shared_ptr<const PositionMap> positions;
     int surfaceWidth;
     int surfaceHeight;
     std::vector<Rgba> stone;  // by texel

@@ -26,6 +26,17 @@ PositionMap::PositionMap(const Mesh& mesh, int width, int height, int gutterTexe
             buildError = "mesh '" + mesh.name + "' has a triangle index beyond its positions";
             return;
         }
+    // A coordinate that is not a number would turn into a texel or grid cell out of any range.
+    const auto finite = [](const auto& v) {
+        for (int i = 0; i < v.length(); ++i)
+            if (!std::isfinite(v[i])) return false;
+        return true;
+    };
+    if (!std::all_of(mesh.positions.begin(), mesh.positions.end(), finite) ||
+        !std::all_of(mesh.uvs.begin(), mesh.uvs.end(), finite)) {
+        buildError = "mesh '" + mesh.name + "' has a position or texture coordinate that is not a finite number";
+        return;
+    }
     std::vector<glm::vec3> pos(texelCount), nrm(texelCount);
     std::vector<uint8_t> covered(texelCount, 0);
     Rasterise(mesh, pos, nrm, covered);
@@ -117,6 +128,12 @@ void PositionMap::BuildGrid(const std::vector<glm::vec3>& pos, const std::vector
     float volume = extent.x * extent.y * extent.z;
     float targetCells = std::max(1.0f, static_cast<float>(count) / kTexelsPerCell);
     cellSize = std::max(std::cbrt(volume / targetCells), maxExtent / 256.0f);
+    // Coordinates so far apart that the box around them overflows leave no grid to build: the
+    // cell count below would never settle.
+    if (!std::isfinite(volume) || !std::isfinite(cellSize) || !(cellSize > 0.0f)) {
+        buildError = "the mesh's extent is not finite or degenerate, so no grid fits it";
+        return;
+    }
     auto dimsFor = [&](float s) { return glm::ivec3(glm::floor(extent / s)) + 1; };
     dims = dimsFor(cellSize);
     while (static_cast<size_t>(dims.x) * dims.y * dims.z > kMaxCells) {

@@ -79,6 +79,7 @@ public:
     }
 
 private:
+    friend class PositionMapCache;  // writes a built map to its cache file and reads it back
     glm::ivec3 CellCoord(glm::vec3 p) const;
     void Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::vector<glm::vec3>& nrm,
                    std::vector<uint8_t>& covered);

@@ -1,5 +1,7 @@
 #include "engine/render/ObjLoader.h"
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <unordered_map>
@@ -27,10 +29,20 @@ std::vector<std::string_view> Split(std::string_view s) {
     return parts;
 }
 
+// Models are authored in metres around the grave: a number beyond this is a broken export, and
+// passed on it would overflow the painter's grid and the float-to-int steps after it.
+constexpr float kMaxCoordinate = 1.0e5f;
+
 bool ParseFloat(std::string_view s, float& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out) && std::abs(out) <= kMaxCoordinate;
+}
+
+// A piece of a bad line as an error shows it: short, so a damaged file cannot flood the message.
+std::string Shown(std::string_view text) {
+    constexpr size_t kShown = 40;
+    return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
 }
 
 bool ParseInt(std::string_view s, long& out) {
@@ -85,7 +97,7 @@ MeshPtr ParseObj(std::istream& in, const std::string& name, std::string& error) 
                 return fail("a vertex needs x y z (and optionally w, or r g b)");
             float f[6] = {0, 0, 0, 1, 1, 1};
             size_t count = parts.size() == 5 ? 3 : parts.size() - 1;
-            if (!floats(1, count, f)) return fail("a vertex has a number that does not read as one");
+            if (!floats(1, count, f)) return fail("a vertex has a number that does not read as one, or is not finite, or lies beyond 100000");
             positions.push_back({f[0], f[1], f[2]});
             if (parts.size() == 7) anyColor = true;
             colors.push_back(parts.size() == 7 ? glm::vec4(f[3], f[4], f[5], 1.0f) : glm::vec4(1.0f));
@@ -93,13 +105,13 @@ MeshPtr ParseObj(std::istream& in, const std::string& name, std::string& error) 
             if (parts.size() < 2 || parts.size() > 4) return fail("a texture coordinate needs u and v");
             float f[2] = {0, 0};
             if (!floats(1, std::min<size_t>(parts.size() - 1, 2), f))
-                return fail("a texture coordinate has a number that does not read as one");
+                return fail("a texture coordinate has a number that does not read as one, or is not finite, or lies beyond 100000");
             // OBJ counts v from the bottom of the picture; texel rows count from the top.
             texcoords.push_back({f[0], 1.0f - f[1]});
         } else if (key == "vn") {
             if (parts.size() != 4) return fail("a normal needs x y z");
             float f[3];
-            if (!floats(1, 3, f)) return fail("a normal has a number that does not read as one");
+            if (!floats(1, 3, f)) return fail("a normal has a number that does not read as one, or is not finite, or lies beyond 100000");
             normals.push_back({f[0], f[1], f[2]});
         } else if (key == "f") {
             if (parts.size() < 4) return fail("a face needs at least three corners");
@@ -110,7 +122,7 @@ MeshPtr ParseObj(std::istream& in, const std::string& name, std::string& error) 
                 int fieldCount = 0;
                 for (size_t start = 0;;) {
                     size_t slash = corner.find('/', start);
-                    if (fieldCount == 3) return fail("face corner \"" + std::string(corner) + "\" has too many parts");
+                    if (fieldCount == 3) return fail("face corner \"" + Shown(corner) + "\" has too many parts");
                     fields[fieldCount++] = corner.substr(start, slash == std::string_view::npos ? slash : slash - start);
                     if (slash == std::string_view::npos) break;
                     start = slash + 1;
@@ -119,13 +131,13 @@ MeshPtr ParseObj(std::istream& in, const std::string& name, std::string& error) 
                 auto resolve = [&](std::string_view text, size_t available, const char* what, long& out) -> bool {
                     long raw = 0;
                     if (!ParseInt(text, raw) || raw == 0) {
-                        error = name + ":" + std::to_string(lineNo) + ": face corner \"" + std::string(corner) +
+                        error = name + ":" + std::to_string(lineNo) + ": face corner \"" + Shown(corner) +
                                 "\" has a bad " + what + " index";
                         return false;
                     }
                     long index = raw > 0 ? raw - 1 : static_cast<long>(available) + raw;
                     if (index < 0 || index >= static_cast<long>(available)) {
-                        error = name + ":" + std::to_string(lineNo) + ": face corner \"" + std::string(corner) +
+                        error = name + ":" + std::to_string(lineNo) + ": face corner \"" + Shown(corner) +
                                 "\" refers to " + what + " " + std::to_string(raw) + " but only " +
                                 std::to_string(available) + " are defined above it";
                         return false;
@@ -178,6 +190,11 @@ MeshPtr ParseObj(std::istream& in, const std::string& name, std::string& error) 
 }
 
 MeshPtr LoadObj(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": cannot be opened" + (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : "");
+        return nullptr;
+    }
     std::ifstream file(path);
     if (!file) {
         error = path + ": cannot be opened";

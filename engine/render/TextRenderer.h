@@ -19,6 +19,13 @@ class ImageLoader : public Engine::ServiceBase {
 public:
     // The texture, or null with a log line naming the file.
     virtual TexturePtr Load(const std::string& path) = 0;
+    // The same without the log line, error saying what went wrong; safe on any thread when
+    // DecodesOnAnyThread() says so (a scene's pictures are then decoded side by side).
+    virtual TexturePtr Decode(const std::string& path, std::string& error) {
+        error.clear();
+        return Load(path);
+    }
+    virtual bool DecodesOnAnyThread() const { return false; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // only that rectangle and clears it, so painting a stroke costs the stroke, not the texture.
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,13 @@ public:
     Texture(int w, int h, Rgba fill = {}) : width(w), height(h), texels(static_cast<size_t>(w) * h, fill) {
         MarkAllDirty();
     }
+    // A copy is a texture of its own: its own id, so a backend never takes it for the original.
+    Texture(const Texture& other)
+        : name(other.name), width(other.width), height(other.height), linearFilter(other.linearFilter),
+          texels(other.texels) {
+        MarkAllDirty();
+    }
+    Texture(Texture&&) = default;
 
     std::string name;
     const int width;
@@ -64,8 +72,9 @@ private:
     TexelRect dirty;
     uint64_t version = 0;
     uint64_t uid = NextId();
+    // Atomic: pictures are decoded into textures on worker threads while a scene loads.
     static uint64_t NextId() {
-        static uint64_t next = 1;
+        static std::atomic<uint64_t> next{1};
         return next++;
     }
 };

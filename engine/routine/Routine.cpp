@@ -1,14 +1,7 @@
 #include "engine/routine/Routine.h"
-#include <cstdio>
-#include <exception>
 #include "engine/core/Engine.h"
 
 namespace engine {
-
-void Routine::promise_type::unhandled_exception() {
-    std::fprintf(stderr, "A timed routine let an exception escape; routines must not throw.\n");
-    std::terminate();
-}
 
 Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine child) {
     RoutineHandle h = Engine::Current().routines.Start(std::move(child), owner);

@@ -10,6 +10,7 @@
 #pragma once
 #include "engine/routine/CoroutineLib.h"
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -34,13 +35,14 @@ public:
         uint64_t childId = 0;
         uint64_t suspendedFrame = 0;
         Behaviour* owner = nullptr;
+        std::exception_ptr escaped;  // what a step threw; the runner logs it and the routine ends
 
         Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        // Game code throws nothing; an exception escaping a routine is a programming error.
-        void unhandled_exception();
+        // Game code throws nothing; should a step throw all the same, the routine ends there.
+        void unhandled_exception() noexcept { escaped = std::current_exception(); }
 
         template <class Awaitable>
         std::decay_t<Awaitable> await_transform(Awaitable&& a) { return std::forward<Awaitable>(a); }

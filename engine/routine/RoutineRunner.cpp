@@ -1,5 +1,6 @@
 #include "engine/routine/RoutineRunner.h"
 #include <algorithm>
+#include "engine/core/Guarded.h"
 
 namespace engine {
 
@@ -40,6 +41,12 @@ void RoutineRunner::RunOnce(size_t index) {
     e = entries[index].get();
     e->executing = false;
     if (e->handle.done()) e->finished = true;
+    if (auto& escaped = e->handle.promise().escaped) {
+        // The coroutine is at its final suspend already: it ends, the others go on.
+        // A stopped routine's owner may be gone with its object, so it is not named then.
+        LogCaughtException(e->stopped ? nullptr : e->owner, "routine step", std::exchange(escaped, nullptr));
+        e->finished = true;
+    }
     --depth;
 }
 
@@ -59,13 +66,15 @@ bool RoutineRunner::IsRunning(RoutineHandle handle) const {
     return e && !e->stopped && !e->finished;
 }
 
-void RoutineRunner::ResumeDue(double scaledTime, double realTime, uint64_t frame) {
+void RoutineRunner::ResumeDue(double scaledTime, double realTime, uint64_t frame,
+                              const std::function<bool(const Behaviour*)>& runs) {
     // Routines started while this pass runs wait for the next frame: they already ran to their
     // first wait when they were started.
     size_t count = entries.size();
     for (size_t i = 0; i < count && i < entries.size(); ++i) {
         Entry* e = entries[i].get();
         if (e->stopped || e->finished || e->executing) continue;
+        if (runs && !runs(e->owner)) continue;
         auto& p = e->handle.promise();
         if (p.suspendedFrame >= frame) continue;
         bool due = false;

@@ -2,6 +2,7 @@
 // Engine routine layer; owned by the Engine. Stopping a routine that is running right now
 // (it deactivated its own object, say) lets it run on to its next wait, then ends it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 #include "engine/routine/Routine.h"
@@ -15,8 +16,10 @@ public:
     void Stop(RoutineHandle handle);
     void StopAll(const Behaviour* owner);
     bool IsRunning(RoutineHandle handle) const;
-    // Resumes every routine whose wait is over, in the order they were started.
-    void ResumeDue(double scaledTime, double realTime, uint64_t frame);
+    // Resumes every routine whose wait is over, in the order they were started; `runs`, when
+    // given, holds back the routines of owners it answers false for (a frozen scene).
+    void ResumeDue(double scaledTime, double realTime, uint64_t frame,
+                   const std::function<bool(const Behaviour*)>& runs = {});
     size_t runningCount() const;
     void Clear();
 

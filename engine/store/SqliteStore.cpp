@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,6 @@ namespace {
 constexpr int kBusyTimeoutMs = 200;
 
 const char* const kStatementText[] = {
-    "SELECT 1 FROM entries WHERE key = ?1",
     "SELECT value FROM entries WHERE key = ?1",
     "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
     "DELETE FROM entries WHERE key = ?1",
@@ -74,7 +74,78 @@ bool PragmaText(sqlite3* db, const char* sql, std::string& result, std::string& 
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
+// A path as the query-free part of an SQLite file: URI, so names with '?', '#' or '%' stay names.
+std::string FileUri(const std::string& path) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Opens `target` read-only and reads the entries table once; "" or why it failed.
+std::string OpenForReading(const std::string& target, int extraFlags, sqlite3*& db) {
+    db = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READONLY | extraFlags, nullptr);
+    std::string why;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        std::string count;
+        if (PragmaText(db, "SELECT count(*) FROM entries", count, why)) return "";
+    } else {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    sqlite3_close(db);
+    db = nullptr;
+    return why.empty() ? "cannot be read" : why;
+}
+
 }  // namespace
+
+SqliteStore::OpenResult SqliteStore::OpenReadOnly(const std::string& dir, ErrorSink errorSink) {
+    OpenResult result;
+    if (dir.empty()) {
+        result.error = "cannot open the store: no save directory given";
+        return result;
+    }
+    const std::string path = (std::filesystem::path(dir) / "store.db").string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.error = "no store at " + path + (ec && ec != std::errc::no_such_file_or_directory ? ": " + ec.message() : "");
+        return result;
+    }
+    sqlite3* db = nullptr;
+    std::string why = OpenForReading(path, 0, db);
+    std::string warning;
+    if (!why.empty()) {
+        // A lock held by a crashed or running game, or a folder where the journal's shared-memory
+        // file cannot be made: the file itself still holds every finished save.
+        std::string immutableWhy = OpenForReading(FileUri(path) + "?immutable=1", SQLITE_OPEN_URI, db);
+        if (!immutableWhy.empty()) {
+            result.error = "cannot read " + path + ": " + why;
+            return result;
+        }
+        warning = "store " + path + " cannot be read in the usual way (" + why +
+                  "), so it is read as last written in full; a save still in progress elsewhere is not seen";
+    }
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, path, std::move(errorSink)));
+    std::string error;
+    if (!store->Prepare(error)) {
+        result.error = "cannot read " + path + ": " + error;
+        return result;
+    }
+    if (!warning.empty()) store->Report(warning);
+    result.store = std::move(store);
+    return result;
+}
 
 SqliteStore::OpenResult SqliteStore::Open(const std::string& dir, ErrorSink errorSink) {
     OpenResult result;
@@ -162,28 +233,19 @@ void SqliteStore::Report(const std::string& what) const {
     }
 }
 
-bool SqliteStore::HasKey(const std::string& key) const {
-    StatementUse use(statements[kHas]);
-    if (!use.Bind(1, key)) {
-        Report("cannot look up key \"" + key + "\" in " + path + ": " + sqlite3_errmsg(db));
-        return false;
-    }
-    int rc = use.Step();
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Report("cannot look up key \"" + key + "\" in " + path + ": " + sqlite3_errmsg(db));
-    return false;
-}
-
-std::optional<std::string> SqliteStore::GetString(const std::string& key) const {
+StoreRead SqliteStore::Read(const std::string& key) const {
     StatementUse use(statements[kGet]);
-    if (!use.Bind(1, key)) {
-        Report("cannot read key \"" + key + "\" from " + path + ": " + sqlite3_errmsg(db));
-        return std::nullopt;
+    StoreRead read;
+    int rc = use.Bind(1, key) ? use.Step() : SQLITE_MISUSE;
+    if (rc == SQLITE_ROW) {
+        read.status = StoreRead::Status::Found;
+        read.text = use.Text(0);
+    } else if (rc != SQLITE_DONE) {
+        read.status = StoreRead::Status::Failed;
+        read.error = "cannot read key \"" + key + "\" from " + path + ": " + sqlite3_errmsg(db);
+        Report(read.error);
     }
-    int rc = use.Step();
-    if (rc == SQLITE_ROW) return use.Text(0);
-    if (rc != SQLITE_DONE) Report("cannot read key \"" + key + "\" from " + path + ": " + sqlite3_errmsg(db));
-    return std::nullopt;
+    return read;
 }
 
 // One statement outside BEGIN is one transaction: a write lands whole or not at all.
@@ -205,13 +267,17 @@ bool SqliteStore::DeleteKey(const std::string& key) {
     return RunWrite(kDelete, key, nullptr, "delete") && sqlite3_changes(db) > 0;
 }
 
-std::vector<std::string> SqliteStore::Keys() const {
-    std::vector<std::string> keys;
+StoreKeys SqliteStore::ListKeys() const {
+    StoreKeys listed;
     StatementUse use(statements[kKeys]);
     int rc;
-    while ((rc = use.Step()) == SQLITE_ROW) keys.push_back(use.Text(0));
-    if (rc != SQLITE_DONE) Report("cannot list the keys of " + path + ": " + sqlite3_errmsg(db));
-    return keys;
+    while ((rc = use.Step()) == SQLITE_ROW) listed.keys.push_back(use.Text(0));
+    if (rc != SQLITE_DONE) {
+        listed.ok = false;
+        listed.error = "cannot list the keys of " + path + ": " + sqlite3_errmsg(db);
+        Report(listed.error);
+    }
+    return listed;
 }
 
 }  // namespace engine

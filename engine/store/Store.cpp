@@ -3,6 +3,7 @@
 
 namespace engine {
 
+StoreRead Store::Read(const std::string& key) { return Engine::Current().store->Read(key); }
 bool Store::HasKey(const std::string& key) { return Engine::Current().store->HasKey(key); }
 std::string Store::GetString(const std::string& key) {
     return Engine::Current().store->GetString(key).value_or(std::string());

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -14,13 +15,14 @@
 namespace engine {
 
 namespace {
-void CallDown(Behaviour& b, PointerEventData& e) { b.OnPointerDown(e); }
-void CallUp(Behaviour& b, PointerEventData& e) { b.OnPointerUp(e); }
-void CallClick(Behaviour& b, PointerEventData& e) { b.OnPointerClick(e); }
-void CallBeginDrag(Behaviour& b, PointerEventData& e) { b.OnBeginDrag(e); }
-void CallDrag(Behaviour& b, PointerEventData& e) { b.OnDrag(e); }
-void CallEndDrag(Behaviour& b, PointerEventData& e) { b.OnEndDrag(e); }
-void CallDrop(Behaviour& b, PointerEventData& e) { b.OnDrop(e); }
+// A handler that throws counts as having taken the event: it is logged, and the event stops there.
+void CallDown(Behaviour& b, PointerEventData& e) { Guarded(&b, "OnPointerDown", [&] { b.OnPointerDown(e); }); }
+void CallUp(Behaviour& b, PointerEventData& e) { Guarded(&b, "OnPointerUp", [&] { b.OnPointerUp(e); }); }
+void CallClick(Behaviour& b, PointerEventData& e) { Guarded(&b, "OnPointerClick", [&] { b.OnPointerClick(e); }); }
+void CallBeginDrag(Behaviour& b, PointerEventData& e) { Guarded(&b, "OnBeginDrag", [&] { b.OnBeginDrag(e); }); }
+void CallDrag(Behaviour& b, PointerEventData& e) { Guarded(&b, "OnDrag", [&] { b.OnDrag(e); }); }
+void CallEndDrag(Behaviour& b, PointerEventData& e) { Guarded(&b, "OnEndDrag", [&] { b.OnEndDrag(e); }); }
+void CallDrop(Behaviour& b, PointerEventData& e) { Guarded(&b, "OnDrop", [&] { b.OnDrop(e); }); }
 
 // Collider notifications go to every active behaviour of the object.
 template <class F>
@@ -198,15 +200,15 @@ void EventSystem::ColliderEvents(bool pressed, bool released) {
                 RaycastHit rh;
                 if (Physics::Raycast(cam->ScreenPointToRay(in.position), rh) && rh.collider) {
                     mouseTarget = rh.collider->gameObject();
-                    SendToBehaviours(mouseTarget.Get(), [](Behaviour& b) { b.OnMouseDown(); });
+                    SendToBehaviours(mouseTarget.Get(), [](Behaviour& b) { Guarded(&b, "OnMouseDown", [&] { b.OnMouseDown(); }); });
                 }
             }
         }
     } else if (in.held) {
-        SendToBehaviours(mouseTarget.Get(), [](Behaviour& b) { b.OnMouseDrag(); });
+        SendToBehaviours(mouseTarget.Get(), [](Behaviour& b) { Guarded(&b, "OnMouseDrag", [&] { b.OnMouseDrag(); }); });
     }
     if (released) {
-        SendToBehaviours(mouseTarget.Get(), [](Behaviour& b) { b.OnMouseUp(); });
+        SendToBehaviours(mouseTarget.Get(), [](Behaviour& b) { Guarded(&b, "OnMouseUp", [&] { b.OnMouseUp(); }); });
         mouseTarget = nullptr;
     }
 }

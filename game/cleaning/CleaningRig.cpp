@@ -1,8 +1,13 @@
 #include "game/cleaning/CleaningRig.h"
+#include "game/cleaning/GraveEngraving.h"
+#include "game/state/ContentFiles.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/app/Log.h"
@@ -10,6 +15,8 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/paint/AtlasBox.h"
 #include "engine/paint/ChangeCounter.h"
+#include "engine/paint/PositionMapCache.h"
+#include "engine/render/AssetCache.h"
 #include "engine/paint/ScreenPainter.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -112,15 +119,50 @@ float Noise(glm::vec3 p, int seed) {
     return lerp(lerp(x00, x10, t.y), lerp(x01, x11, t.y), t.z);
 }
 
+// Shared with every other holder of the picture: read it, never paint into it.
 TexturePtr LoadPicture(const std::string& contentDir, const std::string& relative) {
     if (relative.empty()) return nullptr;
-    auto* loader = Engine::Current().Service<ImageLoader>();
-    if (!loader) return nullptr;
-    return loader->Load(contentDir + "/" + relative);
+    return AssetCache::Get().LoadTexture(ContentFile(contentDir, relative));
+}
+
+const char* const kCursors[3] = {"art/cursors/scraper_cursor.png", "art/cursors/brush_cursor.png",
+                                 "art/cursors/hose_cursor.png"};
+const char* const kParticles[3] = {"art/particles/moss_bit.png", "art/particles/dust_puff.png",
+                                   "art/particles/water_drop.png"};
+
+// A patch the seed scatters over a layer: lichen rosettes on the moss, bird droppings on the
+// grime, dried water rings in the dust. A ring darkens only its rim.
+struct DirtSpot {
+    glm::vec3 centre;
+    float radius;
+    glm::vec3 colour;
+    bool ring;
+};
+
+std::vector<DirtSpot> ScatterSpots(int layerIndex, int seed, const PositionMap& map) {
+    std::vector<DirtSpot> spots;
+    if (map.entries().empty()) return spots;
+    uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + static_cast<uint32_t>(layerIndex) * 40503u + 1u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xffffffu) / 16777215.0f;
+    };
+    static const glm::vec3 kColours[3] = {{176, 170, 92}, {232, 230, 222}, {104, 94, 80}};
+    const int count = 6 + static_cast<int>(next() * 8.0f);
+    for (int i = 0; i < count; ++i) {
+        // Centred on a covered texel, so every spot lies on the stone.
+        const auto& entry = map.entries()[static_cast<size_t>(next() * static_cast<float>(map.entries().size() - 1))];
+        const float radius = layerIndex == 1 ? 0.015f + 0.025f * next() : 0.03f + 0.06f * next();
+        spots.push_back({entry.position, radius, kColours[layerIndex], layerIndex == 2});
+    }
+    return spots;
 }
 
 // The layer's picture: colour everywhere, alpha the starting dirt on faces turned to the view.
-Texture MakeDirt(const CleaningLayerDef& def, const PaintSurface& surface, glm::vec3 view, const Texture* mask) {
+Texture MakeDirt(const CleaningLayerDef& def, const PaintSurface& surface, glm::vec3 view, const Texture* mask,
+                 const std::vector<DirtSpot>& spots = {}) {
     Texture dirt(surface.width(), surface.height(), {0, 0, 0, 0});
     const auto& map = surface.map();
     const auto& normals = map.normals();
@@ -156,6 +198,19 @@ Texture MakeDirt(const CleaningLayerDef& def, const PaintSurface& surface, glm::
             const float n = 0.65f * Noise(p, def.seed) + 0.35f * Noise(p * 2.7f, def.seed + 1);
             const float edge = 1.0f - std::clamp(def.cover, 0.0f, 1.0f);
             amount = std::clamp((n - (0.2f + 0.6f * edge)) / 0.08f + 0.5f, 0.0f, 1.0f);
+        }
+        for (const DirtSpot& spot : spots) {
+            const float d = glm::length(entry.position - spot.centre);
+            if (d > spot.radius * 1.2f) continue;
+            const float wobble = 0.15f * spot.radius * (Noise(entry.position * 60.0f, def.seed + 9) - 0.5f);
+            const float r = (d + wobble) / spot.radius;
+            const float share = spot.ring ? std::exp(-std::pow((r - 1.0f) / 0.08f, 2.0f))
+                                          : 1.0f - std::clamp((r - 0.8f) / 0.2f, 0.0f, 1.0f);
+            if (share <= 0.0f) continue;
+            texel.r = static_cast<uint8_t>(std::lround(texel.r + (spot.colour.r - texel.r) * share));
+            texel.g = static_cast<uint8_t>(std::lround(texel.g + (spot.colour.g - texel.g) * share));
+            texel.b = static_cast<uint8_t>(std::lround(texel.b + (spot.colour.b - texel.b) * share));
+            amount = std::max(amount, share);
         }
         texel.a = static_cast<uint8_t>(std::lround(amount * 255.0f));
     }
@@ -316,51 +371,172 @@ bool ParseCleaningLevel(const std::string& text, const std::string& name, Cleani
         }
     }
     if (doc.contains("decorations") && !ParseDecorations(doc["decorations"], r, level.decorations)) return false;
+    // The grave's look: which shape, stone, engraving and dirt this level's grave has.
+    if (doc.contains("graveLook")) {
+        const json& g = doc["graveLook"];
+        if (!g.is_object()) return r.Fail("graveLook", "must be an object");
+        GraveLookDef& look = level.look;
+        if (!r.String(g, "shape", "graveLook", look.shape) || !r.String(g, "stone", "graveLook", look.stone) ||
+            !r.Int(g, "engraving", "graveLook", look.engraving, -1, 9999) ||
+            !r.Int(g, "dirtSeed", "graveLook", look.dirtSeed, -1000000, 1000000) ||
+            !r.String(g, "backdrop", "graveLook", look.backdrop))
+            return false;
+        const auto oneOf = [](const std::vector<std::string>& names) {
+            std::string list;
+            for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+            return list;
+        };
+        const auto known = [](const std::vector<std::string>& names, const std::string& name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (look.shape.empty() && (g.contains("stone") || look.engraving >= 0))
+            return r.Fail("graveLook.shape", "must be given with a stone or an engraving");
+        if (!look.shape.empty()) {
+            if (!known(GraveShapes(), look.shape))
+                return r.Fail("graveLook.shape", "must be one of " + oneOf(GraveShapes()));
+            if (!known(GraveStones(), look.stone))
+                return r.Fail("graveLook.stone", "must be one of " + oneOf(GraveStones()));
+            const GraveLookFiles files = FilesOfLook(look);
+            level.model = files.model;
+            level.stone = files.clean;
+        }
+    }
     out = std::move(level);
     return true;
 }
 
+const std::vector<std::string>& GraveShapes() {
+    static const std::vector<std::string> kShapes = {"rounded", "gothic", "slab", "cross", "obelisk", "double"};
+    return kShapes;
+}
+
+const std::vector<std::string>& GraveStones() {
+    static const std::vector<std::string> kStones = {"greyGranite", "whiteMarble", "redSandstone", "blackGranite"};
+    return kStones;
+}
+
+std::vector<std::string> CheckGraveLook(const CleaningLevel& level, const std::string& contentDir) {
+    std::vector<std::string> problems;
+    const GraveLookDef& look = level.look;
+    const auto need = [&](const std::string& relative, const char* field, const std::string& hint) {
+        std::error_code ec;
+        if (!std::filesystem::exists(ContentFile(contentDir, relative), ec))
+            problems.push_back(level.file + ": graveLook." + field + ": " + relative + " is missing" + hint);
+    };
+    if (!look.backdrop.empty()) need(look.backdrop, "backdrop", "");
+    if (look.shape.empty()) return problems;
+    const GraveLookFiles files = FilesOfLook(look);
+    const std::string drawn = " (the build draws the graves into " + GeneratedDir() + ")";
+    need(files.model, "shape", drawn);
+    need(files.clean, "stone", drawn);
+    need(files.wet, "stone", drawn);
+    glm::vec4 plaque;
+    std::string error;
+    if (!LoadGravePlaque(ContentFile(contentDir, files.layout), plaque, error))
+        problems.push_back(level.file + ": graveLook.shape: " + error);
+    GraveEngraving engraving;
+    if (look.engraving >= 0 &&
+        !LoadGraveEngraving(ContentFile(contentDir, kEngravingsFile), look.engraving, engraving, error))
+        problems.push_back(level.file + ": graveLook.engraving: " + error);
+    return problems;
+}
+
+GraveLookFiles FilesOfLook(const GraveLookDef& look) {
+    const std::string picture = "art/graves/" + look.shape + "_" + look.stone;
+    return {"models/graves/" + look.shape + ".obj", "models/graves/" + look.shape + ".json", picture + "_clean.png",
+            picture + "_wet.png"};
+}
+
 bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
+    std::string text;
+    return ReadContentText(path, text, error) && ParseCleaningLevel(text, path, out, error);
+}
+
+std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::string& contentDir) {
+    std::vector<std::string> paths;
+    const auto add = [&](const std::string& relative) {
+        if (!relative.empty()) paths.push_back(ContentFile(contentDir, relative));
+    };
+    add(level.stone);
+    for (const CleaningLayerDef& l : level.layers) add(l.mask);
+    for (int i = 0; i < 3; ++i) {
+        add(kCursors[i]);
+        add(kParticles[i]);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseCleaningLevel(text.str(), path, out, error);
+    return paths;
 }
 
 CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& contentDir, Transform* parent) {
     CleaningRig rig;
+    AssetCache::Get().Preload(PicturesOfRig(level, contentDir));
     MeshPtr mesh;
     if (!level.model.empty()) {
-        std::string error;
-        mesh = LoadObj(contentDir + "/" + level.model, error);
-        if (!mesh) Debug::LogError("CleaningRig: " + error + "; the grave is a plain box");
+        mesh = AssetCache::Get().LoadMesh(ContentFile(contentDir, level.model));
+        if (!mesh)
+            Debug::LogError("CleaningRig: " + level.file + ": grave.model '" + level.model +
+                            "' not loaded; the grave is a plain box");
     }
     if (!mesh) mesh = MakeAtlasBox({1.6f, 2.2f, 0.4f}, 6);
+    // The map of where each texel lies on the model, read back from the cache beside the
+    // generated graves when this model was mapped before; the pictures decode meanwhile.
+    auto positions = PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, GeneratedDir() + "/cache");
     TexturePtr stonePicture = LoadPicture(contentDir, level.stone);
     if (!level.stone.empty() && !stonePicture)
         Debug::LogWarning("CleaningRig: " + level.file + ": grave.stone '" + level.stone + "' not loaded; a grey stone is used");
+    if (stonePicture && !level.look.shape.empty() && level.look.engraving >= 0) {
+        // The level's own inscription, carved into a copy: the picture itself is shared.
+        GraveEngraving engraving;
+        glm::vec4 plaque;
+        std::string error;
+        const GraveLookFiles files = FilesOfLook(level.look);
+        if (LoadGraveEngraving(ContentFile(contentDir, kEngravingsFile), level.look.engraving, engraving, error) &&
+            LoadGravePlaque(ContentFile(contentDir, files.layout), plaque, error)) {
+            stonePicture = std::make_shared<Texture>(*stonePicture);
+            CarveGraveEngraving(*stonePicture, plaque, engraving, ContentFile(contentDir, "fonts/DejaVuSans.ttf"));
+        } else {
+            Debug::LogError("CleaningRig: " + level.file + ": graveLook.engraving: " + error);
+        }
+    }
     Texture stone = stonePicture ? Texture(0, 0) : MakeStone(level.textureSize);
     const Texture& stoneRef = stonePicture ? *stonePicture : stone;
-    rig.surface = std::make_shared<PaintSurface>(mesh, stoneRef, level.textureSize, level.textureSize);
+    rig.surface = std::make_shared<PaintSurface>(mesh, std::move(positions), stoneRef);
 
     // The washing dirt is laid first, so it lies lowest: the moss scraped first is on top, as on
     // a real stone. Steps before the level's first step have no dirt to lay.
     const glm::vec3 view = glm::normalize(level.viewDirection);
-    for (int i = 2; i >= 0; --i) {
-        CleaningLayerDef def = level.layers[static_cast<size_t>(i)];
-        TexturePtr mask = LoadPicture(contentDir, def.mask);
-        if (!def.mask.empty() && !mask)
+    // The three layers are drawn side by side on worker threads: each reads only the map, its
+    // own definition and its own mask, and the engine is not touched until they are done.
+    std::array<CleaningLayerDef, 3> defs = level.layers;
+    std::array<TexturePtr, 3> masks;
+    std::array<std::vector<DirtSpot>, 3> spots;
+    for (size_t i = 0; i < 3; ++i) {
+        CleaningLayerDef& def = defs[i];
+        masks[i] = LoadPicture(contentDir, def.mask);
+        if (!def.mask.empty() && !masks[i])
             Debug::LogWarning("CleaningRig: " + level.file + ": layers[" + std::to_string(i) + "].mask '" + def.mask +
                               "' not loaded; a noise pattern is used");
-        Texture dirt = MakeDirt(def, *rig.surface, view, mask.get());
-        if (i < level.firstStep)
-            for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
-        rig.surface->AddLayer(def.name, dirt);
+        // A level's dirt seed reshapes every pattern drawn from noise and scatters its spots.
+        if (!masks[i] && level.look.dirtSeed != 0) {
+            def.seed += level.look.dirtSeed * 7919;
+            spots[i] = ScatterSpots(static_cast<int>(i), def.seed, rig.surface->map());
+        }
     }
+    std::array<std::future<Texture>, 3> drawn;
+    for (size_t i = 0; i < 3; ++i)
+        drawn[i] = std::async(std::launch::async, [&, i] {
+            Texture dirt = MakeDirt(defs[i], *rig.surface, view, masks[i].get(), spots[i]);
+            if (static_cast<int>(i) < level.firstStep)
+                for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
+            return dirt;
+        });
+    std::vector<std::pair<std::string, Texture>> dirts;
+    for (int i = 2; i >= 0; --i) dirts.emplace_back(defs[static_cast<size_t>(i)].name, drawn[static_cast<size_t>(i)].get());
+    // The masks are read once: let them go before the surface lays its layers out.
+    for (size_t i = 0; i < 3; ++i) {
+        masks[i].reset();
+        if (!defs[i].mask.empty()) AssetCache::Get().Release(ContentFile(contentDir, defs[i].mask));
+    }
+    rig.surface->AddLayers(std::move(dirts));
 
     // The graves: the dirty one carries the painted texture, the counters and the collider.
     rig.dirtyGrave = GameObject::Create("graveDirty", parent);
@@ -375,9 +551,9 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     rig.cleanGrave->transform()->localPosition = level.position;
     rig.cleanGrave->transform()->localScale = glm::vec3(level.scale);
     rig.cleanGrave->AddComponent<MeshFilter>()->SetMesh(mesh);
-    rig.cleanGrave->AddComponent<MeshRenderer>()->texture = std::make_shared<Texture>(stoneRef.width, stoneRef.height);
-    std::copy(stoneRef.data(), stoneRef.data() + static_cast<size_t>(stoneRef.width) * stoneRef.height,
-              rig.cleanGrave->GetComponent<MeshRenderer>()->texture->data());
+    // The clean grave shows the stone picture itself: nothing paints on it.
+    rig.cleanGrave->AddComponent<MeshRenderer>()->texture =
+        stonePicture ? stonePicture : std::make_shared<Texture>(std::move(stone));
 
     std::array<ChangeCounter*, 3> counters{};
     std::vector<float> refs(6, 0.0f);
@@ -422,10 +598,6 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         painter->surface = rig.surface;
         painter->layer = SurfaceLayerOf(i);
         painter->target = rig.dirtyGrave;
-        static const char* kCursors[3] = {"art/cursors/scraper_cursor.png", "art/cursors/brush_cursor.png",
-                                          "art/cursors/hose_cursor.png"};
-        static const char* kParticles[3] = {"art/particles/moss_bit.png", "art/particles/dust_puff.png",
-                                            "art/particles/water_drop.png"};
         GameObject* tool = MakeTool(toolNames[i], step->transform(), colours[i], LoadPicture(contentDir, kCursors[i]),
                                     LoadPicture(contentDir, kParticles[i]));
         auto* scrape = tool->AddComponent<Scrape>();

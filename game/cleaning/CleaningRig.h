@@ -19,6 +19,14 @@
 //               count (or of the layer's area when target is 255) at which the bar is full }
 //   "brushRadii": three world-unit radii (scraper sphere, brush decal, hose sphere)
 //   "progressTextStrings": the texts shown at a step's completion
+//   "graveLook": { which grave this level shows, all optional; absent keeps grave.model and
+//              grave.stone as given. "shape": one of GraveShapes() (its model
+//              models/graves/<shape>.obj, atlas notes models/graves/<shape>.json), "stone": one of
+//              GraveStones() (default "greyGranite"; picture art/graves/<shape>_<stone>_clean.png),
+//              "engraving": entry of graves/engravings.json carved into the stone's plaque (-1,
+//              the default: a blank stone), "dirtSeed": seed of the dirt patterns of every layer
+//              without a mask (0, the default: each layer's own seed), "backdrop": the picture
+//              of the scene the grave stands in (absent: one of the three cemeteries at random) }
 //   "decorations": { "steps": what steps 3, 4 and 5 offer, each "flower", "candle" or "special"
 //              (default ["flower", "candle", "special"]), "spIndex": the special item catalogue
 //              entry of the special step, "spawn": [x,y,z] where a chosen flower or candle appears,
@@ -60,6 +68,24 @@ struct CleaningCounterDef {
     float endShare = 0.03f;
 };
 
+// The grave's look picked by name (see "graveLook" above).
+struct GraveLookDef {
+    std::string shape;  // empty: the level names its model and stone pictures itself
+    std::string stone = "greyGranite";
+    int engraving = -1;
+    int dirtSeed = 0;
+    std::string backdrop;
+};
+
+// The names a grave look may use, and the files a look stands for (relative to the content).
+const std::vector<std::string>& GraveShapes();
+const std::vector<std::string>& GraveStones();
+struct GraveLookFiles {
+    std::string model, layout, clean, wet;
+};
+GraveLookFiles FilesOfLook(const GraveLookDef& look);
+constexpr const char* kEngravingsFile = "graves/engravings.json";
+
 // The decoration steps of a level: which decoration each of steps 3 to 5 offers, and where they go.
 struct DecorationDef {
     std::array<std::string, 3> steps{"flower", "candle", "special"};
@@ -87,6 +113,7 @@ struct CleaningLevel {
     std::array<CleaningCounterDef, 3> counters;
     std::array<float, 3> brushRadii{0.35f, 0.45f, 0.3f};
     std::vector<std::string> progressTextStrings;
+    GraveLookDef look;
     DecorationDef decorations;
     // Not in the file: the scene sets it. Cleaning steps before it get no dirt (the first level
     // is washing only, so its stone carries only the washing dirt).
@@ -101,6 +128,10 @@ bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string&
 // The same from text already read (name is used in messages).
 bool ParseCleaningLevel(const std::string& text, const std::string& name, CleaningLevel& out, std::string& error);
 
+// What is missing for a level's grave look: its model, atlas notes, pictures and engraving,
+// each as "file: graveLook.field: what is wrong". Empty for a level without a look.
+std::vector<std::string> CheckGraveLook(const CleaningLevel& level, const std::string& contentDir);
+
 struct CleaningRig {
     SimController* sim = nullptr;
     engine::GameObject* dirtyGrave = nullptr;
@@ -110,6 +141,9 @@ struct CleaningRig {
     std::array<Scrape*, 3> scrapes{};
     ToolsManager* toolsManager = nullptr;
 };
+
+// Every picture the rig shows or reads (full paths), for decoding them together ahead.
+std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::string& contentDir);
 
 // Creates the rig's objects under parent (null: the scene root). contentDir prefixes the file's
 // paths. Missing pictures or models fall back to generated ones with a log line.

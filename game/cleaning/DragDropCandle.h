@@ -27,9 +27,6 @@ public:
     // Set by the template: the grave's front, which the candle cannot be dragged off.
     DragArea dragArea;
 
-    // A press shorter than this is a tap (it shows the close button).
-    static constexpr float kTapSeconds = 0.1f;
-
     void TurnOffMove();
 
     void OnEnable() override;

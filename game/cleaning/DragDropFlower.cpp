@@ -1,13 +1,11 @@
 #include "game/cleaning/DragDropFlower.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 
 using namespace engine;
 
 void DragDropFlower::OnEnable() {
-    originalPos = transform()->position();
-    screenPosition = DragPlane::ScreenPointOf(originalPos);
+    DragPlane::Grab(transform(), screenPosition, originalPos);
     DragPlane::Follow(transform(), screenPosition.z, dragArea);
     if (closeGo) closeGo->SetActive(true);
     canMove = true;
@@ -20,8 +18,7 @@ void DragDropFlower::Update() {
 
 void DragDropFlower::OnMouseDown() {
     if (!canMove) return;
-    originalPos = transform()->position();
-    screenPosition = DragPlane::ScreenPointOf(originalPos);
+    DragPlane::Grab(transform(), screenPosition, originalPos);
     duration = 0.0f;
 }
 
@@ -30,12 +27,10 @@ void DragDropFlower::OnMouseDrag() {
 }
 
 void DragDropFlower::OnMouseUp() {
-    if (!canMove) return;
-    if (closeGo) closeGo->SetActive(duration < kTapSeconds);
+    if (canMove) DragPlane::Release(closeGo, duration);
 }
 
 void DragDropFlower::TurnOffMove() {
     canMove = false;
-    if (auto* collider = GetComponent<Collider>()) collider->enabled = false;
-    if (closeGo) closeGo->SetActive(false);
+    DragPlane::Lock(this, closeGo);
 }

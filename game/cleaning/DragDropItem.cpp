@@ -7,8 +7,7 @@ using namespace engine;
 
 void DragDropItem::OnMouseDown() {
     Debug::Log("DOWN ITEM");
-    originalPos = transform()->position();
-    screenPosition = DragPlane::ScreenPointOf(originalPos);
+    DragPlane::Grab(transform(), screenPosition, originalPos);
 }
 
 void DragDropItem::OnMouseDrag() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -34,4 +35,18 @@ void DragPlane::SortByHeight(SpriteRenderer* sprite, float worldY) {
     if (!sprite) return;
     // Centimetre steps below a base of 500: a flower at the foot of the stone covers one above it.
     sprite->sortingOrder = 500 - static_cast<int>(std::lround(std::clamp(worldY, -4.0f, 4.0f) * 100.0f));
+}
+
+void DragPlane::Grab(Transform* decoration, glm::vec3& screenPosition, glm::vec3& originalPos) {
+    originalPos = decoration->position();
+    screenPosition = ScreenPointOf(originalPos);
+}
+
+void DragPlane::Release(GameObject* closeGo, float heldSeconds) {
+    if (closeGo) closeGo->SetActive(heldSeconds < kTapSeconds);
+}
+
+void DragPlane::Lock(Component* decoration, GameObject* closeGo) {
+    if (auto* collider = decoration->GetComponent<Collider>()) collider->enabled = false;
+    if (closeGo) closeGo->SetActive(false);
 }

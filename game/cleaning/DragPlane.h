@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+class Component;
+class GameObject;
 class SpriteRenderer;
 class Transform;
 }  // namespace engine
@@ -25,4 +27,14 @@ struct DragPlane {
     // Moves the decoration there; lower decorations draw over higher ones, as seen from the front.
     static void Follow(engine::Transform* decoration, float screenDepth, const DragArea& area);
     static void SortByHeight(engine::SpriteRenderer* sprite, float worldY);
+
+    // The finger went down on a decoration: where it is, in the world and on screen.
+    static void Grab(engine::Transform* decoration, glm::vec3& screenPosition, glm::vec3& originalPos);
+    // The finger let go after heldSeconds: a tap shows the close button, a drag hides it.
+    static void Release(engine::GameObject* closeGo, float heldSeconds);
+    // Fixed in place: no more finger events, no close button.
+    static void Lock(engine::Component* decoration, engine::GameObject* closeGo);
+
+    // A press shorter than this is a tap.
+    static constexpr float kTapSeconds = 0.1f;
 };

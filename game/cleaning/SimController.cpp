@@ -59,6 +59,14 @@ void CheckSize(const char* field, size_t have, size_t need) {
                         std::to_string(have));
 }
 
+// The picture of catalogue item index; an index the catalogue lacks is a configuration error.
+template <class Record>
+SpritePtr PictureOf(const std::vector<Record>& items, Picture Record::*picture, int index, const char* kind) {
+    if (index > 0 && index < static_cast<int>(items.size())) return (items[static_cast<size_t>(index)].*picture).sprite;
+    Debug::LogError(std::string("SimController: the ") + kind + " catalogue has no item " + std::to_string(index));
+    return nullptr;
+}
+
 SaveState* Record() { return SaveManager::Instance ? &SaveManager::Instance->state : nullptr; }
 int PlayerLevel() { return Record() ? Record()->playerLevel : 1; }
 
@@ -344,12 +352,9 @@ void SimController::OnClickFlower(int index) {
     }
     Show(Entry(stepGos, currentStep), false);
     flowerSelected = index;
-    SpritePtr picture;
-    if (flowersManager && flowersManager->flowersScriptable) {
-        const auto& data = flowersManager->flowersScriptable->flowersData;
-        if (index > 0 && index < static_cast<int>(data.size())) picture = data[static_cast<size_t>(index)].flower.sprite;
-        else Debug::LogError("SimController: the flower catalogue has no item " + std::to_string(index));
-    }
+    const SpritePtr picture = flowersManager && flowersManager->flowersScriptable
+                                  ? PictureOf(flowersManager->flowersScriptable->flowersData, &FlowersData::flower, index, "flower")
+                                  : nullptr;
     if (auto* flower = SpawnDecoration<DragDropFlower>(spawnedFlowerPrefab, picture, flowersTargetTransforms, flowersPlaced))
         dragDropFlowers.emplace_back(flower);
     if (PlayerLevel() == 4 && flowersManager) flowersManager->ShowT();
@@ -377,12 +382,9 @@ void SimController::OnClickCandle(int index) {
     PlaySound(&AudioManager::btnClick);
     Show(Entry(stepGos, currentStep), false);
     candleSelected = index;
-    SpritePtr picture;
-    if (candlesManager && candlesManager->candlesScriptable) {
-        const auto& data = candlesManager->candlesScriptable->candlesData;
-        if (index > 0 && index < static_cast<int>(data.size())) picture = data[static_cast<size_t>(index)].candle.sprite;
-        else Debug::LogError("SimController: the candle catalogue has no item " + std::to_string(index));
-    }
+    const SpritePtr picture = candlesManager && candlesManager->candlesScriptable
+                                  ? PictureOf(candlesManager->candlesScriptable->candlesData, &CandlesData::candle, index, "candle")
+                                  : nullptr;
     if (auto* candle = SpawnDecoration<DragDropCandle>(spawnedCandlePrefab, picture, candleTargetTransforms, candlesPlaced))
         dragDropCandles.emplace_back(candle);
 }

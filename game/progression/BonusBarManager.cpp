@@ -13,7 +13,6 @@
 #include "game/state/Catalogs.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
-#include "game/ui/PopupManager.h"
 
 using namespace engine;
 
@@ -127,20 +126,12 @@ void BonusBarManager::OnClickClose() {
 
 void BonusBarManager::OnClickVideo() {
     if (leaving || videoRequest.pending()) return;
-    if (SaveManager::Instance && SaveManager::Instance->testing) {
-        OnRewardedAdsResult(true);
-        return;
-    }
-    videoRequest.Ask(kLocation, this, [this](bool ok) {
-        if (ok) AnalyticsEvents::LogRvWatched(kLocation);
-        OnRewardedAdsResult(ok);
-    });
+    videoRequest.AskOrTest(kLocation, this, [this](bool ok) { OnRewardedAdsResult(ok); });
 }
 
 void BonusBarManager::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        if (PopupManager::instance) PopupManager::instance->ShowAdsPopup();
-        AudioManager::PlaySound(&AudioManager::error);
+        RewardedRequest::Refused();
         return;
     }
     const LevelsScriptable* levels = Levels();

@@ -20,7 +20,6 @@
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/DisplayKarmaPts.h"
-#include "game/ui/PopupManager.h"
 #include "publisher/NorvaAnalyticsService.h"
 
 using namespace engine;
@@ -155,13 +154,11 @@ void LevelController::OnClickRewardCoins() {
 
 void LevelController::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        if (PopupManager::instance) PopupManager::instance->ShowAdsPopup();
-        AudioManager::PlaySound(&AudioManager::error);
+        RewardedRequest::Refused();
         return;
     }
     if (rewardGranted || !SaveManager::Instance) return;
     rewardGranted = true;
-    AnalyticsEvents::LogRvWatched(kLocation);
     SaveManager::Instance->state.karmaPts += multiplier * 100;
     SaveManager::Instance->UpdateState();
     if (DisplayKarmaPts::instance) DisplayKarmaPts::instance->UpdateKarmaPts();

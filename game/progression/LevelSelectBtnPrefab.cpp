@@ -2,11 +2,9 @@
 #include "engine/app/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/progression/MenuManager.h"
-#include "game/services/AnalyticsEvents.h"
 #include "game/state/Catalogs.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
-#include "game/ui/PopupManager.h"
 
 using namespace engine;
 
@@ -59,14 +57,7 @@ void LevelSelectBtnPrefab::OnClickLevel() {
             OpenSpecialLevel();
             return;
         }
-        if (save->testing) {
-            OnRewardedAdsResult(true);
-            return;
-        }
-        videoRequest.Ask(kLocation, this, [this](bool ok) {
-            if (ok) AnalyticsEvents::LogRvWatched(kLocation);
-            OnRewardedAdsResult(ok);
-        });
+        videoRequest.AskOrTest(kLocation, this, [this](bool ok) { OnRewardedAdsResult(ok); });
         return;
     }
     if (Shown(lockedGo)) {
@@ -96,8 +87,7 @@ void LevelSelectBtnPrefab::OpenSpecialLevel() {
 
 void LevelSelectBtnPrefab::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        if (PopupManager::instance) PopupManager::instance->ShowAdsPopup();
-        AudioManager::PlaySound(&AudioManager::error);
+        RewardedRequest::Refused();
         return;
     }
     SaveManager* save = SaveManager::Instance;

@@ -13,7 +13,6 @@
 #include "game/state/LoadSceneLevel.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
-#include "game/ui/PopupManager.h"
 
 using namespace engine;
 
@@ -86,20 +85,12 @@ void MiniGame::OnClickAns(int index) {
 void MiniGame::OnClickTryAgain() {
     // The offer is there only after a wrong answer, and one video at a time.
     if (!wrongGo || !wrongGo->activeSelf() || tryAgainRequest.pending() || finishing) return;
-    if (SaveManager::Instance && SaveManager::Instance->testing) {
-        OnRewardedAdsResult(true);
-        return;
-    }
-    tryAgainRequest.Ask(kLocation, this, [this](bool ok) {
-        if (ok) AnalyticsEvents::LogRvWatched(kLocation);
-        OnRewardedAdsResult(ok);
-    });
+    tryAgainRequest.AskOrTest(kLocation, this, [this](bool ok) { OnRewardedAdsResult(ok); });
 }
 
 void MiniGame::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        if (PopupManager::instance) PopupManager::instance->ShowAdsPopup();
-        AudioManager::PlaySound(&AudioManager::error);
+        RewardedRequest::Refused();
         return;
     }
     AudioManager::PlaySound(&AudioManager::buyItem);

@@ -140,7 +140,7 @@ void NewItemUnlocked::CheckUnlockItem() {
 
 bool NewItemUnlocked::OfferNextItem() {
     if (!SaveManager::Instance) return false;
-    while (checkUnlockItemType <= 4) {
+    while (checkUnlockItemType >= 0 && checkUnlockItemType <= 4) {
         // An item the player already owns (bought in the shop) is no news: that type is passed.
         const int type = checkUnlockItemType;
         const int found = FindItem(type, SaveManager::Instance->state.playerLevel, nullptr);
@@ -167,12 +167,11 @@ void NewItemUnlocked::GetItem() {
 
 void NewItemUnlocked::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        AudioManager::PlaySound(&AudioManager::error);
+        RewardedRequest::Refused(false);  // the unlock screen has no popup of its own
         return;
     }
     if (rewarded) return;
     rewarded = true;
-    AnalyticsEvents::LogRvWatched(kLocation);
     const int type = checkUnlockItemType - 1;
     if (type >= 0 && type <= 4 && SaveManager::Instance) {
         std::vector<bool>& owned = SaveManager::Instance->state.*kOwnership[type];

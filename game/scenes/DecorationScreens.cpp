@@ -5,7 +5,9 @@
 #include <string>
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/cleaning/CandleFlicker.h"
 #include "game/cleaning/CleaningRig.h"
 #include "game/cleaning/DeleteItem.h"
@@ -39,15 +41,21 @@ const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
 const glm::vec4 kFrame{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kHighlight{1.0f, 0.85f, 0.35f, 1.0f};
 
-// Lays its children out in one centred row, as the list's authored layout would.
+// Lays its children out in one row from the left and makes itself as wide as the row, as the
+// list's authored layout would; the scroll view around it slides the row sideways.
 class RowLayout : public Behaviour {
 public:
     float spacing = 140.0f;
+    float padding = 14.0f;
+    float rise = 30.0f;  // room below each entry for its caption
     void LateUpdate() override {
         const int n = transform()->childCount();
         for (int i = 0; i < n; ++i)
-            if (auto* rect = transform()->GetChild(i)->gameObject()->GetComponent<RectTransform>())
-                rect->anchoredPosition = {(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * spacing, 0.0f};
+            if (auto* rect = transform()->GetChild(i)->gameObject()->GetComponent<RectTransform>()) {
+                rect->anchorMin = rect->anchorMax = {0.0f, 0.5f};
+                rect->anchoredPosition = {padding + spacing * (static_cast<float>(i) + 0.5f), rise};
+            }
+        if (auto* own = GetComponent<RectTransform>()) own->sizeDelta.x = 2.0f * padding + spacing * static_cast<float>(n);
     }
 };
 
@@ -139,7 +147,7 @@ std::vector<Transform*> Spots(const std::string& name, const std::vector<glm::ve
 template <class Entry>
 Prefab EntryTemplate(const std::string& name, Image* Entry::*img, void (Entry::*select)()) {
     return Prefab{name, [=](Transform* parent) {
-                      Image* frame = AddImage(name, parent, "art/ui/button_round.png", kMiddle, {0, 0}, {130, 130});
+                      Image* frame = AddImage(name, parent, "art/ui/button_round.png", kMiddle, {0, 30}, {130, 130});
                       auto* entry = frame->gameObject()->AddComponent<Entry>();
                       Button* pick = frame->gameObject()->AddComponent<Button>();
                       pick->onClick.Bind(entry, select);
@@ -240,8 +248,15 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
 
     // The list of every catalogue item, above the grave where the progress bar was.
     Image* strip = AddImage(kind + "List", out.stepUiGo->transform(), "art/ui/panel.png", kTop, {0, -460}, {1040, 240});
+    strip->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = strip->gameObject()->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->viewport = strip->rectTransform();
     GameObject* container = GameObject::Create("container", strip->transform());
-    Rect(container, kMiddle, {0, 30}, {1000, 150});
+    RectTransform* row = Rect(container, {0.0f, 0.5f}, {6, 0}, {1000, 240});
+    row->pivot = {0.0f, 0.5f};
+    scroll->content = row;
     container->AddComponent<RowLayout>();
     auto* manager = strip->gameObject()->AddComponent<Manager>();
     (void)manager;

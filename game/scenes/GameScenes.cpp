@@ -1,4 +1,5 @@
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ContentFiles.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/PagerScene.h"
@@ -13,6 +14,7 @@
 #include "game/cleaning/CleaningRig.h"
 #include "game/services/GameSettings.h"
 #include "game/services/NorvaManager.h"
+#include "game/state/ContentFiles.h"
 #include "game/state/LoadBaseScene.h"
 #include "game/state/SaveManager.h"
 
@@ -23,7 +25,7 @@ std::string ContentDir() {
     return GC_CONTENT_DIR;
 }
 
-std::string ContentPath(const std::string& relative) { return ContentDir() + "/" + relative; }
+std::string ContentPath(const std::string& relative) { return ContentFile(ContentDir(), relative); }
 
 namespace {
 
@@ -84,16 +86,24 @@ std::vector<std::string> CheckContent() {
     Catalogs::Load(ContentDir(), scenes.buildList, errors);
     GameSettings::Load(ContentPath("settings.json"), errors);
     std::error_code ec;
-    std::vector<std::string> levels;
-    for (const auto& entry : std::filesystem::directory_iterator(ContentPath("levels"), ec))
-        if (entry.path().extension() == ".json") levels.push_back(entry.path().string());
+    std::vector<std::string> levelFiles;
+    std::filesystem::directory_iterator it(ContentPath("levels"), ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") levelFiles.push_back(it->path().string());
     if (ec) errors.push_back("content/levels: " + ec.message());
-    std::sort(levels.begin(), levels.end());
-    for (const std::string& file : levels) {
+    std::sort(levelFiles.begin(), levelFiles.end());
+    std::vector<CleaningLevel> levels;
+    for (const std::string& file : levelFiles) {
         CleaningLevel level;
         std::string error;
-        if (!LoadCleaningLevel(file, level, error)) errors.push_back(error);
+        if (!LoadCleaningLevel(file, level, error)) {
+            errors.push_back(error);
+            continue;
+        }
+        for (std::string& problem : CheckGraveLook(level, ContentDir())) errors.push_back(std::move(problem));
+        levels.push_back(std::move(level));
     }
+    CheckContentFiles(ContentDir(), levels, errors);
     return errors;
 }
 

@@ -21,8 +21,9 @@ std::string RegisterAll(engine::SceneSystem& scenes);
 // are logged as errors once.
 std::shared_ptr<const Catalogs> SharedCatalogs();
 
-// Every problem of the content folder: the build list, the catalogues, the settings and the
-// level files. Empty when all is well.
+// Every problem of the content folder: the build list, the catalogues, the settings, the level
+// files, and every model, picture, sound and font they need (read in full where the current
+// engine can decode them). Empty when all is well.
 std::vector<std::string> CheckContent();
 
 }  // namespace gamescenes

@@ -50,13 +50,6 @@ GameObject* Hidden(GameObject* go) {
     return go;
 }
 
-Text* Label(const std::string& name, Transform* parent, const std::string& words, int size, glm::vec2 anchor,
-            glm::vec2 position, glm::vec2 box, glm::vec4 colour = kInk) {
-    Text* t = AddText(name, parent, words, size, anchor, position, box);
-    t->color = colour;
-    t->raycastTarget = false;
-    return t;
-}
 
 LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     auto* controller = GameObject::Create("LevelController")->AddComponent<LevelController>();
@@ -64,8 +57,8 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     sim->finishGo = panel->gameObject();
     controller->finishGo = panel->gameObject();
     Transform* p = panel->transform();
-    Label("title", p, "The grave is clean!", 64, kTop, {0, -110}, {900, 100});
-    Text* paid = Label("finishBtnGo", p, "+" + std::to_string(LevelController::kLevelKarma) + " karma", 52, kTop,
+    AddLabel("title", p, "The grave is clean!", 64, kTop, {0, -110}, {900, 100}, kInk);
+    Text* paid = AddLabel("finishBtnGo", p, "+" + std::to_string(LevelController::kLevelKarma) + " karma", 52, kTop,
                        {0, -210}, {700, 80}, kGold);
     controller->finishBtnGo = paid->gameObject();
 
@@ -75,7 +68,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     for (size_t i = 0; i < std::size(kDial); ++i) {
         const float a = glm::radians(kDial[i].degrees);
         const bool top = std::string(kDial[i].label) == "x5";
-        Text* mark = Label("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
+        Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
                            {std::cos(a) * 360.0f, std::sin(a) * 360.0f}, {130, 80}, top ? kGold : kInk);
         mark->transform()->localScale = glm::vec3(1.0f);
     }
@@ -88,14 +81,14 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     swing->defaultClip = "swing";
     controller->multiAnim = swing;
     controller->multiplierArrow = arrowRect;
-    controller->multiplierText = Label("multiplierText", p, "Spin for more karma", 40, kTop, {0, -300}, {800, 60});
-    controller->mulKarmaRewardText = Label("mulKarmaRewardText", dial->transform(), "200", 56, kMiddle, {0, -70},
+    controller->multiplierText = AddLabel("multiplierText", p, "Spin for more karma", 40, kTop, {0, -300}, {800, 60}, kInk);
+    controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 56, kMiddle, {0, -70},
                                            {300, 80}, kGold);
 
     // The offer: watch a video for the karma the arrow shows.
     Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 330},
                                {620, 170});
-    controller->multiplierKarmaText = Label("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {40, 0},
+    controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {40, 0},
                                             {400, 120}, kWhite);
     reward->onClick.Bind(controller, &LevelController::OnClickRewardCoins);
     controller->mulitiplierKarmaBtnGo = {reward->gameObject()};
@@ -118,7 +111,7 @@ NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
     Image* panel = AddImage("UnlockGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
     unlock->UnlockGo = Hidden(panel->gameObject());
     Transform* p = panel->transform();
-    unlock->itemTypeText = Label("itemTypeText", p, "", 60, kTop, {0, -120}, {880, 100});
+    unlock->itemTypeText = AddLabel("itemTypeText", p, "", 60, kTop, {0, -120}, {880, 100}, kInk);
     unlock->itemImg = AddImage("itemImg", p, "", kMiddle, {0, 60}, {360, 360});
     unlock->itemImg->preserveAspect = true;
     for (const char* picture : {"art/flowers/flower_1.png", "art/candles/candle_1.png", "art/special/angel.png"}) {
@@ -140,7 +133,7 @@ BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
     Image* screen = AddImage("bonusScreenGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
     bar->bonusScreenGo = Hidden(screen->gameObject());
     Transform* p = screen->transform();
-    Label("title", p, "Bonus grave", 60, kTop, {0, -110}, {860, 100});
+    AddLabel("title", p, "Bonus grave", 60, kTop, {0, -110}, {860, 100}, kInk);
     // The special level the bar leads to, as a dark shape with its grey shadow.
     Image* grey = AddImage("silloutteGrey", p, "", kMiddle, {14, 150}, {300, 300});
     grey->color = {0.55f, 0.55f, 0.55f, 0.8f};
@@ -158,7 +151,7 @@ BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
     bar->fillImg->type = Image::Type::Filled;
     bar->fillImg->fillMethod = Image::FillMethod::Horizontal;
     bar->fillImg->SetFillAmount(0.0f);
-    bar->fillText = Label("fillText", p, "00%", 52, kMiddle, {0, -170}, {300, 80});
+    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, 0}, {300, 70}, kInk);
     bar->scaleAnim = back->gameObject()->AddComponent<Animator>();
     bar->scaleAnim->AddClip(AnimationClip::Pop("bonus", 0.4f, 1.15f));
 
@@ -189,7 +182,7 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
                      Image** img) -> GameObject* {
         Image* face = AddImage(stateName, t, picture, kMiddle, {0, 0}, size);
         if (img) *img = face;
-        Label("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
+        AddLabel("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
         if (!badge.empty()) AddImage("badge", face->transform(), badge, kMiddle, {0, 30}, {110, 110})->raycastTarget = false;
         return Hidden(face->gameObject());
     };
@@ -197,7 +190,7 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
         b->spLockedGo = state("spLockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->spLockedImg);
         b->spGo = state("spGo", "art/levels/level_special.png", "art/ui/video.png", nullptr);
         b->spCleanedGo = state("spCleanedGo", "art/levels/level_special.png", "art/ui/check.png", &b->spCleanedImg);
-        b->videoCountText = Label("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, {-70, -42}, {130, 50}, kWhite);
+        b->videoCountText = AddLabel("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, {-70, -42}, {130, 50}, kWhite);
     } else {
         b->lockedGo = state("lockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->lockedImg);
         b->unlockedGo = state("unlockedGo", "art/levels/level_normal.png", "", &b->unlockedImg);
@@ -220,8 +213,8 @@ MenuManager* BuildMenu(const Catalogs& c, GameObject* controllerGo, GameObject* 
     panel->color = {0.12f, 0.15f, 0.20f, 0.96f};
     menu->menuGo = Hidden(panel->gameObject());
     Transform* p = panel->transform();
-    Label("title", p, "Choose a grave", 72, kTop, {0, -230}, {900, 110}, kWhite);
-    Text* banner = Label("allCleanedGo", p, "Every grave is cared for", 56, kTop, {0, -340}, {1000, 90}, kGold);
+    AddLabel("title", p, "Choose a grave", 72, kTop, {0, -230}, {900, 110}, kWhite);
+    Text* banner = AddLabel("allCleanedGo", p, "Every grave is cared for", 56, kTop, {0, -340}, {1000, 90}, kGold);
     menu->allCleanedGo = Hidden(banner->gameObject());
     Button* back = AddButton("backBtnGo", p, "art/ui/close.png", "", {1.0f, 1.0f}, {-90, -230}, {110, 110});
     back->onClick.Bind(menu, &MenuManager::CloseMenu);
@@ -288,7 +281,7 @@ void BuildLevelFlow(SimController* sim, GameObject* settingsGo) {
     Transform* canvas = finish ? finish->parent() : nullptr;
     LevelController* controller = BuildFinishPanel(sim, finish);
     if (canvas) {
-        controller->levelText = Label("levelText", canvas, "", 56, kTop, {0, -105}, {560, 90}, kWhite);
+        controller->levelText = AddLabel("levelText", canvas, "", 56, kTop, {0, -105}, {560, 90}, kWhite);
         controller->disableOnFinishGos = {controller->levelText->gameObject()};
     }
     controller->newItemUnlocked = BuildUnlockScreen(finish, *catalogs);

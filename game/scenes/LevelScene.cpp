@@ -7,6 +7,7 @@
 #include "engine/fx/AnimationClip.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "game/cleaning/CleaningRig.h"
@@ -152,7 +153,14 @@ void BuildLevelScene(const std::string& levelFile) {
     }
     // The first level is washing only: its grave has only the washing dirt on it.
     if (SaveManager::Instance && SaveManager::Instance->state.playerLevel == 1) level.firstStep = 2;
-    BuildBackdrop();
+    // The scene's pictures (backdrops, stone, dirt, tools) decode side by side while it is put together.
+    std::vector<std::string> pictures = PicturesOfRig(level, ContentDir());
+    // A level that names its backdrop shows that one; else the backdrop picks a cemetery.
+    const std::vector<std::string> backdrops =
+        level.look.backdrop.empty() ? BackdropPictures() : std::vector<std::string>{level.look.backdrop};
+    for (const std::string& picture : backdrops) pictures.push_back(ContentPath(picture));
+    AssetCache::Get().Preload(pictures);
+    BuildBackdrop(backdrops);
     BuildCamera();
     BuildAudioManager();
     CleaningRig rig = BuildCleaningRig(level, ContentDir());
@@ -166,6 +174,8 @@ void BuildLevelScene(const std::string& levelFile) {
     GameObject* settingsGo = nullptr;
     BuildSettings(overlay, settingsGo);
     BuildLevelFlow(sim, settingsGo);
+    // What the previous scene showed and this one does not is let go now.
+    AssetCache::Get().Trim();
 }
 
 }  // namespace gamescenes

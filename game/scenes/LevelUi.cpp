@@ -1,4 +1,5 @@
 #include "game/scenes/LevelUi.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "engine/audio/AudioClip.h"
@@ -78,16 +79,19 @@ AudioManager* BuildAudioManager() {
     return audio;
 }
 
-void BuildBackdrop() {
+std::vector<std::string> BackdropPictures() {
+    return {"art/backgrounds/cemetery_day.png", "art/backgrounds/cemetery_dusk.png", "art/backgrounds/cemetery_night.png"};
+}
+
+void BuildBackdrop(const std::vector<std::string>& pictures) {
     GameObject* canvasGo = GameObject::Create("BackdropCanvas");
     canvasGo->AddComponent<Canvas>()->behindScene = true;
     GameObject* go = GameObject::Create("BackgroundManager", canvasGo->transform());
     Rect(go, kCentre, {0, 0}, {0, 0})->StretchToParent();
     auto* backgrounds = go->AddComponent<BackgroundManager>();
 
-    const std::vector<SpritePtr> times = {SharedSprite("art/backgrounds/cemetery_day.png"),
-                                          SharedSprite("art/backgrounds/cemetery_dusk.png"),
-                                          SharedSprite("art/backgrounds/cemetery_night.png")};
+    std::vector<SpritePtr> times;
+    for (const std::string& picture : pictures.empty() ? BackdropPictures() : pictures) times.push_back(SharedSprite(picture));
     backgrounds->bgSps = times;
     // The second layer is the same picture a little larger and faint: a soft haze over the
     // stones that keeps each pair matched whichever time of day is drawn.
@@ -100,7 +104,7 @@ void BuildBackdrop() {
     backgrounds->bg2->transform()->localScale = glm::vec3(1.06f);
     backgrounds->bg2->color = {1.0f, 1.0f, 1.0f, 0.28f};
     for (Image* layer : {backgrounds->bg, backgrounds->bg2}) {
-        layer->sprite = times[1];  // drawn until the manager picks, and if it cannot
+        layer->sprite = times[std::min<size_t>(1, times.size() - 1)];  // until the manager picks, and if it cannot
         layer->raycastTarget = false;
     }
 }

@@ -3,6 +3,8 @@
 // gear button, the message and no-video popups and the karma counter. Game layer (scene
 // assembly); call inside a scene build. Canvas units of the 1080x1920 portrait canvas.
 #pragma once
+#include <string>
+#include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -17,7 +19,11 @@ AudioManager* BuildAudioManager();
 
 // A root canvas drawn behind the 3D scene: "BackdropCanvas/BackgroundManager" with its bg and a
 // soft bg2 haze of the same picture, one of the three cemetery times of day.
-void BuildBackdrop();
+// pictures: the scenes it picks from (relative to the content folder); empty: the three
+// cemeteries of BackdropPictures().
+void BuildBackdrop(const std::vector<std::string>& pictures = {});
+// The cemeteries by day, at dusk and at night.
+std::vector<std::string> BackdropPictures();
 
 // The gear button (canvas/settingsBtn, top right) and "canvas/SettingManager/settingsGo", the
 // panel it opens (hidden at start). Build it after the other screens of the canvas so the panel

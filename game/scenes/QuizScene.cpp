@@ -24,13 +24,6 @@ const glm::vec2 kBottom{0.5f, 0.0f};
 const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
-Text* Label(const std::string& name, Transform* parent, const std::string& words, int size, glm::vec2 anchor,
-            glm::vec2 position, glm::vec2 box, glm::vec4 colour) {
-    Text* t = AddText(name, parent, words, size, anchor, position, box);
-    t->color = colour;
-    t->raycastTarget = false;
-    return t;
-}
 
 }  // namespace
 
@@ -47,24 +40,25 @@ void BuildQuizScene() {
     auto* quiz = GameObject::Create("MiniGame", canvas)->AddComponent<MiniGame>();
     quiz->gameObject()->AddComponent<RectTransform>()->StretchToParent();
     quiz->wsiScriptable = &catalogs->quiz;
-    quiz->ansColors = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.45f, 0.85f, 0.40f, 1.0f}, {0.90f, 0.35f, 0.30f, 1.0f},
-                       {0.70f, 0.70f, 0.70f, 1.0f}};
-    quiz->textColors = {{0.45f, 0.40f, 0.36f, 1.0f}, kInk};
+    // Once answered, the answers not pressed fade back so the pressed one stands out.
+    quiz->ansColors = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.45f, 0.90f, 0.40f, 1.0f}, {1.0f, 0.40f, 0.35f, 1.0f},
+                       {1.0f, 1.0f, 1.0f, 0.55f}};
+    quiz->textColors = {{0.29f, 0.18f, 0.11f, 0.6f}, kInk};
     Transform* q = quiz->transform();
 
     Image* bg = AddImage("bgImg", q, "art/ui/popup_frame.png", kMiddle, {0, 60}, {1000, 1500});
     quiz->bgImg = bg;
     Transform* b = bg->transform();
-    Label("title", b, "Quiz", 72, kTop, {0, -110}, {800, 100}, kInk);
+    AddLabel("title", b, "Quiz", 72, kTop, {0, -110}, {800, 100}, kInk);
     Image* coin = AddImage("karmaCoin", b, "art/ui/karma_coin.png", kTop, {-120, -220}, {80, 80});
     coin->raycastTarget = false;
-    quiz->karmaText = Label("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
-    quiz->dialogText = Label("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
+    quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
+    quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
     for (int i = 0; i < 3; ++i) {
         Button* ans = AddButton("ans" + std::to_string(i), b, "art/ui/button_wide_grey.png", "", kTop,
                                 {0, -620.0f - 180.0f * i}, {820, 150});
         quiz->ansImgs.push_back(ans->gameObject()->GetComponent<Image>());
-        quiz->ansTexts.push_back(Label("ansText", ans->transform(), "", 44, kMiddle, {0, 0}, {780, 130}, kInk));
+        quiz->ansTexts.push_back(AddLabel("ansText", ans->transform(), "", 44, kMiddle, {0, 0}, {780, 130}, kInk));
         Ref<MiniGame> ref(quiz);
         ans->onClick.Bind([ref, i] {
             if (ref) ref->OnClickAns(i);
@@ -72,10 +66,10 @@ void BuildQuizScene() {
     }
 
     Image* right = AddImage("rightGo", b, "art/ui/panel.png", kBottom, {0, 300}, {820, 150});
-    Label("text", right->transform(), "Right! +1000 karma", 52, kMiddle, {0, 0}, {780, 120}, kInk);
+    AddLabel("text", right->transform(), "Right! +1000 karma", 52, kMiddle, {0, 0}, {780, 120}, kInk);
     quiz->rightGo = right->gameObject();
     Image* wrong = AddImage("wrongGo", b, "art/ui/panel.png", kBottom, {0, 300}, {820, 150});
-    Label("text", wrong->transform(), "Not quite.", 46, kMiddle, {-200, 0}, {380, 120}, kInk);
+    AddLabel("text", wrong->transform(), "Not quite.", 46, kMiddle, {-200, 0}, {380, 120}, kInk);
     Button* again = AddButton("tryAgainBtn", wrong->transform(), "art/ui/button_wide_video.png", "Try again",
                               kMiddle, {190, 0}, {400, 130});
     again->onClick.Bind(quiz, &MiniGame::OnClickTryAgain);

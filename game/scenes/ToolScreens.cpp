@@ -130,6 +130,20 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
     }};
 }
 
+// The list's scroll view in the screens' band, with the row its entries go in.
+Transform* BuildListView(Transform* parent) {
+    Image* listView = AddImage("view", parent, "art/ui/panel.png", kBottom, {0, 320}, {1040, 360});
+    listView->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = listView->gameObject()->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    GameObject* content = GameObject::Create("container", listView->transform());
+    RectTransform* contentRect = Rect(content, {0.0f, 0.5f}, {0, 0}, {0, kEntrySize.y});
+    contentRect->pivot = {0.0f, 0.5f};
+    content->AddComponent<EntryRow>();
+    scroll->content = contentRect;
+    return content->transform();
+}
+
 struct ScreenParts {
     GameObject* root = nullptr;
     GameObject* choices = nullptr;
@@ -151,17 +165,8 @@ ScreenParts BuildPanel(const std::string& name, Transform* play) {
 
     GameObject* listGo = GameObject::Create("toolList", root->transform());
     listGo->AddComponent<RectTransform>()->StretchToParent();
-    Image* listView = AddImage("view", listGo->transform(), "art/ui/panel.png", kBottom, {0, 320}, {1040, 360});
-    listView->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = listView->gameObject()->AddComponent<ScrollRect>();
-    scroll->vertical = false;
-    GameObject* content = GameObject::Create("container", listView->transform());
-    RectTransform* contentRect = Rect(content, {0.0f, 0.5f}, {0, 0}, {0, kEntrySize.y});
-    contentRect->pivot = {0.0f, 0.5f};
-    content->AddComponent<EntryRow>();
-    scroll->content = contentRect;
     parts.list = listGo;
-    parts.container = content->transform();
+    parts.container = BuildListView(listGo->transform());
 
     // Between the two: "All tools" opens the list, "Back" returns to the three choices.
     Button* all = AddButton("allToolsBtn", choices->transform(), "art/ui/button_wide.png", "All tools", kBottom,
@@ -249,6 +254,17 @@ GameObject* BuildStep(SimController* sim, Transform* play, int step, const std::
 }
 
 }  // namespace
+
+ScrapeManager* BuildScrapeList(Transform* parent, const ScrapeScriptable& catalogue) {
+    GameObject* listGo = GameObject::Create("toolList", parent);
+    listGo->AddComponent<RectTransform>()->StretchToParent();
+    auto* manager = listGo->AddComponent<ScrapeManager>();
+    manager->scrapeScriptable = &catalogue;
+    manager->scrapeSelectionPrefab = EntryTemplate<ScrapeSelectionPrefab>(
+        "scrapeEntry", &ScrapeSelectionPrefab::OnClickScrape, &ScrapeSelectionPrefab::OnBuyScrape);
+    manager->container = BuildListView(listGo->transform());
+    return manager;
+}
 
 std::vector<GameObject*> BuildToolScreens(SimController* sim, Transform* play) {
     auto catalogs = SharedCatalogs();

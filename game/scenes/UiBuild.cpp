@@ -37,6 +37,14 @@ Text* AddText(const std::string& name, Transform* parent, const std::string& wor
     return text;
 }
 
+Text* AddLabel(const std::string& name, Transform* parent, const std::string& words, int size, glm::vec2 anchor,
+               glm::vec2 position, glm::vec2 box, glm::vec4 colour) {
+    Text* text = AddText(name, parent, words, size, anchor, position, box);
+    text->color = colour;
+    text->raycastTarget = false;
+    return text;
+}
+
 Button* AddButton(const std::string& name, Transform* parent, const std::string& picture, const std::string& label,
                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     Image* image = AddImage(name, parent, picture, anchor, position, size);

@@ -19,6 +19,9 @@ engine::Image* AddImage(const std::string& name, engine::Transform* parent, cons
                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 engine::Text* AddText(const std::string& name, engine::Transform* parent, const std::string& words, int size,
                       glm::vec2 anchor, glm::vec2 position, glm::vec2 box, bool bold = true);
+// A label in a colour that lets the finger through to what lies under it (a button's face).
+engine::Text* AddLabel(const std::string& name, engine::Transform* parent, const std::string& words, int size,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 box, glm::vec4 colour);
 // An image with a button and a centred label (label "" for none).
 engine::Button* AddButton(const std::string& name, engine::Transform* parent, const std::string& picture,
                           const std::string& label, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/GameSettings.h"
 #include "publisher/JsonUtils.h"
@@ -78,6 +79,11 @@ void NorvaManager::Start() {
     SubscribeToNorvaEvents();
     Setup();
     ShowBanners();
+}
+
+void NorvaManager::Update() {
+    if (!registered || !engine::Input::GetKeyDown("escape")) return;
+    if (!OnBackPressed()) engine::Application::Quit();
 }
 
 void NorvaManager::OnDisable() {

@@ -65,6 +65,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The phone's back key: it closes the publisher's ad or dialog on screen first, and only when
+    // none took it does the game itself quit.
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;

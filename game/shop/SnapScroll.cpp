@@ -85,27 +85,24 @@ void SnapScroll::SetPagePositions() {
     }
 }
 
-void SnapScroll::SetPage(int aPageIndex) {
-    if (_pagePositions.empty()) {
-        if (!setUp) {
-            pending = Pending::Set;
-            pendingPage = aPageIndex;
-        }
-        return;
+bool SnapScroll::NoPagesYet(Pending kind, int aPageIndex) {
+    if (!_pagePositions.empty()) return false;
+    if (!setUp) {
+        pending = kind;
+        pendingPage = aPageIndex;
     }
+    return true;
+}
+
+void SnapScroll::SetPage(int aPageIndex) {
+    if (NoPagesYet(Pending::Set, aPageIndex)) return;
     aPageIndex = std::clamp(aPageIndex, 0, _pageCount - 1);
     SetContentPosition(_pagePositions[aPageIndex]);
     _currentPage = aPageIndex;
 }
 
 void SnapScroll::LerpToPage(int aPageIndex) {
-    if (_pagePositions.empty()) {
-        if (!setUp) {
-            pending = Pending::Lerp;
-            pendingPage = aPageIndex;
-        }
-        return;
-    }
+    if (NoPagesYet(Pending::Lerp, aPageIndex)) return;
     aPageIndex = std::clamp(aPageIndex, 0, _pageCount - 1);
     _lerpTo = _pagePositions[aPageIndex];
     _lerp = true;

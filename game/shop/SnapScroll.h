@@ -83,6 +83,8 @@ private:
     // may ask for its page before the pager has had its first frame.
     enum class Pending { None, Set, Lerp };
     Pending pending = Pending::None;
+    // True when there are no pages to go to: before set-up the request is kept for it.
+    bool NoPagesYet(Pending kind, int aPageIndex);
     int pendingPage = 0;
     bool setUp = false;
 };

@@ -85,15 +85,23 @@ public:
             return picture;
         }
         const std::string full = dir + "/" + picture.path;
-        if (!std::filesystem::is_regular_file(full)) {
-            Fail(entry, field, "\"" + picture.path + "\" does not exist");
+        // The non-throwing form: a name longer than the file system allows, or a loop of links,
+        // is a content error like any other.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) {
+            Fail(entry, field, "\"" + picture.path + "\" does not exist" +
+                                   (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
             return picture;
         }
         picture.sprite = LoadSprite(full);
+        if (!picture.sprite && HasLoader()) Fail(entry, field, "\"" + picture.path + "\" cannot be read as a picture");
         return picture;
     }
 
 private:
+    static bool HasLoader() {
+        return engine::Engine::HasCurrent() && engine::Engine::Current().Service<engine::ImageLoader>() != nullptr;
+    }
     engine::SpritePtr LoadSprite(const std::string& full) {
         if (!engine::Engine::HasCurrent()) return nullptr;
         auto* loader = engine::Engine::Current().Service<engine::ImageLoader>();

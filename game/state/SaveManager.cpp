@@ -1,5 +1,6 @@
 #include "game/state/SaveManager.h"
 #include "engine/app/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
@@ -48,23 +49,31 @@ void SaveManager::Update() {
 }
 
 void SaveManager::Save() {
+    if (storeUnreadable) return;
     if (!Store::SetString(kKey, SaveHelper::Serialize(state)))
         Debug::LogError("SaveManager:: the player record could not be written to the store");
 }
 
 void SaveManager::Load() {
-    if (!Store::HasKey(kKey)) {
+    if (storeUnreadable) return;
+    engine::StoreRead stored = Store::Read(kKey);
+    if (stored.failed()) {
+        StopOnFailedRead(stored.error);
+        return;
+    }
+    if (!stored.found()) {
         state = SaveState{};
         Save();
         return;
     }
-    const std::string text = Store::GetString(kKey);
+    const std::string& text = stored.text;
     std::string why;
     std::optional<SaveState> read = SaveHelper::Deserialize(text, &why);
     if (!read) {
         // The store is only ever written by Save, so this text is damage from outside. It is kept
         // for repair (gravecare store get system.unreadable) and the player goes on from a new record.
         KeepUnreadable(text, why);
+        if (storeUnreadable) return;
         state = SaveState{};
         Save();
         return;
@@ -79,7 +88,16 @@ void SaveManager::UpdateState() {
 }
 
 void SaveManager::Reset() {
-    if (Store::HasKey(kKey)) Store::DeleteKey(kKey);
+    if (!storeUnreadable && Store::HasKey(kKey)) Store::DeleteKey(kKey);
+}
+
+void SaveManager::StopOnFailedRead(const std::string& why) {
+    // A read that failed says nothing about whether a record is there: starting from a new one
+    // would save it over the player's progress. The store is left as it is and the game stops.
+    storeUnreadable = true;
+    engine::Engine::Current().Stop("SaveManager:: the player's store could not be read (" + why +
+                                   "); the game stops and leaves the store untouched (look at it with "
+                                   "`gravecare store get system`)");
 }
 
 void SaveManager::UpdateCompensate() { ::UpdateCompensate(state, newstate); }
@@ -90,7 +108,11 @@ void SaveManager::KeepUnreadable(const std::string& text, const std::string& why
     for (int n = 2; Store::HasKey(key) && Store::GetString(key) != text; ++n)
         key = std::string(kUnreadableKey) + "." + std::to_string(n);
     const bool kept = Store::SetString(key, text);
+    if (!kept) {
+        // Saving a new record now would overwrite the only copy of the damaged text.
+        StopOnFailedRead("the unreadable record (" + why + ") could not be kept aside");
+        return;
+    }
     Debug::LogError("SaveManager:: the stored record could not be read (" + why + "); " +
-                    (kept ? "its text is kept under \"" + key + "\"" : std::string("its text could not be kept")) +
-                    " and the game starts from a new record");
+                    "its text is kept under \"" + key + "\" and the game starts from a new record");
 }

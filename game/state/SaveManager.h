@@ -33,6 +33,11 @@ public:
 private:
     void UpdateCompensate();
     void KeepUnreadable(const std::string& text, const std::string& why);
+    void StopOnFailedRead(const std::string& why);
+
+    // Set when the store could not be read: from then on nothing is written, so a record that is
+    // there but out of reach is never replaced by a new one.
+    bool storeUnreadable = false;
 
     SaveState newstate;
 };

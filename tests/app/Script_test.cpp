@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sqlite3.h>
 #include <unistd.h>
 #include "app/GameApp.h"
 #include "app/Report.h"
@@ -46,6 +47,11 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
         {"frames 2.5\n", "s.txt:1: frames takes a whole number of frames"},
         {"ads sometimes\n", "s.txt:1: ads takes ready, none, fail or real"},
         {"wait -1\n", "s.txt:1: a wait cannot be negative"},
+        {"wait 1e300\n", "s.txt:1: a wait is at most a day (86400 seconds)"},
+        {"wait 86400.01\n", "s.txt:1: a wait is at most a day (86400 seconds)"},
+        {"frames 1e12\n", "s.txt:1: frames is at most a day of play (5184000)"},
+        {"drag 0 0 1 1 1e300\n", "s.txt:1: a drag takes from 0 seconds to a day (86400 seconds)"},
+        {"tap\x01\xff x\n", "s.txt:1: unknown command \"tap\\x01\\xff\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -54,7 +60,20 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
     }
     std::string error;
     EXPECT_FALSE(app::LoadScript("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+    EXPECT_NE(error.find("not a readable file"), std::string::npos) << error;
+    EXPECT_FALSE(app::LoadScript(std::filesystem::temp_directory_path().string(), error)) << "a folder is no script";
+
+    // A 10 MB word is quoted by its first 80 characters only.
+    const std::string huge(10 * 1024 * 1024, 'w');
+    EXPECT_FALSE(app::ParseScript("wait " + huge + "\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: \"" + std::string(80, 'w') + "...\" is not a number");
+}
+
+TEST(Script, ADayOfPlayIsTheLongestStretch) {
+    std::string error;
+    auto script = app::ParseScript("wait 86400\nframes 5184000\ndrag 0 0 1 1 86400\n", "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands.size(), 3u);
 }
 
 TEST(Script, ParsesCommandsWithComments) {
@@ -89,7 +108,11 @@ TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {
     EXPECT_EQ(report["events"][2]["name"], "rvImpression") << "the hose choice with its video offer opened at 2 s";
     std::vector<std::string> keys;
     for (auto& [k, v] : report.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "record", "events", "log", "sounds", "popups", "ads", "scenesLoaded"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"scene", "record", "events", "log", "sounds", "popups", "ads", "scenesLoaded", "mixer"}));
+    std::vector<std::string> volumes;
+    for (auto& [name, value] : report["mixer"].items()) volumes.push_back(name + "=" + value.dump());
+    EXPECT_EQ(volumes, (std::vector<std::string>{"musicVol=0.0", "sfxVol=0.0", "masterVol=0.0"}));
 
     auto later = app::ParseScript("tap Nowhere\n", "s", error);
     EXPECT_NE(game.RunScript(*later).find("line 1:"), std::string::npos);
@@ -111,6 +134,61 @@ TEST(StoreTool, GetPrintsExactlyWhatSetStored) {
     EXPECT_EQ(app::RunStoreTool(dir, "get", "system", "", out, err), 1);
     EXPECT_EQ(app::RunStoreTool(dir, "delete", "system", "", out, err), 1);
     EXPECT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/missing", out, err), 1);
+}
+
+// Every way a `set` could replace the player's record with nothing, or with a text the game would
+// set aside at its next start, is refused, and the stored record stays as it was.
+TEST(StoreTool, SetRefusesWhatWouldLoseTheRecord) {
+    const std::string dir = TempDir("store-refuse");
+    SaveState progress;
+    progress.karmaPts = 777;
+    const std::string record = SaveHelper::Serialize(progress);
+    { std::ofstream(dir + "/record.xml", std::ios::binary) << record; }
+    { std::ofstream(dir + "/damaged.xml", std::ios::binary) << record.substr(0, record.size() / 2); }
+    std::filesystem::create_directories(dir + "/folder");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/record.xml", out, err), 0) << err.str();
+
+    const struct Case {
+        const char* name;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"a folder", dir + "/folder", "is not a regular file"},
+        {"a device", "/dev/null", "is not a regular file"},
+        {"a missing file", dir + "/missing.xml", "cannot be opened"},
+        {"half a record", dir + "/damaged.xml", "does not read as a player record"},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        EXPECT_EQ(app::RunStoreTool(dir, "set", "system", c.file, out, err), 1) << c.name;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.name << ": " << err.str();
+        out.str("");
+        app::RunStoreTool(dir, "get", "system", "", out, err);
+        EXPECT_EQ(out.str(), record) << c.name << " left the record alone";
+    }
+    // Forced, or under another key, any text of a regular file is stored.
+    EXPECT_EQ(app::RunStoreTool(dir, "set", "system", dir + "/damaged.xml", out, err, true), 0) << err.str();
+    EXPECT_EQ(app::RunStoreTool(dir, "set", "notes", dir + "/damaged.xml", out, err), 0) << err.str();
+}
+
+// A game that holds the store (running, or killed while holding it) does not keep the tool out.
+TEST(StoreTool, GetAndKeysReadAStoreAnotherProcessHolds) {
+    const std::string dir = TempDir("store-held");
+    const std::string file = dir + "/record.xml";
+    { std::ofstream(file, std::ios::binary) << SaveHelper::Serialize(SaveState{}); }
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunStoreTool(dir, "set", "system", file, out, err), 0) << err.str();
+    sqlite3* holder = nullptr;
+    sqlite3_open((dir + "/store.db").c_str(), &holder);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(app::RunStoreTool(dir, "get", "system", "", out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), SaveHelper::Serialize(SaveState{}));
+    out.str("");
+    EXPECT_EQ(app::RunStoreTool(dir, "keys", "", "", out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "system\n");
+    sqlite3_close(holder);
 }
 
 // The first level played by a script in the headless backend, from the tool choice to the finish
@@ -175,7 +253,11 @@ TEST(HeadlessRun, VideoToolFollowsTheFunnel) {
         EXPECT_EQ(report["popups"].empty(), c.movedOn) << c.ads;
         EXPECT_EQ(report["record"]["selectedScrape"], 0) << "the screens never save the tool";
         int rewarded = 0;
-        for (auto& ad : report["ads"]) rewarded += ad["kind"] == "rewarded";
+        for (auto& ad : report["ads"]) {
+            if (ad["kind"] != "rewarded") continue;
+            ++rewarded;
+            EXPECT_EQ(ad["shown"], true) << "a ready video comes on screen";
+        }
         EXPECT_EQ(rewarded, c.movedOn ? 1 : 0) << "no request without a ready video";
     }
 }

@@ -110,7 +110,9 @@ struct CleaningFixture : ::testing::Test {
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
     // Frames until the current cleaning step accepts painting (at most limit seconds).
-    bool UntilWorkable(double limit = 4.0) {
+    // The interstitial between steps holds the scene still while it shows (five seconds), as a
+    // phone's full-screen ad does, so the next step may take that much longer to open.
+    bool UntilWorkable(double limit = 10.0) {
         for (int i = 0; i < limit * 60 && !sim->canDoTask; ++i) Frames(1);
         return sim->canDoTask;
     }

@@ -16,6 +16,7 @@
 #include "game/ui/PresentationRecord.h"
 #include "publisher/NorvaAnalyticsService.h"
 #include "publisher/NorvaCore.h"
+#include "publisher/NorvaTestHooks.h"
 
 struct DecorationRun : ::testing::Test {
     engine::MemoryStore store;  // outlives the engine
@@ -56,9 +57,9 @@ struct DecorationRun : ::testing::Test {
     // step once it is open.
     void OpenStep(int step) {
         for (int guard = 0; guard < 60 * 30; ++guard) {
-            norva::NorvaCore::CloseAd();  // the interstitials between steps
+            norva::NorvaTestHooks::CloseAd();  // the interstitials between steps
             if (sim->currentStep == step && sim->stepUIGos[static_cast<size_t>(step)]->activeSelf() &&
-                !norva::NorvaCore::IsAdShown()) {
+                !norva::NorvaTestHooks::IsAdShown()) {
                 Frames(2);  // the closed ad's overlay goes at the next frame
                 return;
             }

@@ -8,7 +8,12 @@
 #include "game/cleaning/CleaningRig.h"
 #include "game/cleaning/DragDropCandle.h"
 #include "game/cleaning/DragDropFlower.h"
+#include "game/cleaning/DragDropItem.h"
 #include "game/cleaning/DragTutorial.h"
+#include "game/cleaning/ItemSlot.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/shop/FlowersManager.h"
 #include "tests/cleaning/DecorationFixture.h"
 
@@ -231,4 +236,43 @@ TEST(DecorationLevelFile, ReadsTheDecorationsAndNamesTheBadEntry) {
         EXPECT_FALSE(ParseCleaningLevel(base + decorations + "}", "levels/x.json", level, error)) << decorations;
         EXPECT_NE(error.find(std::string("levels/x.json: ") + where), std::string::npos) << error;
     }
+}
+
+TEST(DragBehaviours, AnItemFollowsTheFingerAndASlotTakesWhatIsDroppedOnIt) {
+    Engine engine;
+    EventSystem::Get();  // finger events for colliders
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->tag = "MainCamera";
+    Camera* cam = camGo->AddComponent<Camera>();
+    GameObject* item = GameObject::Create("item");
+    item->transform()->SetPosition({0.0f, 0.0f, 4.0f});
+    item->AddComponent<BoxCollider>();
+    item->AddComponent<DragDropItem>();
+    engine.Step(1.0 / 60.0);
+    const glm::vec2 at(cam->WorldToScreenPoint(item->transform()->position()));
+    engine.input.PushDown(0, at);
+    engine.Step(1.0 / 60.0);
+    engine.input.PushMove(0, at + glm::vec2(100.0f, 0.0f));
+    engine.Step(1.0 / 60.0);
+    EXPECT_GT(item->transform()->position().x, 0.1f);
+    EXPECT_FLOAT_EQ(item->transform()->position().z, 4.0f);
+    std::vector<std::string> lines;
+    for (const auto& line : engine.log.lines)
+        if (line.message.find(" ITEM") != std::string::npos) lines.push_back(line.message);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "DOWN ITEM");
+    EXPECT_EQ(lines[1], "DRAG ITEM");
+
+    GameObject* slotGo = GameObject::Create("slot");
+    slotGo->AddComponent<RectTransform>()->anchoredPosition = {40.0f, -20.0f};
+    auto* slot = slotGo->AddComponent<ItemSlot>();
+    GameObject* card = GameObject::Create("card");
+    card->AddComponent<RectTransform>()->anchoredPosition = {300.0f, 300.0f};
+    PointerEventData nothing;
+    slot->OnDrop(nothing);  // a drop with nothing dragged
+    EXPECT_EQ(card->GetComponent<RectTransform>()->anchoredPosition, glm::vec2(300.0f, 300.0f));
+    PointerEventData dropped;
+    dropped.pointerDrag = card;
+    slot->OnDrop(dropped);
+    EXPECT_EQ(card->GetComponent<RectTransform>()->anchoredPosition, glm::vec2(40.0f, -20.0f));
 }

@@ -1,6 +1,8 @@
 // The step machine over whole levels: which steps run for each player level and lastStepIndex,
 // the step icons, the slot count, the interstitials between steps, and the finish hand-over.
+#include <ostream>
 #include <set>
+#include <string>
 #include "tests/cleaning/CleaningFixture.h"
 
 namespace {
@@ -25,6 +27,12 @@ const LevelRow kRows[] = {
     {7, 0, 7, 4, {0, 1, 2, 45}, {"scrapeStepCompleted", "brushStepCompleted"}},
     {9, 1, 9, 5, {0, 1, 2, 3, 45}, {"scrapeStepCompleted", "brushStepCompleted", "waterStepCompleted"}},
 };
+
+// Read in test names and failures as "Level4LastStep2", never as the row's bytes.
+std::string RowName(const LevelRow& row) {
+    return "Level" + std::to_string(row.playerLevel) + "LastStep" + std::to_string(row.lastStepIndex);
+}
+void PrintTo(const LevelRow& row, std::ostream* out) { *out << RowName(row); }
 
 struct StepTable : CleaningFixture, ::testing::WithParamInterface<LevelRow> {};
 
@@ -86,7 +94,8 @@ TEST_P(StepTable, RunsTheLevelsStepsWithIconsAdsAndFinish) {
     EXPECT_EQ(Interstitials(), row.ads);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StepTable, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Levels, StepTable, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<LevelRow>& info) { return RowName(info.param); });
 
 TEST_F(CleaningFixture, FromLevelSevenTheFinalStepIsFourOrFiveAndSharesIconFour) {
     std::set<int> finals;

@@ -198,6 +198,19 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
     EXPECT_EQ(level.model, "models/grave.obj");
     EXPECT_TRUE(level.layers[1].film);
     EXPECT_EQ(level.counters[1].target, 255);
+    EXPECT_TRUE(level.look.shape.empty()) << "the first level keeps its own model and pictures";
+
+    // A look picks the shape's model and the stone's picture in place of the grave's own.
+    ASSERT_TRUE(ParseCleaningLevel(R"({"grave": {"model": "m.obj"}, "layers": [{}, {}, {}], "counters": [{}, {}, {}],
+        "graveLook": {"shape": "obelisk", "stone": "redSandstone", "engraving": 4, "dirtSeed": 9,
+        "backdrop": "art/backgrounds/churchyard_autumn.png"}})",
+                                   "levels/y.json", level, error))
+        << error;
+    EXPECT_EQ(level.model, "models/graves/obelisk.obj");
+    EXPECT_EQ(level.stone, "art/graves/obelisk_redSandstone_clean.png");
+    EXPECT_EQ(level.look.engraving, 4);
+    EXPECT_EQ(level.look.dirtSeed, 9);
+    EXPECT_EQ(level.look.backdrop, "art/backgrounds/churchyard_autumn.png");
 
     const std::pair<const char*, const char*> bad[] = {
         {"[1, 2]", "is not a JSON object"},
@@ -205,6 +218,11 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
         {R"({"layers": [{}, {"colour": [1, 2, 300]}, {}], "counters": [{}, {}, {}]})", "layers[1].colour"},
         {R"({"layers": [{}, {}, {}], "counters": [{}, {"threshold": "x"}, {}]})", "counters[1].threshold"},
         {R"({"grave": {"textureSize": 9}, "layers": [{}, {}, {}], "counters": [{}, {}, {}]})", "grave.textureSize"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "pyramid"}})", "graveLook.shape: must be one of rounded"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "stone": "jade"}})", "graveLook.stone"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"stone": "whiteMarble"}})", "graveLook.shape: must be given"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "engraving": -2}})", "graveLook.engraving"},
+        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"dirtSeed": "x"}})", "graveLook.dirtSeed"},
     };
     for (auto [text, where] : bad) {
         EXPECT_FALSE(ParseCleaningLevel(text, "levels/x.json", level, error)) << text;
@@ -213,4 +231,28 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
     }
     EXPECT_FALSE(LoadCleaningLevel("/nonexistent/level.json", level, error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+// The self-cleaning sweeps lay out their rows from the bottom-left corner: the washing sweep's
+// rows run from the screen's top edge down, so its first frames clean the upper part of the stone.
+// (The brushing sweep's random 3-5 unit decal covers the whole stone from any row.)
+TEST_F(Progress, TheWashingSweepStartsAtTheTop) {
+    engine.screen.SetResolution(1000, 2000, true, 60);
+    Build(1, 0, 1);
+    ASSERT_TRUE(UntilWorkable());
+    ASSERT_EQ(sim->currentStep, 2);
+    const int layer = SurfaceLayerOf(2);
+    const auto& entries = rig.surface->map().entries();
+    float middle = 0.0f;
+    for (const auto& e : entries) middle += e.position.y / static_cast<float>(entries.size());
+    std::vector<uint8_t> before;
+    for (const auto& e : entries) before.push_back(rig.surface->AmountAt(layer, e.x, e.y));
+    sim->canDoTask = false;
+    sim->CleanACTD();
+    Frames(2);
+    int lower = 0, upper = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (rig.surface->AmountAt(layer, entries[i].x, entries[i].y) != before[i])
+            (entries[i].position.y < middle ? lower : upper) += 1;
+    EXPECT_GT(upper, 2 * lower) << "lower " << lower << ", upper " << upper;
 }

@@ -4,6 +4,7 @@
 #include "game/ui/PrivacySettingsButton.h"
 #include "publisher/NorvaPrivacySettings.h"
 #include "publisher/NorvaRateUs.h"
+#include "publisher/NorvaTestHooks.h"
 #include "tests/services/FacadeRun.h"
 
 using namespace engine;
@@ -59,9 +60,12 @@ TEST(PrivacySettingsButton, EachPressWritesStartActionEndInOrder) {
 
     before = run.LineCount();
     row->OnClickPrivacySettings();
+    // The dialog covers the game, so the facade hears the focus go and the pause, as on a phone.
     EXPECT_EQ(run.LinesFrom(before), (std::vector<std::string>{P("OnClickPS -> start"), FacadeRun::Nv("ShowPrivacySettings"),
+                                                               FacadeRun::Nv("OnApplicationFocus -> hasFocus = False"),
+                                                               FacadeRun::Nv("OnApplicationPause -> pauseStatus = True"),
                                                                P("OnClickPS -> end")}));
-    EXPECT_TRUE(norva::NorvaPrivacySettings::IsPrivacyDialogShown());
+    EXPECT_TRUE(norva::NorvaTestHooks::IsPrivacyDialogShown());
 
     before = run.LineCount();
     row->OnClickTerms();

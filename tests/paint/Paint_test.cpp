@@ -1,5 +1,7 @@
 // The painting package: the position map of a box atlas, strokes that paint exactly their shape,
-// counters that stay equal to a full recount, and dirty rectangles that cover exactly the stroke.
+// counters that stay equal to a full recount and to counts worked out by hand, and dirty
+// rectangles that cover exactly the stroke, also where whole cells change or a stroke crosses a
+// face edge.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <random>
@@ -25,11 +27,61 @@ struct Surface {
     MeshPtr mesh = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 3);
     Texture stone;
     PaintSurface surface;
-    Surface(int w, int h) : stone(w, h, {120, 120, 125, 255}), surface(mesh, stone) {
-        surface.AddLayer("crust", Dirt(w, h, {60, 70, 40, 255}, 1));
+    // even: the crust lies at the full amount everywhere, so a stroke changes whole grid cells.
+    Surface(int w, int h, bool even = false) : stone(w, h, {120, 120, 125, 255}), surface(mesh, stone) {
+        surface.AddLayer("crust", even ? Texture(w, h, {60, 70, 40, 255}) : Dirt(w, h, {60, 70, 40, 255}, 1));
         surface.AddLayer("film", Dirt(w, h, {90, 80, 70, 255}, 2));
     }
 };
+
+// A flat quad whose uv layout is the whole texture, so every texel is covered once.
+MeshPtr FullQuad(float width, float height) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "quad";
+    m->positions = {{0, 0, 0}, {width, 0, 0}, {width, height, 0}, {0, height, 0}};
+    m->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m->indices = {0, 1, 2, 0, 2, 3};
+    m->RecalculateBounds();
+    return m;
+}
+
+// Checks that the stroke's dirty rectangle is exactly the box of the texels it changed, and that
+// the composed texture there shows what lies below the crust.
+void ExpectDirtyRectIsTheStroke(Surface& s, int w, int h, glm::vec3 hit, float radius) {
+    Texture& out = *s.surface.texture();
+    std::vector<uint8_t> before(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) before[static_cast<size_t>(y) * out.width + x] = s.surface.AmountAt(0, x, y);
+    out.TakeDirty();
+    SphereBrush brush;
+    brush.radius = radius;
+    StrokeResult r = brush.Stroke(s.surface, 0, hit, {0, 0, -1}, 1.0f, 1.0f);
+    ASSERT_GT(r.texelsChanged, 0);
+    TexelRect exact{out.width, out.height, 0, 0};
+    int changed = 0;
+    std::vector<uint8_t> after(before.size());
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            size_t t = static_cast<size_t>(y) * out.width + x;
+            after[t] = s.surface.AmountAt(0, x, y);
+            if (after[t] == before[t]) continue;
+            ++changed;
+            exact = {std::min(exact.x0, x), std::min(exact.y0, y), std::max(exact.x1, x + 1), std::max(exact.y1, y + 1)};
+        }
+    EXPECT_EQ(changed, r.texelsChanged);
+    const TexelRect& d = out.dirtyRect();
+    EXPECT_EQ(std::tie(d.x0, d.y0, d.x1, d.y1), std::tie(exact.x0, exact.y0, exact.x1, exact.y1));
+    // The composed texels show the stone where the crust went (the film still lies over it).
+    PaintSurface stoneOnly(s.mesh, s.stone);
+    stoneOnly.AddLayer("film", Dirt(w, h, {90, 80, 70, 255}, 2));
+    for (int y = exact.y0; y < exact.y1; ++y)
+        for (int x = exact.x0; x < exact.x1; ++x) {
+            size_t t = static_cast<size_t>(y) * out.width + x;
+            if (after[t] != before[t]) {
+                ASSERT_EQ(out.At(x, y), stoneOnly.texture()->At(x, y)) << x << "," << y;
+            }
+        }
+}
 
 glm::vec3 RandomSurfacePoint(const PositionMap& map, std::mt19937& rng) {
     return map.entries()[rng() % map.entries().size()].position;
@@ -69,6 +121,32 @@ TEST(PositionMap, RefusesAMeshWithoutTextureCoordinates) {
     broken.indices.push_back(0);
     broken.indices.push_back(1);
     EXPECT_NE(PositionMap(broken, 16, 16).error().find("index"), std::string::npos);
+}
+
+// Coordinates that reach the map without passing the model reader (a mesh built in code) still
+// end in an error, never in a grid loop that does not end or an int made from NaN.
+TEST(PositionMap, GivesUpOnANonFiniteOrOverflowingExtent) {
+    const struct Case {
+        const char* name;
+        glm::vec3 corner;
+        glm::vec2 uv;
+    } cases[] = {
+        {"nan position", {std::nanf(""), 0, 0}, {1, 0}},
+        {"infinite position", {INFINITY, 0, 0}, {1, 0}},
+        {"extent beyond float", {3e38f, 3e38f, 3e38f}, {1, 0}},
+        {"nan uv", {1, 0, 0}, {std::nanf(""), 0}},
+    };
+    for (const Case& c : cases) {
+        Mesh mesh;
+        mesh.name = c.name;
+        mesh.positions = {{-3e38f, -3e38f, -3e38f}, c.corner, {0, 1, 0}};
+        if (c.corner.x == 1) mesh.positions[0] = {0, 0, 0};
+        mesh.uvs = {{0, 0}, c.uv, {0, 1}};
+        mesh.indices = {0, 1, 2};
+        PositionMap map(mesh, 32, 32);
+        EXPECT_FALSE(map.error().empty()) << c.name;
+        EXPECT_EQ(map.coveredCount(), 0u) << c.name;
+    }
 }
 
 TEST(SphereBrush, PaintsExactlyTheTexelsWithinTheRadius) {
@@ -168,42 +246,13 @@ TEST(ChangeCounter, DetachesWhenItsSurfaceGoesAndRefusesAMissingLayer) {
 
 TEST(PaintSurface, DirtyRectangleCoversExactlyTheStroke) {
     Surface s(256, 160);
+    ExpectDirtyRectIsTheStroke(s, 256, 160, {0.5f, 1.0f, -0.25f}, 0.35f);
     Texture& out = *s.surface.texture();
-    std::vector<uint8_t> before(static_cast<size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) before[static_cast<size_t>(y) * out.width + x] = s.surface.AmountAt(0, x, y);
-    out.TakeDirty();
     SphereBrush brush;
     brush.radius = 0.35f;
-    StrokeResult r = brush.Stroke(s.surface, 0, {0.5f, 1.0f, -0.25f}, {0, 0, -1}, 1.0f, 1.0f);
-    ASSERT_GT(r.texelsChanged, 0);
-    TexelRect exact{out.width, out.height, 0, 0};
-    int changed = 0;
-    std::vector<uint8_t> after(before.size());
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            size_t t = static_cast<size_t>(y) * out.width + x;
-            after[t] = s.surface.AmountAt(0, x, y);
-            if (after[t] == before[t]) continue;
-            ++changed;
-            exact = {std::min(exact.x0, x), std::min(exact.y0, y), std::max(exact.x1, x + 1), std::max(exact.y1, y + 1)};
-        }
-    EXPECT_EQ(changed, r.texelsChanged);
-    const TexelRect& d = out.dirtyRect();
-    EXPECT_EQ(std::tie(d.x0, d.y0, d.x1, d.y1), std::tie(exact.x0, exact.y0, exact.x1, exact.y1));
-    // The composed texels show the stone where the crust went (the film still lies over it).
-    PaintSurface stoneOnly(s.mesh, s.stone);
-    stoneOnly.AddLayer("film", Dirt(256, 160, {90, 80, 70, 255}, 2));
-    for (int y = d.y0; y < d.y1; ++y)
-        for (int x = d.x0; x < d.x1; ++x) {
-            size_t t = static_cast<size_t>(y) * out.width + x;
-            if (after[t] != before[t]) {
-                ASSERT_EQ(out.At(x, y), stoneOnly.texture()->At(x, y));
-            }
-        }
     // A stroke that changes nothing marks nothing.
     out.TakeDirty();
-    r = brush.Stroke(s.surface, 0, {0.5f, 1.0f, -0.25f}, {0, 0, -1}, 1.0f, 1.0f);
+    StrokeResult r = brush.Stroke(s.surface, 0, {0.5f, 1.0f, -0.25f}, {0, 0, -1}, 1.0f, 1.0f);
     EXPECT_EQ(r.texelsChanged, 0);
     EXPECT_TRUE(out.dirtyRect().empty());
 }
@@ -227,4 +276,107 @@ TEST(PaintSurface, StrokesLeaveTheTextureAFullRecomposeGives) {
     const std::vector<Rgba> painted(out.data(), out.data() + static_cast<size_t>(out.width) * out.height);
     s.surface.RecomposeAll();
     for (size_t t = 0; t < painted.size(); ++t) ASSERT_EQ(painted[t], out.data()[t]) << "texel " << t;
+}
+
+// Strokes whose grid cells change all their texels at once (even dirt; under the widest brush no
+// cell changes only in part, so the rectangle comes from whole cells alone), and a stroke across the
+// edge between the front face and a side face, whose texels lie in two islands of the atlas.
+TEST(PaintSurface, DirtyRectangleCoversWholeCellsAndStrokesAcrossAFaceEdge) {
+    const struct Case {
+        const char* name;
+        bool even;
+        glm::vec3 hit;
+        float radius;
+    } cases[] = {
+        {"even dirt inside one face", true, {0.2f, 0.3f, -0.25f}, 0.5f},
+        {"even dirt under a brush wider than the grave: every cell changes whole", true, {0.0f, 0.0f, -0.25f}, 2.5f},
+        {"across the front face's right edge", false, {1.0f, 0.0f, -0.25f}, 0.4f},
+        {"even dirt across the top edge", true, {0.0f, 1.5f, -0.25f}, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(256, 160, c.even);
+        ExpectDirtyRectIsTheStroke(s, 256, 160, c.hit, c.radius);
+    }
+}
+
+// Counts worked out by hand on a 8 x 2 quad whose columns start at the amounts below, for three
+// counters: remaining dirt (target 0, threshold 16), cleaned to full (target 255, threshold 16),
+// and the same over the texels that started dirty only. Each step paints some columns to a value.
+TEST(ChangeCounter, MatchesCountsWorkedOutByHand) {
+    const uint8_t start[8] = {0, 0, 15, 16, 17, 200, 239, 255};
+    Texture stone(8, 2, {120, 120, 125, 255});
+    Texture dirt(8, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) dirt.At(x, y) = {60, 70, 40, start[x]};
+    PaintSurface surface(FullQuad(8.0f, 2.0f), stone);
+    surface.AddLayer("crust", dirt);
+    ASSERT_EQ(surface.map().coveredCount(), 16u);
+    ChangeCounter remaining, cleaned, startedDirty;
+    remaining.Watch(surface, 0, 0, 16);
+    cleaned.Watch(surface, 0, 255, 16);
+    startedDirty.Watch(surface, 0, 255, 16, ChangeCounter::Area::StartedDirty);
+
+    const struct Step {
+        const char* what;
+        int firstColumn, endColumn;  // painted columns [first, end); none for the start
+        int value;                   // -1: the layer's dirt laid back
+        int remaining, cleaned, startedDirty;
+    } steps[] = {
+        {"at the start: 17 and up remain, below 239 are not clean", 0, 0, 0, 8, 12, 8},
+        {"all at 16: on the threshold edge, nothing remains", 0, 8, 16, 0, 16, 12},
+        {"all at 17: one past the edge, all remain", 0, 8, 17, 16, 16, 12},
+        {"columns 0-3 at 239: clean on the edge", 0, 4, 239, 16, 8, 8},
+        {"columns 0-1 at 238: started clean, so the last counter does not see them", 0, 2, 238, 16, 12, 8},
+        {"the dirt laid back", 0, 0, -1, 8, 12, 8},
+    };
+    const auto& entries = surface.map().entries();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.value < 0) {
+            surface.ResetLayer(0);
+        } else if (step.endColumn > step.firstColumn) {
+            surface.Paint(0, glm::vec3(-1.0f), glm::vec3(9.0f), static_cast<uint8_t>(step.value), 1.0f,
+                          [](const PositionMap::CellShape&) { return PaintSurface::CellCover::Partly; },
+                          [&](uint32_t e) { return entries[e].x >= step.firstColumn && entries[e].x < step.endColumn; });
+        }
+        EXPECT_EQ(remaining.count, step.remaining);
+        EXPECT_EQ(cleaned.count, step.cleaned);
+        EXPECT_EQ(startedDirty.count, step.startedDirty);
+    }
+}
+
+// A thin plate: the front and the back lie within one grid cell, so the cell's normals point both
+// ways and only the per-texel facing check keeps the decal off the back.
+TEST(DecalBrush, KeepsOffTexelsThatFaceAwayInACellOfMixedNormals) {
+    auto plate = std::make_shared<Mesh>();
+    plate->name = "plate";
+    plate->positions = {{-1, -1, -0.01f}, {1, -1, -0.01f}, {1, 1, -0.01f}, {-1, 1, -0.01f},
+                        {1, -1, 0.01f},   {-1, -1, 0.01f}, {-1, 1, 0.01f}, {1, 1, 0.01f}};
+    plate->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    plate->uvs = {{0, 1}, {0.5f, 1}, {0.5f, 0}, {0, 0}, {0.5f, 1}, {1, 1}, {1, 0}, {0.5f, 0}};
+    plate->indices = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+    plate->RecalculateBounds();
+    Texture stone(128, 64, {120, 120, 125, 255});
+    PaintSurface surface(plate, stone);
+    surface.AddLayer("crust", Texture(128, 64, {60, 70, 40, 255}));
+    const PositionMap& map = surface.map();
+    ASSERT_TRUE(map.error().empty()) << map.error();
+    bool mixed = false;
+    for (uint32_t c = 0; c < map.cellCount(); ++c)
+        mixed |= map.cellStarts()[c] != map.cellStarts()[c + 1] && map.cellShape(c).cosSpread < 0.0f;
+    ASSERT_TRUE(mixed) << "the fixture must put both faces in one cell";
+
+    DecalBrush brush;
+    brush.radius = 0.5f;
+    brush.depth = 1.0f;
+    const StrokeResult r = brush.Stroke(surface, 0, {0, 0, -0.01f}, {0, 0, -1}, 1.0f, 1.0f);
+    EXPECT_GT(r.texelsChanged, 0);
+    int backPainted = 0, frontPainted = 0;
+    for (uint32_t e = 0; e < map.entries().size(); ++e) {
+        const bool painted = surface.layer(0)->amountOfEntry(e) == 0;
+        (map.normals()[e].z > 0 ? backPainted : frontPainted) += painted;
+    }
+    EXPECT_EQ(backPainted, 0);
+    EXPECT_EQ(frontPainted, r.texelsChanged);
 }

@@ -7,6 +7,7 @@
 #include "game/progression/LevelController.h"
 #include "game/progression/MenuManager.h"
 #include "tests/progression/FlowRun.h"
+#include "publisher/NorvaTestHooks.h"
 
 TEST(BonusBarRules, PercentTextSpecialChoiceAndSilhouettes) {
     struct Label {
@@ -28,6 +29,8 @@ namespace {
 void OpenBar(FlowRun& run) {
     run.FinishLevel();
     LevelController::instance->Finish();
+    // The rate-us prompt after levels 1, 3 and 5 holds the game still until the player answers it.
+    norva::NorvaTestHooks::RateUsLater();
 }
 }  // namespace
 

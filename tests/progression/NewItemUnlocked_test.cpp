@@ -5,6 +5,7 @@
 #include "game/progression/LevelController.h"
 #include "game/progression/NewItemUnlocked.h"
 #include "publisher/NorvaCore.h"
+#include "publisher/NorvaTestHooks.h"
 #include "tests/progression/FlowRun.h"
 
 using Unlock = FlowRun;
@@ -58,6 +59,7 @@ TEST_F(Unlock, ItemOffersComeOnePerContinueAndAVideoGrantsTheItem) {
     Start("playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "ready");
     FinishLevel();
     LevelController::instance->Finish();
+    norva::NorvaTestHooks::RateUsLater();  // the rate-us prompt holds the game still until answered
     ASSERT_TRUE(PanelShown());
     EXPECT_EQ(Message(), "New Hose Unlocked");
     NewItemUnlocked* unlock = NewItemUnlocked::instance;
@@ -100,7 +102,7 @@ TEST_F(Unlock, FailedVideoKeepsTheOfferWithTheErrorSound) {
     EXPECT_TRUE(List("popups").empty()) << "the unlock screen has no popup of its own";
     EXPECT_FALSE(Record().candlesUnlocked[1]);
     game->engine.log.lines.clear();
-    norva::NorvaCore::SetAdMode(norva::AdMode::Ready);
+    norva::NorvaTestHooks::SetAdMode(norva::AdMode::Ready);
     NewItemUnlocked::instance->GetItem();
     Seconds(5.1);
     EXPECT_TRUE(Record().candlesUnlocked[1]) << "a later video grants it";

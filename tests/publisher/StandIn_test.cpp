@@ -13,6 +13,7 @@
 #include "publisher/NorvaPrivacySettings.h"
 #include "publisher/NorvaRateUs.h"
 #include "publisher/NorvaRewardedAds.h"
+#include "publisher/NorvaTestHooks.h"
 
 using namespace engine;
 using namespace norva;
@@ -49,7 +50,7 @@ TEST_F(StandInRun, EachAdModeAnswersAsItSays) {
         bool shown;
     };
     for (Case c : {Case{"ready", true, true}, Case{"none", false, false}, Case{"fail", true, false}}) {
-        ASSERT_TRUE(NorvaCore::SetAdMode(c.mode));
+        ASSERT_TRUE(NorvaTestHooks::SetAdMode(c.mode));
         EXPECT_EQ(NorvaRewardedAds::IsReady(), c.ready) << c.mode;
         int answers = 0;
         bool reward = false;
@@ -59,13 +60,13 @@ TEST_F(StandInRun, EachAdModeAnswersAsItSays) {
         EXPECT_EQ(answers, 1) << c.mode;
         EXPECT_EQ(reward, c.shown) << c.mode;
     }
-    EXPECT_FALSE(NorvaCore::SetAdMode("sometimes"));
+    EXPECT_FALSE(NorvaTestHooks::SetAdMode("sometimes"));
     EXPECT_EQ(engine.log.lines.back().message, "Norva:: unknown ad mode \"sometimes\": use ready, none, fail or real");
 }
 
 TEST_F(StandInRun, RealModeLoadsOverTimeAndRefillsAfterEachShow) {
     engine.random.Seed(7);
-    NorvaCore::SetAdMode(AdMode::Real);
+    NorvaTestHooks::SetAdMode(AdMode::Real);
     EXPECT_FALSE(NorvaRewardedAds::IsReady()) << "nothing is loaded at first";
     Seconds(30);
     ASSERT_TRUE(NorvaRewardedAds::IsReady());
@@ -99,26 +100,26 @@ TEST_F(StandInRun, BreadcrumbTrailIsBoundedAndReadByTheNextRun) {
     for (size_t i = 0; i < NorvaCrashTool::kMaxBreadCrumbs + 50; ++i)
         NorvaCrashTool::AddBreadCrumb("crumb " + std::to_string(i));
     NorvaCrashTool::AddBreadCrumb("two\nlines \\ here");
-    EXPECT_EQ(NorvaCrashTool::BreadCrumbs().size(), NorvaCrashTool::kMaxBreadCrumbs);
+    EXPECT_EQ(NorvaTestHooks::BreadCrumbs().size(), NorvaCrashTool::kMaxBreadCrumbs);
     EXPECT_EQ(FileLines(NorvaCrashTool::kFileName).size(), NorvaCrashTool::kMaxBreadCrumbs);
 
     Engine next;
     NorvaCore::SetDataDirectory(dir.string());
-    ASSERT_EQ(NorvaCrashTool::BreadCrumbs().size(), NorvaCrashTool::kMaxBreadCrumbs);
-    EXPECT_EQ(NorvaCrashTool::BreadCrumbs().front(), "crumb 51");
-    EXPECT_EQ(NorvaCrashTool::BreadCrumbs().back(), "two\nlines \\ here");
+    ASSERT_EQ(NorvaTestHooks::BreadCrumbs().size(), NorvaCrashTool::kMaxBreadCrumbs);
+    EXPECT_EQ(NorvaTestHooks::BreadCrumbs().front(), "crumb 51");
+    EXPECT_EQ(NorvaTestHooks::BreadCrumbs().back(), "two\nlines \\ here");
 }
 
 TEST_F(StandInRun, PrivacyDialogStoresTheChoiceAndClosesOnce) {
     int closed = 0;
     NorvaPrivacySettings::ShowPrivacySettings([&] { ++closed; });
-    ASSERT_TRUE(NorvaPrivacySettings::IsPrivacyDialogShown());
+    ASSERT_TRUE(NorvaTestHooks::IsPrivacyDialogShown());
     ASSERT_NE(engine.FindByPath("NorvaPrivacyDialog/panel/personalisedBtn"), nullptr);
     NorvaPrivacySettings::ShowPrivacySettings([&] { closed += 10; });
     EXPECT_EQ(closed, 10) << "a second request while open closes at once";
-    NorvaPrivacySettings::ChooseFromDialog(false);
+    NorvaTestHooks::ChoosePrivacy(false);
     EXPECT_EQ(NorvaPrivacySettings::CustomConsentGetConsent(), NorvaPrivacySettings::ConsentType::NPA);
-    NorvaPrivacySettings::CloseDialog();
+    NorvaTestHooks::ClosePrivacyDialog();
     EXPECT_EQ(closed, 11);
     Seconds(0.1);
     EXPECT_EQ(engine.FindByPath("NorvaPrivacyDialog"), nullptr);
@@ -141,13 +142,13 @@ TEST_F(StandInRun, RateUsOpensTheStorePageAndStaysAwayOnceRated) {
     EXPECT_TRUE(platform->openedUrls.empty()) << "no address set: nothing opens";
     NorvaRateUs::SetStoreAddress("https://store.example.com/gravecare");
     NorvaRateUs::Popup();
-    ASSERT_TRUE(NorvaRateUs::IsPopupShown());
-    NorvaRateUs::Later();
+    ASSERT_TRUE(NorvaTestHooks::IsRateUsShown());
+    NorvaTestHooks::RateUsLater();
     NorvaRateUs::Popup();
-    NorvaRateUs::Rate();
+    NorvaTestHooks::RateUsRate();
     EXPECT_EQ(platform->openedUrls, std::vector<std::string>{"https://store.example.com/gravecare"});
     NorvaRateUs::Popup();
-    EXPECT_FALSE(NorvaRateUs::IsPopupShown());
+    EXPECT_FALSE(NorvaTestHooks::IsRateUsShown());
     NorvaRateUs::Button();
     EXPECT_EQ(platform->openedUrls.size(), 2u) << "the settings button always opens the page";
 }

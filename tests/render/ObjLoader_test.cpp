@@ -69,6 +69,14 @@ TEST(ObjLoader, MalformedInputNamesTheLine) {
         {"vt\n", "grave.obj:1: a texture coordinate needs"},
         {"vn 0 1\n", "grave.obj:1: a normal needs"},
         {"v 0 0 0\n", "grave.obj: has no faces"},
+        // Numbers a broken export writes: not numbers at all, or far beyond any grave.
+        {"v 0 nan 0\n", "grave.obj:1: a vertex has a number that does not read as one, or is not finite"},
+        {"v 0 0 0\nv inf 0 0\n", "grave.obj:2: a vertex has a number"},
+        {"v 1e30 0 0\n", "grave.obj:1: a vertex has a number"},
+        {"v 0 0 -100001\n", "grave.obj:1: a vertex has a number"},
+        {"v 0 0 0 1e39 1 1\n", "grave.obj:1: a vertex has a number"},
+        {"vt 0.5 -nan\n", "grave.obj:1: a texture coordinate has a number"},
+        {"vn 0 1e20 0\n", "grave.obj:1: a normal has a number"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -81,4 +89,8 @@ TEST(ObjLoader, MissingFileIsAnError) {
     std::string error;
     EXPECT_EQ(LoadObj("/nonexistent/grave.obj", error), nullptr);
     EXPECT_EQ(error, "/nonexistent/grave.obj: cannot be opened");
+    // A name longer than the file system allows, and a folder, are refused the same way.
+    EXPECT_EQ(LoadObj("/tmp/" + std::string(300, 'n') + "/grave.obj", error), nullptr);
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+    EXPECT_EQ(LoadObj("/tmp", error), nullptr);
 }

@@ -14,6 +14,7 @@
 #include "game/state/SaveHelper.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/BackgroundManager.h"
 #include "game/ui/DisplayKarmaPts.h"
 #include "game/ui/MsgPopup.h"
 #include "game/ui/PopupManager.h"
@@ -159,4 +160,15 @@ TEST_F(LevelUiRun, PopupsAndCounterShowTheirWords) {
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->gameObject()->name, AudioManager::FieldName(field));
     }
+}
+
+// A level that names its backdrop shows that one scene and nothing else.
+TEST(LevelBackdrop, ALevelsOwnBackdropIsTheOnlyOne) {
+    Engine engine;
+    engine.MakeCurrent();
+    gamescenes::BuildBackdrop({"art/backgrounds/churchyard_snow.png"});
+    auto* manager = engine.FindByPath("BackdropCanvas/BackgroundManager")->GetComponent<BackgroundManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->bgSps.size(), 1u);
+    EXPECT_EQ(manager->bg2Sps.size(), 1u);
 }

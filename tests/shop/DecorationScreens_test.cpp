@@ -11,6 +11,7 @@
 #include "game/shop/FlowerSelect.h"
 #include "game/shop/FlowerSelectionPrefab.h"
 #include "publisher/NorvaRewardedAds.h"
+#include "publisher/NorvaTestHooks.h"
 #include "tests/cleaning/DecorationFixture.h"
 
 using namespace engine;
@@ -50,7 +51,7 @@ struct DecorationScreen : DecorationRun {
     Screen* screen = nullptr;
 
     void Open(int karma, const std::function<void(SaveState&)>& edit = {}) {
-        norva::NorvaCore::SetAdMode(norva::AdMode::Ready);
+        norva::NorvaTestHooks::SetAdMode(norva::AdMode::Ready);
         Build(5, karma, edit);
         OpenStep(K::step);
         GameObject* go = engine.FindByPath(K::path);
@@ -153,7 +154,7 @@ TYPED_TEST(DecorationScreen, TheListsPurchaseOfItemTwoCountsHereToo) {
 
 TYPED_TEST(DecorationScreen, WithoutAVideoTheClickIsLoggedAndNoAdsShows) {
     this->Open(0);
-    norva::NorvaCore::SetAdMode(norva::AdMode::None);
+    norva::NorvaTestHooks::SetAdMode(norva::AdMode::None);
     this->screen->OnClickVideo();
     EXPECT_EQ(DecorationRun::CustomEvents(Kind<TypeParam>::location).back(), "rvClicked");
     EXPECT_EQ(DecorationRun::LastParam("rvClicked", "adReady"), 0);
@@ -170,7 +171,7 @@ TYPED_TEST(DecorationScreen, AWatchedVideoGivesItsDecorationOnceAndThenRepeatsIt
     EXPECT_TRUE(this->screen->videoRequestPending());
     EXPECT_EQ(this->VideoRequests(), 1);
     this->Seconds(norva::NorvaRewardedAds::kVideoSeconds + 0.5);
-    norva::NorvaCore::CloseAd();
+    norva::NorvaTestHooks::CloseAd();
     this->Frames(2);
     EXPECT_EQ(DecorationRun::CustomEvents(Kind<TypeParam>::location),
               (std::vector<std::string>{"rvImpression", "rvClicked", "rvWatched"}));

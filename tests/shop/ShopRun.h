@@ -18,9 +18,11 @@
 #include "publisher/NorvaAnalyticsService.h"
 #include "publisher/NorvaCore.h"
 #include "publisher/NorvaStandIn.h"
+#include "publisher/NorvaTestHooks.h"
 
 struct ShopRun {
     std::string dir;
+    app::RunOptions options;
     std::unique_ptr<app::GameApp> game;
 
     // fields: the record as an example script's first line names it ("playerLevel=3 karmaPts=200").
@@ -37,10 +39,14 @@ struct ShopRun {
         EXPECT_TRUE(opened.store) << opened.error;
         if (record && opened.store) opened.store->SetString("system", SaveHelper::Serialize(*record));
         opened.store.reset();
-        app::RunOptions options;
         options.saveDir = dir;
         options.quiet = true;
         options.adsMode = ads;
+        Restart();
+    }
+    // The game started afresh on the same save directory, as when the player comes back.
+    void Restart() {
+        game.reset();
         game = std::make_unique<app::GameApp>(options);
         EXPECT_EQ(game->Start(app::GameApp::Display::Headless), "");
     }
@@ -71,13 +77,11 @@ struct ShopRun {
             else SimController::instance->BrushAutoComplete();
         }
         if (!UntilStep(step)) return false;
-        if (step > 0) {
-            for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) game->Step();
-            Mark();
-            engine::GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(step)];
-            root->SetActive(false);
-            root->SetActive(true);
-        }
+        for (int i = 0; i < 600 && norva::NorvaStandIn::Get().AdOnScreen(); ++i) game->Step();
+        Mark();
+        engine::GameObject* root = SimController::instance->stepUIGos[static_cast<size_t>(step)];
+        root->SetActive(false);
+        root->SetActive(true);
         return true;
     }
     engine::GameObject* Find(const std::string& path) const { return game->engine.FindByPath(path, false); }
@@ -94,7 +98,7 @@ struct ShopRun {
         auto state = SaveHelper::Deserialize(*text);
         return state ? *state : SaveState{};
     }
-    static void Ads(const std::string& mode) { norva::NorvaCore::SetAdMode(mode); }
+    static void Ads(const std::string& mode) { norva::NorvaTestHooks::SetAdMode(mode); }
 
     // Marks for counting what happens from now on.
     size_t soundMark = 0, popupMark = 0, eventMark = 0, requestMark = 0;
@@ -102,7 +106,7 @@ struct ShopRun {
         soundMark = PresentationRecord::Sounds().size();
         popupMark = PresentationRecord::Popups().size();
         eventMark = norva::NorvaAnalyticsService::Calls().size();
-        requestMark = norva::NorvaCore::AdRequests().size();
+        requestMark = norva::NorvaTestHooks::AdRequests().size();
     }
     static std::vector<std::string> Tail(const std::vector<std::string>& all, size_t from) {
         return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
@@ -132,7 +136,7 @@ struct ShopRun {
         return static_cast<int>(std::count(list.begin(), list.end(), what));
     }
     int RewardedRequests() const {
-        const auto& all = norva::NorvaCore::AdRequests();
+        const auto& all = norva::NorvaTestHooks::AdRequests();
         int n = 0;
         for (size_t i = requestMark; i < all.size(); ++i) n += all[i].kind == "rewarded";
         return n;

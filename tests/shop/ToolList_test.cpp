@@ -1,7 +1,8 @@
 // The three tool lists in a level scene, as one table over scrapers, brushes and hoses: the build
 // (entries in catalogue order, price overlays, unlock and reach captions, no lock), select and buy
 // with their popups and sounds, a tool bought on the choice screen taken from the list without a
-// second charge, and the tool in the hand with its reach; then the scraper list's tutorial.
+// second charge, the tool in the hand with its reach, purchases kept across a restart; then the
+// scraper list's tutorial and the example script that buys a scraper.
 #include <functional>
 #include <ostream>
 #include "engine/paint/ScreenPainter.h"
@@ -190,6 +191,21 @@ TEST_P(ToolLists, AToolBoughtOnTheChoiceScreenIsNotChargedAgain) {
     EXPECT_FALSE(e.costGo->activeSelf());
     EXPECT_TRUE(run->Popups().empty());
     EXPECT_EQ(run->Stored().*k.selected, bought) << "taken from the list";
+}
+
+TEST_P(ToolLists, PurchasesOnBothScreensSurviveARestart) {
+    const Kind& k = GetParam();
+    std::vector<Entry> entries = OpenList("karmaPts=2000");
+    const int onScreen = k.screenBuyItem(screen);
+    k.buyOnScreen(screen);
+    const int inList = onScreen == 1 ? 2 : 1;
+    entries[static_cast<size_t>(inList)].Buy();
+    const int left = 2000 - 200 - entries[static_cast<size_t>(inList)].cost;
+    run->Restart();
+    ASSERT_NE(SaveManager::Instance, nullptr);
+    EXPECT_EQ(ShopRun::Record().karmaPts, left);
+    EXPECT_TRUE((ShopRun::Record().*k.owned)[1]);
+    EXPECT_TRUE((ShopRun::Record().*k.owned)[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, ToolLists, ::testing::ValuesIn(Kinds()),

@@ -107,17 +107,15 @@ TEST_P(ToolScreens, EachShowingDrawsItsToolsAndLogsOneImpression) {
     EXPECT_EQ(s.selectImgs[1]->color, s.selectColors[0]);
     EXPECT_NE(s.itemImgs[1]->sprite, nullptr);
     EXPECT_EQ(s.itemImgs[1]->sprite == s.itemImgs[0]->sprite, false) << "the buy tool is never the free one";
-    if (k.step > 0) {
-        EXPECT_EQ(run->Events(), (std::vector<std::string>{"rvImpression " + k.location + " 1"}));
-        EXPECT_EQ(ShopRun::Count(run->Sounds(), "btnClick"), 1);
-    }
+    EXPECT_EQ(run->Events(), (std::vector<std::string>{"rvImpression " + k.location + " 1"}));
+    EXPECT_EQ(ShopRun::Count(run->Sounds(), "btnClick"), 1);
     EXPECT_EQ(Scrape::instance, s.items[0]->transform()->parent()->parent()->gameObject()->GetComponent<Scrape>())
         << "the live tool is this step's";
 }
 
 TEST_P(ToolScreens, BuyingCostsExactlyThePriceAndIsSavedOnce) {
     const Kind& k = GetParam();
-    auto run = Open("karmaPts=199");
+    auto run = Open("karmaPts=199 selectedScrape=2 selectedBrush=2 selectedHose=2");
     Screen s = View(*run);
     run->Mark();
     s.Buy();
@@ -146,7 +144,7 @@ TEST_P(ToolScreens, BuyingCostsExactlyThePriceAndIsSavedOnce) {
     EXPECT_EQ(ShopRun::Record().karmaPts, 0);
     EXPECT_TRUE(run->Popups().empty());
     EXPECT_TRUE(s.items[static_cast<size_t>(s.buyItem)]->activeSelf());
-    EXPECT_EQ((run->Stored().*k.selected), 0) << "the screens never save the selected tool";
+    EXPECT_EQ((run->Stored().*k.selected), 2) << "the screens never save the selected tool";
 }
 
 TEST_P(ToolScreens, AnOwnedBuyToolShowsNoPriceAndIsTakenFree) {
@@ -176,7 +174,7 @@ TEST_P(ToolScreens, NoVideoReadyLogsTheClickWithAdReadyZeroAndSaysNoAds) {
 
 TEST_P(ToolScreens, AVideoIsAskedForOnceRewardedOnceAndThenTakenAgainFree) {
     const Kind& k = GetParam();
-    auto run = Open("");
+    auto run = Open("selectedScrape=2 selectedBrush=2 selectedHose=2");
     Screen s = View(*run);
     run->Mark();
     s.Video();
@@ -200,7 +198,7 @@ TEST_P(ToolScreens, AVideoIsAskedForOnceRewardedOnceAndThenTakenAgainFree) {
 
     run->Seconds(3.5);  // the sweep's three seconds: the step moves on exactly once
     EXPECT_EQ(SimController::instance->currentStep, k.step + 1);
-    EXPECT_EQ((run->Stored().*k.selected), 0);
+    EXPECT_EQ((run->Stored().*k.selected), 2) << "the screens never write the selected tool";
 }
 
 TEST_P(ToolScreens, AVideoResultAfterTheSceneWentTouchesNothing) {

@@ -1,5 +1,5 @@
 // The store object: first start, the start-up work, the debug deletion, a second copy in a later
-// scene, and a stored text that cannot be read.
+// scene, a stored text that cannot be read, and a store that cannot be read or written at all.
 #include <gtest/gtest.h>
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -16,7 +16,7 @@ namespace {
 // that brings a second copy along.
 struct GameRun {
     Engine engine;
-    explicit GameRun(MemoryStore& store) {
+    explicit GameRun(KeyValueStore& store) {
         engine.SetStore(&store);
         engine.screen.SetDeviceSize(1080, 1920);
         engine.scenes.SetBuildList({"Boot", "Level"});
@@ -32,6 +32,27 @@ struct GameRun {
         for (auto& call : norva::NorvaAnalyticsService::Calls()) n += call.call == "LevelUp";
         return n;
     }
+};
+
+// A store on memory whose reads or writes can be made to fail, as a locked or damaged disk would.
+struct FlakyStore final : KeyValueStore {
+    MemoryStore inner;
+    bool failReads = false;
+    bool failWrites = false;
+    int writes = 0;
+    StoreRead Read(const std::string& key) const override {
+        if (failReads) return {StoreRead::Status::Failed, {}, "disk I/O error"};
+        return inner.Read(key);
+    }
+    bool SetString(const std::string& key, const std::string& value) override {
+        ++writes;
+        return !failWrites && inner.SetString(key, value);
+    }
+    bool DeleteKey(const std::string& key) override {
+        ++writes;
+        return !failWrites && inner.DeleteKey(key);
+    }
+    StoreKeys ListKeys() const override { return inner.ListKeys(); }
 };
 
 }  // namespace
@@ -117,4 +138,50 @@ TEST(SaveManager, UnreadableStoredTextIsKeptAndTheGameStartsFresh) {
     for (auto& line : run.engine.log.lines)
         errorLogged |= line.type == LogType::Error && line.message.find("system.unreadable.2") != std::string::npos;
     EXPECT_TRUE(errorLogged);
+}
+
+TEST(SaveManager, AStoreThatCannotBeReadIsNeverWrittenAndTheGameStops) {
+    SaveState progress;
+    progress.karmaPts = 4321;
+    progress.playerLevel = 9;
+    const std::string stored = SaveHelper::Serialize(progress);
+
+    {  // at start-up: no default record is saved over the real one
+        FlakyStore store;
+        store.inner.values["system"] = stored;
+        store.failReads = true;
+        GameRun run(store);
+        run.Frames(3);
+        run.engine.input.PushKey("d");
+        run.Frames(1);
+        EXPECT_EQ(store.writes, 0) << "nothing written, nothing deleted";
+        EXPECT_EQ(store.inner.values.at("system"), stored);
+        EXPECT_TRUE(run.engine.quitRequested());
+        EXPECT_NE(run.engine.stopReason().find("disk I/O error"), std::string::npos) << run.engine.stopReason();
+    }
+    {  // in the middle of a game: the save lands, the read-back fails, and nothing more is written
+        FlakyStore store;
+        store.inner.values["system"] = stored;
+        GameRun run(store);
+        run.Frames(1);
+        ASSERT_EQ(SaveManager::Instance->state.karmaPts, 4321);
+        SaveManager::Instance->state.karmaPts += 100;
+        store.failReads = true;
+        SaveManager::Instance->UpdateState();
+        const std::string afterChange = store.inner.values.at("system");
+        EXPECT_EQ(SaveHelper::Deserialize(afterChange)->karmaPts, 4421);
+        SaveManager::Instance->state = SaveState{};
+        SaveManager::Instance->Save();
+        EXPECT_EQ(store.inner.values.at("system"), afterChange);
+        EXPECT_TRUE(run.engine.quitRequested());
+    }
+    {  // an unreadable text that cannot be set aside is not overwritten either
+        FlakyStore store;
+        store.inner.values["system"] = "<SaveState><karmaPts>lots";
+        store.failWrites = true;
+        GameRun run(store);
+        run.Frames(1);
+        EXPECT_EQ(store.inner.values.at("system"), "<SaveState><karmaPts>lots");
+        EXPECT_TRUE(run.engine.quitRequested());
+    }
 }

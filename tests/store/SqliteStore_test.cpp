@@ -1,12 +1,16 @@
 // The store on disk: texts survive a reopen byte for byte, keys are data (never SQL), and a file
-// that is not a store is refused with a message instead of being overwritten.
+// that is not a store is refused with a message instead of being overwritten, a read that fails
+// says so (never "absent"), and a locked or read-only store can still be read.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "engine/store/SqliteStore.h"
 
 using engine::SqliteStore;
+using engine::StoreRead;
 
 namespace {
 std::string FreshDir(const char* name) {
@@ -14,6 +18,16 @@ std::string FreshDir(const char* name) {
     std::filesystem::remove_all(dir);
     return dir.string();
 }
+// Another process's hold on the file: a connection that keeps an exclusive lock until it closes.
+struct ExclusiveHold {
+    sqlite3* db = nullptr;
+    explicit ExclusiveHold(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE entries SET value = value; COMMIT;",
+                     nullptr, nullptr, nullptr);
+    }
+    ~ExclusiveHold() { sqlite3_close(db); }
+};
 }  // namespace
 
 TEST(SqliteStore, TextsSurviveReopenExactly) {
@@ -54,4 +68,51 @@ TEST(SqliteStore, RefusesAFileThatIsNotAStore) {
     auto underFile = SqliteStore::Open(dir + "/store.db/inside");
     EXPECT_FALSE(underFile.store);
     EXPECT_NE(underFile.error.find("cannot create the save directory"), std::string::npos);
+}
+
+TEST(SqliteStore, AFailedReadIsNotAnAbsentKey) {
+    const std::string dir = FreshDir("failed");
+    auto opened = SqliteStore::Open(dir, [](const std::string&) {});
+    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_TRUE(opened.store->SetString("system", "progress"));
+    EXPECT_EQ(opened.store->Read("nothing").status, StoreRead::Status::Absent);
+
+    // Someone else's tool took the table away under the open store: every read is an SQLite error.
+    sqlite3* other = nullptr;
+    sqlite3_open((dir + "/store.db").c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE entries", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    StoreRead read = opened.store->Read("system");
+    EXPECT_EQ(read.status, StoreRead::Status::Failed);
+    EXPECT_NE(read.error.find("system"), std::string::npos) << read.error;
+    EXPECT_FALSE(opened.store->ListKeys().ok);
+}
+
+TEST(SqliteStore, ReadOnlyOpenReadsALockedOrReadOnlyStoreAndChangesNothing) {
+    const std::string dir = FreshDir("readonly");
+    {
+        auto opened = SqliteStore::Open(dir);
+        ASSERT_TRUE(opened.store) << opened.error;
+        ASSERT_TRUE(opened.store->SetString("system", "progress"));
+    }
+    {  // held by another process
+        ExclusiveHold hold(dir + "/store.db");
+        std::vector<std::string> warnings;
+        auto opened = SqliteStore::OpenReadOnly(dir, [&](const std::string& w) { warnings.push_back(w); });
+        ASSERT_TRUE(opened.store) << opened.error;
+        EXPECT_EQ(opened.store->GetString("system"), "progress");
+        EXPECT_EQ(opened.store->Keys(), std::vector<std::string>{"system"});
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+    // A read-only folder (root ignores permissions, so only an ordinary user sees the difference).
+    ::chmod(dir.c_str(), 0555);
+    auto opened = SqliteStore::OpenReadOnly(dir, [](const std::string&) {});
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->GetString("system"), "progress");
+    EXPECT_FALSE(opened.store->SetString("system", "other"));
+    ::chmod(dir.c_str(), 0755);
+
+    auto missing = SqliteStore::OpenReadOnly(dir + "/none");
+    EXPECT_FALSE(missing.store);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/none")) << "reading creates nothing";
 }

@@ -1,6 +1,7 @@
-// The committed grave model read through the engine's OBJ reader: its size and placement, that
-// its winding agrees with its normals (the renderer culls by winding and lights by normal), and
-// that its UV atlas has no overlaps, since painting maps each texel to one point of the stone.
+// The grave models read through the engine's OBJ reader: the committed one's size and placement,
+// and for it and every headstone shape the build draws, that the winding agrees with the normals
+// (the renderer culls by winding and lights by normal) and that the UV atlas has no overlaps,
+// since painting maps each texel to one point of the stone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,17 +9,26 @@
 #include <vector>
 
 #include "engine/render/ObjLoader.h"
+#include "game/state/ContentFiles.h"
 
 namespace {
 
 constexpr int kAtlas = 1024;
 
-engine::MeshPtr LoadGrave() {
+engine::MeshPtr LoadGrave(const std::string& model = "models/grave.obj") {
   std::string error;
-  engine::MeshPtr mesh = engine::LoadObj(std::string(GC_CONTENT_DIR) + "/models/grave.obj", error);
+  engine::MeshPtr mesh = engine::LoadObj(ContentFile(GC_CONTENT_DIR, model), error);
   EXPECT_TRUE(mesh) << error;
   return mesh;
 }
+
+// Every model a level can show, with the share of the atlas its islands must fill at least.
+struct ModelCase {
+  const char* model;
+  double minUsed;
+};
+
+class EveryGraveModel : public ::testing::TestWithParam<ModelCase> {};
 
 }  // namespace
 
@@ -45,8 +55,8 @@ TEST(GraveModel, SizeAndPlacementSuitTheCamera) {
   EXPECT_NEAR(right, 0.57f, 0.01f);
 }
 
-TEST(GraveModel, WindingAgreesWithNormals) {
-  engine::MeshPtr mesh = LoadGrave();
+TEST_P(EveryGraveModel, WindingAgreesWithNormals) {
+  engine::MeshPtr mesh = LoadGrave(GetParam().model);
   ASSERT_TRUE(mesh);
   size_t disagreeing = 0;
   for (size_t t = 0; t < mesh->triangleCount(); ++t) {
@@ -57,8 +67,8 @@ TEST(GraveModel, WindingAgreesWithNormals) {
   EXPECT_EQ(disagreeing, 0u);
 }
 
-TEST(GraveModel, AtlasHasNoOverlapsAndUsesMostOfThePicture) {
-  engine::MeshPtr mesh = LoadGrave();
+TEST_P(EveryGraveModel, AtlasHasNoOverlapsAndUsesMuchOfThePicture) {
+  engine::MeshPtr mesh = LoadGrave(GetParam().model);
   ASSERT_TRUE(mesh);
   std::vector<uint8_t> hits(static_cast<size_t>(kAtlas) * kAtlas, 0);
   size_t overlapping = 0;
@@ -94,5 +104,16 @@ TEST(GraveModel, AtlasHasNoOverlapsAndUsesMostOfThePicture) {
   }
   EXPECT_EQ(overlapping, 0u);
   const size_t used = static_cast<size_t>(std::count(hits.begin(), hits.end(), uint8_t{1}));
-  EXPECT_GT(static_cast<double>(used) / static_cast<double>(hits.size()), 0.5);
+  EXPECT_GT(static_cast<double>(used) / static_cast<double>(hits.size()), GetParam().minUsed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryGraveModel,
+                         ::testing::Values(ModelCase{"models/grave.obj", 0.5}, ModelCase{"models/graves/rounded.obj", 0.4},
+                                           ModelCase{"models/graves/gothic.obj", 0.4}, ModelCase{"models/graves/slab.obj", 0.4},
+                                           ModelCase{"models/graves/cross.obj", 0.2}, ModelCase{"models/graves/obelisk.obj", 0.15},
+                                           ModelCase{"models/graves/double.obj", 0.4}),
+                         [](const ::testing::TestParamInfo<ModelCase>& info) {
+                           std::string name = info.param.model;
+                           name = name.substr(name.rfind('/') + 1);
+                           return name.substr(0, name.find('.'));
+                         });

@@ -172,7 +172,14 @@ void AssetSink::WriteReadme() {
      << "- Loops (`*Loop.wav`, `music.wav`) end where they begin, so they repeat without a click.\n"
      << "- Step icons come in three tints: `_done` (green), `_current` (warm yellow), `_pending` (grey).\n"
      << "- Frames (`panel`, `popup_frame`, `progress_back`, `progress_fill`, `button_wide`) keep their corners\n"
-     << "  inside the border given in their purpose, so they can be drawn nine-sliced at any size.\n";
+     << "  inside the border given in their purpose, so they can be drawn nine-sliced at any size.\n"
+     << "- The levels' graves (`models/graves/`, `art/graves/`: six shapes, four stones, clean and wet) are\n"
+     << "  drawn by the build into `build/<preset>/generated/` (`gc_assetgen --graves --out DIR`), where the\n"
+     << "  game finds them beside the content (`GRAVECARE_GENERATED` names another folder); kept here they\n"
+     << "  would be some 30 MB. Each shape's `.json` names the plaque into which the game carves the level's\n"
+     << "  inscription from `graves/engravings.json` as the level loads.\n"
+     << "- Tool pictures `<tool>_1` to `_6` are the tools a player can own, `<tool>_video_1` and `_2` the\n"
+     << "  ones offered for a video; special items have a karma look, a `_vip` look and a `_task` hint.\n";
   SaveText("art/README.md", md.str(), "this list", "Markdown");
 }
 

@@ -266,6 +266,56 @@ void StoneCross(Canvas& c, bool vip) {
   if (vip) Vip(c);
 }
 
+
+void HeartStone(Canvas& c, bool vip) {
+  const uint32_t stone = vip ? 0xF2C14E : 0xB9A9A6;
+  if (vip) DrawGlow(c, {128, 118}, 125, {1.0f, 0.85f, 0.4f, 0.4f});
+  Styled(c, RoundBox({128, 226}, {58, 18}, 4), vip ? 0xD49B22 : 0x8E949B, 208, 244);
+  Styled(c, Heart({128, 118}, 92), stone, 40, 200, 0.3f);
+  c.Fill(Stroke(Curve({98, 110}, {128, 150}, {158, 110}, 10), 2.5f), Darker(Hex(stone), 0.3f));
+  if (vip) Vip(c);
+}
+
+void Dove(Canvas& c, bool vip) {
+  const uint32_t body = vip ? 0xF6D36B : 0xF4F4F2;
+  if (vip) DrawGlow(c, {128, 110}, 120, {1.0f, 0.85f, 0.4f, 0.4f});
+  Styled(c, Union(RoundBox({128, 214}, {30, 26}, 4), RoundBox({128, 240}, {50, 8}, 3)), vip ? 0xD49B22 : 0xA7ADB4, 186, 248);
+  Styled(c, Ellipse({124, 150}, 56, 30, -0.2f), body, 120, 182, 0.3f);
+  Styled(c, Circle({178, 126}, 18), body, 108, 144, 0.3f);
+  Styled(c, Polygon({{194, 122}, {214, 128}, {194, 134}}), 0xE8A33A, 122, 134, 0.3f);
+  Styled(c, Polygon({{110, 140}, {60, 60}, {150, 118}}), body, 60, 140, 0.2f);
+  Styled(c, Polygon({{74, 160}, {34, 176}, {44, 148}}), body, 148, 176, 0.2f);
+  c.Fill(Circle({182, 122}, 3), Hex(0x2B2B2B));
+  if (vip) Vip(c);
+}
+
+void Urn(Canvas& c, bool vip) {
+  const uint32_t stone = vip ? 0xF2C14E : 0xA9AEB5;
+  if (vip) DrawGlow(c, {128, 130}, 120, {1.0f, 0.85f, 0.4f, 0.4f});
+  Styled(c, RoundBox({128, 232}, {44, 12}, 3), vip ? 0xD49B22 : 0x8E949B, 220, 244);
+  Styled(c, Union({Ellipse({128, 156}, 58, 58), RoundBox({128, 212}, {22, 12}, 3), RoundBox({128, 96}, {40, 10}, 4)}), stone,
+         86, 224, 0.3f);
+  Styled(c, Union(Ellipse({128, 80}, 34, 10), Circle({128, 64}, 10)), stone, 54, 90, 0.4f);
+  c.Fill(RoundBox({128, 150}, {50, 4}, 2), Darker(Hex(stone), 0.25f));
+  if (vip) Vip(c);
+}
+
+void StoneBook(Canvas& c, bool vip) {
+  const uint32_t stone = vip ? 0xF2C14E : 0xC3C6CB;
+  if (vip) DrawGlow(c, {128, 140}, 120, {1.0f, 0.85f, 0.4f, 0.4f});
+  Styled(c, RoundBox({128, 226}, {70, 16}, 4), vip ? 0xD49B22 : 0x8E949B, 210, 242);
+  Styled(c, Polygon({{128, 110}, {38, 92}, {30, 196}, {128, 214}}), stone, 92, 214, 0.25f);
+  Styled(c, Polygon({{128, 110}, {218, 92}, {226, 196}, {128, 214}}), stone, 92,
+         214, 0.25f);
+  c.Fill(Capsule({128, 112}, {128, 212}, 2.0f), Darker(Hex(stone), 0.35f));
+  for (int i = 0; i < 4; ++i) {
+    const float y = 128.0f + 18.0f * static_cast<float>(i);
+    c.Fill(Capsule({52, y - 2}, {112, y + 2}, 2.0f), Darker(Hex(stone), 0.25f));
+    c.Fill(Capsule({144, y + 2}, {204, y - 2}, 2.0f), Darker(Hex(stone), 0.25f));
+  }
+  if (vip) Vip(c);
+}
+
 }  // namespace
 
 void GenerateDecorations(AssetSink& sink) {
@@ -279,6 +329,22 @@ void GenerateDecorations(AssetSink& sink) {
     sink.SavePicture("art/flowers/flower_" + std::to_string(i + 1) + ".png", c, true,
                      std::string("flower ") + std::to_string(i + 1) + ": a wrapped bunch of " + flowers[i]);
   }
+  // Flowers 7 to 10: colour variants of the bunches above (the flowers turned, wraps and stems kept).
+  const struct {
+    int kind;
+    float lo, hi, by;
+    const char* what;
+  } moreFlowers[] = {{0, 340, 10, 50, "yellow roses"},
+                     {1, 0, 60, 270, "purple and pink tulips"},
+                     {3, 320, 359, -60, "lilac lilies"},
+                     {5, 240, 300, -80, "blue spikes of larkspur"}};
+  for (int i = 0; i < 4; ++i) {
+    Canvas c(256, 256);
+    DrawFlower(c, moreFlowers[i].kind);
+    ShiftHue(c, moreFlowers[i].lo, moreFlowers[i].hi, moreFlowers[i].by);
+    sink.SavePicture("art/flowers/flower_" + std::to_string(i + 7) + ".png", c, true,
+                     std::string("flower ") + std::to_string(i + 7) + ": a wrapped bunch of " + moreFlowers[i].what);
+  }
   const char* candles[] = {"white pillar candle",       "red glass grave light", "two tall tapers on a tray",
                            "three tea lights",          "blue glass grave light", "white glass light with a gold cross"};
   sink.SavePicture("art/candles/candle_none.png", none, true, "candle list entry 0: go on without candles");
@@ -288,6 +354,22 @@ void GenerateDecorations(AssetSink& sink) {
     sink.SavePicture("art/candles/candle_" + std::to_string(i + 1) + ".png", c, true,
                      std::string("candle ") + std::to_string(i + 1) + ": " + candles[i]);
   }
+  // Candles 7 to 10: the glass lights in other glass (flames and lids kept).
+  const struct {
+    int kind;
+    float lo, hi, by;
+    const char* what;
+  } moreCandles[] = {{1, 340, 10, 120, "green glass grave light"},
+                     {1, 340, 10, 270, "violet glass grave light"},
+                     {4, 200, 235, -50, "teal glass grave light"},
+                     {4, 200, 235, 110, "rose glass grave light"}};
+  for (int i = 0; i < 4; ++i) {
+    Canvas c(256, 256);
+    DrawCandle(c, moreCandles[i].kind);
+    ShiftHue(c, moreCandles[i].lo, moreCandles[i].hi, moreCandles[i].by);
+    sink.SavePicture("art/candles/candle_" + std::to_string(i + 7) + ".png", c, true,
+                     std::string("candle ") + std::to_string(i + 7) + ": " + moreCandles[i].what);
+  }
   const struct {
     const char* name;
     const char* what;
@@ -295,7 +377,11 @@ void GenerateDecorations(AssetSink& sink) {
   } items[] = {{"angel", "angel statue", Angel},
                {"lantern", "grave lantern", Lantern},
                {"wreath", "evergreen wreath with a bow", Wreath},
-               {"cross", "standing stone cross", StoneCross}};
+               {"cross", "standing stone cross", StoneCross},
+               {"heart", "heart-shaped stone on a plinth", HeartStone},
+               {"dove", "dove on a pedestal", Dove},
+               {"urn", "stone urn with a lid", Urn},
+               {"book", "open stone book", StoneBook}};
   for (const auto& item : items) {
     for (bool vip : {false, true}) {
       Canvas c(256, 256);
@@ -303,6 +389,22 @@ void GenerateDecorations(AssetSink& sink) {
       sink.SavePicture(std::string("art/special/") + item.name + (vip ? "_vip.png" : ".png"), c, true,
                        std::string(item.what) + (vip ? ", golden look given for a video" : ", look paid with karma"));
     }
+    // The task hint: where the item goes, as its shadow on a light badge ringed with dashes.
+    Canvas task(256, 256);
+    task.Fill(Circle({128, 128}, 118), Hex(0xFFF6E4), 1.5f);
+    std::vector<Sdf> dashes;
+    for (int d = 0; d < 24; ++d) {
+      const float a = 2.0f * kPi * static_cast<float>(d) / 24.0f;
+      dashes.push_back(Capsule(Vec2{128, 128} + Vec2{std::cos(a), std::sin(a)} * 110.0f,
+                               Vec2{128, 128} + Vec2{std::cos(a + 0.14f), std::sin(a + 0.14f)} * 110.0f, 3.0f));
+    }
+    task.Fill(Union(dashes), Hex(0xA07850), 1.2f);
+    Canvas shadow(256, 256);
+    item.draw(shadow, false);
+    shadow.Silhouette(Hex(0x7A6A5A, 0.75f));
+    task.Draw(shadow.Resized(176, 176), 40, 40);
+    sink.SavePicture(std::string("art/special/") + item.name + "_task.png", task, true,
+                     std::string("task hint for the ") + item.what + ": its shadow on a dashed badge");
   }
 }
 

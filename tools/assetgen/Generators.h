@@ -7,6 +7,7 @@
 namespace assetgen {
 
 void GenerateGrave(AssetSink& sink);        // models/grave.obj and art/grave/* textures
+void GenerateGraveSet(AssetSink& sink);     // models/graves/* and art/graves/*: the levels' graves
 void GenerateTools(AssetSink& sink);        // art/tools/* icons and art/cursors/*
 void GenerateDecorations(AssetSink& sink);  // art/flowers/*, art/candles/*, art/special/*
 void GenerateInterface(AssetSink& sink);    // art/ui/*

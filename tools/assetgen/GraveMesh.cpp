@@ -81,54 +81,7 @@ struct Outline {
   }
 };
 
-class Builder {
- public:
-  explicit Builder(GraveMesh& mesh) : mesh_(mesh) {}
-
-  // uvPixel is in atlas pixels from the top-left corner.
-  uint32_t Vertex(Vec3 p, Vec3 n, Vec2 uvPixel) {
-    mesh_.vertices.push_back({p, n, {uvPixel.x / kAtlas, 1.0f - uvPixel.y / kAtlas}});
-    return static_cast<uint32_t>(mesh_.vertices.size() - 1);
-  }
-
-  // Two triangles over a quad given in order around it; each is turned to face along its normal.
-  void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, GravePart part) {
-    Triangle(a, b, c, part);
-    Triangle(a, c, d, part);
-  }
-
-  void Triangle(uint32_t a, uint32_t b, uint32_t c, GravePart part) {
-    const Vec3 pa = mesh_.vertices[a].position;
-    const Vec3 face = Cross(mesh_.vertices[b].position - pa, mesh_.vertices[c].position - pa);
-    const Vec3 n = mesh_.vertices[a].normal + mesh_.vertices[b].normal + mesh_.vertices[c].normal;
-    if (Dot3(face, n) < 0.0f) std::swap(b, c);
-    mesh_.triangles.push_back({a, b, c});
-    mesh_.parts.push_back(part);
-  }
-
-  // A flat rectangle split into cols x rows quads; corner(i, j) gives position and atlas pixel.
-  template <typename Corner>
-  void Grid(int cols, int rows, Vec3 normal, GravePart part, Corner corner) {
-    const uint32_t first = static_cast<uint32_t>(mesh_.vertices.size());
-    for (int j = 0; j <= rows; ++j) {
-      for (int i = 0; i <= cols; ++i) {
-        Vec3 p;
-        Vec2 px;
-        corner(i, j, p, px);
-        Vertex(p, normal, px);
-      }
-    }
-    const auto at = [&](int i, int j) { return first + static_cast<uint32_t>(j * (cols + 1) + i); };
-    for (int j = 0; j < rows; ++j) {
-      for (int i = 0; i < cols; ++i) Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), part);
-    }
-  }
-
- private:
-  GraveMesh& mesh_;
-};
-
-void BuildHeadstone(Builder& b, const Outline& outline) {
+void BuildHeadstone(MeshBuilder& b, const Outline& outline) {
   const float halfInset = M::halfWidth - kBevel;
   const float bottom = M::slabHeight;
   const float zFront = -M::depth / 2.0f;
@@ -216,7 +169,7 @@ void BuildHeadstone(Builder& b, const Outline& outline) {
   }
 }
 
-void BuildSlab(Builder& b) {
+void BuildSlab(MeshBuilder& b) {
   constexpr float hx = 0.75f;
   constexpr float hz = 0.25f;
   constexpr float h = M::slabHeight;
@@ -246,9 +199,29 @@ void BuildSlab(Builder& b) {
 
 }  // namespace
 
+uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Vec2 uvPixel) {
+  mesh_.vertices.push_back({p, n, {uvPixel.x / kAtlas, 1.0f - uvPixel.y / kAtlas}});
+  return static_cast<uint32_t>(mesh_.vertices.size() - 1);
+}
+
+void MeshBuilder::Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, GravePart part) {
+  Triangle(a, b, c, part);
+  Triangle(a, c, d, part);
+}
+
+void MeshBuilder::Triangle(uint32_t a, uint32_t b, uint32_t c, GravePart part) {
+  const Vec3 pa = mesh_.vertices[a].position;
+  const Vec3 face = Cross(mesh_.vertices[b].position - pa, mesh_.vertices[c].position - pa);
+  if (Dot3(face, face) < 1e-18f) return;  // no area: a column of zero width where an outline steps
+  const Vec3 n = mesh_.vertices[a].normal + mesh_.vertices[b].normal + mesh_.vertices[c].normal;
+  if (Dot3(face, n) < 0.0f) std::swap(b, c);
+  mesh_.triangles.push_back({a, b, c});
+  mesh_.parts.push_back(part);
+}
+
 GraveMesh BuildGraveMesh() {
   GraveMesh mesh;
-  Builder builder(mesh);
+  MeshBuilder builder(mesh);
   BuildHeadstone(builder, Outline());
   BuildSlab(builder);
   return mesh;

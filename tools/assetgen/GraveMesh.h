@@ -47,6 +47,50 @@ struct GraveMeasures {
   static constexpr int atlasSize = 1024;
 };
 
+// Adds a model's vertices and triangles, with atlas pixels for texture coordinates.
+class MeshBuilder {
+ public:
+  explicit MeshBuilder(GraveMesh& mesh) : mesh_(mesh) {}
+
+  // uvPixel is in atlas pixels from the top-left corner.
+  uint32_t Vertex(Vec3 p, Vec3 n, Vec2 uvPixel);
+  // Two triangles over a quad given in order around it; each is turned to face along its normal,
+  // and one without area is left out.
+  void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, GravePart part);
+  void Triangle(uint32_t a, uint32_t b, uint32_t c, GravePart part);
+
+  // A flat rectangle split into cols x rows quads; corner(i, j) gives position and atlas pixel.
+  template <typename Corner>
+  void Grid(int cols, int rows, Vec3 normal, GravePart part, Corner corner) {
+    const uint32_t first = static_cast<uint32_t>(mesh_.vertices.size());
+    for (int j = 0; j <= rows; ++j) {
+      for (int i = 0; i <= cols; ++i) {
+        Vec3 p;
+        Vec2 px;
+        corner(i, j, p, px);
+        Vertex(p, normal, px);
+      }
+    }
+    const auto at = [&](int i, int j) { return first + static_cast<uint32_t>(j * (cols + 1) + i); };
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < cols; ++i) Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), part);
+    }
+  }
+
+ private:
+  GraveMesh& mesh_;
+};
+
+// Where a texel of the 1024x1024 atlas lies on a model.
+struct SurfaceTexel {
+  Vec3 p;
+  Vec3 n;
+  GravePart part = GravePart::None;
+};
+// Every texel of the atlas, found by drawing the model's triangles in UV space; texels outside
+// every island stay GravePart::None, and islands are grown by a few texels.
+std::vector<SurfaceTexel> MapSurface(const GraveMesh& mesh);
+
 GraveMesh BuildGraveMesh();
 std::string GraveMeshToObj(const GraveMesh& mesh);
 

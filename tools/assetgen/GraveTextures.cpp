@@ -18,13 +18,8 @@ using M = GraveMeasures;
 constexpr int kSize = M::atlasSize;
 constexpr int kGutter = 4;
 
-struct SurfaceTexel {
-  Vec3 p;
-  Vec3 n;
-  GravePart part = GravePart::None;
-};
+}  // namespace
 
-// Where every texel lies on the model; texels outside every island stay GravePart::None.
 std::vector<SurfaceTexel> MapSurface(const GraveMesh& mesh) {
   std::vector<SurfaceTexel> map(static_cast<size_t>(kSize) * kSize);
   for (size_t t = 0; t < mesh.triangles.size(); ++t) {
@@ -84,6 +79,9 @@ std::vector<SurfaceTexel> MapSurface(const GraveMesh& mesh) {
   }
   return map;
 }
+
+namespace {
+
 
 Rgba Scale(Rgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 

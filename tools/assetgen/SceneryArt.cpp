@@ -27,6 +27,10 @@ struct Palette {
   uint32_t farHills, nearHills, trees, stones, fence;
   uint32_t grassFar, grassNear, path;
   bool stars;
+  // The churchyards: a church behind the trees, and what falls through the air.
+  enum class Falling { Nothing, Snow, Leaves } falling = Falling::Nothing;
+  uint32_t church = 0;  // 0: no church
+  uint32_t fallColour = 0xFFFFFF;
 };
 
 // Everything below a gently waving line; the distance is scaled by the wave's steepest slope so
@@ -123,6 +127,21 @@ Canvas Background(const Palette& pal, uint32_t seed) {
     c.FillSoft(cloud, WithAlpha(Hex(pal.cloud), pal.cloudAlpha), 6.0f);
   }
   c.Fill(WavyGround(kHorizon - 170.0f, 40.0f, 900.0f, 0.7f), Hex(pal.farHills), 2.0f);
+  if (pal.church != 0) {
+    // Nave, tower and spire, off to the left so the grave keeps the middle.
+    const float x = kW * 0.24f;
+    const float base = kHorizon - 60.0f;
+    c.Fill(Union({RoundBox({x + 90.0f, base - 70.0f}, {120.0f, 70.0f}, 2.0f),
+                  Polygon({{x - 30.0f, base - 140.0f}, {x + 90.0f, base - 215.0f}, {x + 210.0f, base - 140.0f}}),
+                  RoundBox({x - 60.0f, base - 150.0f}, {42.0f, 150.0f}, 2.0f),
+                  Polygon({{x - 108.0f, base - 298.0f}, {x - 60.0f, base - 430.0f}, {x - 12.0f, base - 298.0f}})}),
+           Hex(pal.church), 1.5f);
+    for (int i = 0; i < 3; ++i)  // lit windows
+      c.Fill(Union(RoundBox({x + 30.0f + i * 60.0f, base - 80.0f}, {10.0f, 22.0f}, 8.0f),
+                   Circle({x + 30.0f + i * 60.0f, base - 102.0f}, 10.0f)),
+             WithAlpha(Hex(0xFFD98A), 0.85f), 1.2f);
+    c.Fill(Circle({x - 60.0f, base - 240.0f}, 16.0f), Hex(0xE8E2D0), 1.2f);  // the clock
+  }
   c.Fill(WavyGround(kHorizon - 80.0f, 30.0f, 640.0f, 2.1f), Hex(pal.nearHills), 2.0f);
   Trees(c, pal, rng);
   const float lawnTop = kHorizon;
@@ -150,6 +169,19 @@ Canvas Background(const Palette& pal, uint32_t seed) {
                            1.8f));
   }
   c.Fill(Union(tufts), Darker(Hex(pal.grassNear), 0.25f), 1.2f);
+  if (pal.falling == Palette::Falling::Snow) {
+    for (int i = 0; i < 420; ++i) {
+      const Vec2 at{rng.Uniform(0, kW), rng.Uniform(0, kH)};
+      c.Fill(Circle(at, rng.Uniform(2.0f, 6.5f)), WithAlpha(Hex(pal.fallColour), rng.Uniform(0.55f, 0.95f)), 1.5f);
+    }
+  } else if (pal.falling == Palette::Falling::Leaves) {
+    for (int i = 0; i < 90; ++i) {
+      const Vec2 at{rng.Uniform(0, kW), rng.Uniform(kHorizon * 0.3f, kH)};
+      const float r = rng.Uniform(7.0f, 14.0f);
+      const uint32_t tone = i % 3 == 0 ? 0xC0392B : (i % 3 == 1 ? 0xE67E22 : pal.fallColour);
+      c.Fill(Ellipse(at, r, r * 0.5f, rng.Uniform(0.0f, kPi)), Hex(tone), 1.2f);
+    }
+  }
   c.Fill(Everything(), [](Vec2 p, float) {  // a light vignette towards the corners
     const float dx = (p.x - kW / 2) / kW;
     const float dy = (p.y - kH / 2) / kH;
@@ -203,6 +235,19 @@ void GenerateScenery(AssetSink& sink) {
                    "level background, cemetery at dusk");
   sink.SavePicture("art/backgrounds/cemetery_night.png", Background(night, 303), false,
                    "level background, cemetery at night under the moon");
+  Palette snow{0x9FB6CC, 0xC9D7E3, 0xEEF2F5, 0xFFF8E6, 340.0f, 55.0f, 0xF4F6F8, 0.7f, 0xDCE5EC, 0xCBD7E0,
+               0x7E93A3, 0xA7AFB8, 0x3E4650, 0xE9EEF2, 0xDDE5EB, 0xB8B2A6, false};
+  snow.falling = Palette::Falling::Snow;
+  snow.church = 0x6E6A72;
+  sink.SavePicture("art/backgrounds/churchyard_snow.png", Background(snow, 404), false,
+                   "level background, a churchyard in snow (church to the left, snow falling)");
+  Palette autumn{0x7FA7C9, 0xC7D6DF, 0xF3E3C4, 0xFFE2A0, 420.0f, 65.0f, 0xFFFFFF, 0.6f, 0xC98E4A, 0xB0703A,
+                 0xB5532A, 0xA9A39A, 0x3E3630, 0xA89A52, 0x8E7E3C, 0xC2A272, false};
+  autumn.falling = Palette::Falling::Leaves;
+  autumn.church = 0x7A6A60;
+  autumn.fallColour = 0xE0B43C;
+  sink.SavePicture("art/backgrounds/churchyard_autumn.png", Background(autumn, 505), false,
+                   "level background, a churchyard in autumn (church to the left, leaves falling)");
 
   sink.SavePicture("art/levels/level_normal.png", Thumb(0xFFF4E0, 0xBFE3F2, 0xB6BAC0, 0x6FB35A), true,
                    "level-select picture of a cleaned normal level");

@@ -68,3 +68,41 @@ void DrawNoneSign(Canvas& canvas) {
 }
 
 }  // namespace assetgen
+
+namespace assetgen {
+
+void ShiftHue(Canvas& canvas, float hueLo, float hueHi, float degrees, float minSaturation) {
+  const auto inRange = [&](float h) {
+    return hueLo <= hueHi ? (h >= hueLo && h <= hueHi) : (h >= hueLo || h <= hueHi);
+  };
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      Rgba c = canvas.Get(x, y);
+      if (c.a <= 0.0f) continue;
+      const float hi = std::max({c.r, c.g, c.b});
+      const float lo = std::min({c.r, c.g, c.b});
+      const float chroma = hi - lo;
+      if (hi <= 0.0f || chroma / hi < minSaturation) continue;
+      float h;
+      if (hi == c.r) h = 60.0f * std::fmod((c.g - c.b) / chroma + 6.0f, 6.0f);
+      else if (hi == c.g) h = 60.0f * ((c.b - c.r) / chroma + 2.0f);
+      else h = 60.0f * ((c.r - c.g) / chroma + 4.0f);
+      if (!inRange(h)) continue;
+      h = std::fmod(h + degrees + 360.0f, 360.0f);
+      const float sector = h / 60.0f;
+      const float mid = chroma * (1.0f - std::abs(std::fmod(sector, 2.0f) - 1.0f));
+      float r = 0, g = 0, b = 0;
+      switch (static_cast<int>(sector) % 6) {
+        case 0: r = chroma; g = mid; break;
+        case 1: r = mid; g = chroma; break;
+        case 2: g = chroma; b = mid; break;
+        case 3: g = mid; b = chroma; break;
+        case 4: r = mid; b = chroma; break;
+        default: r = chroma; b = mid; break;
+      }
+      canvas.Set(x, y, {r + lo, g + lo, b + lo, c.a});
+    }
+  }
+}
+
+}  // namespace assetgen

@@ -31,3 +31,12 @@ void DrawFlame(Canvas& canvas, Vec2 base, float height);
 void DrawNoneSign(Canvas& canvas);
 
 }  // namespace assetgen
+
+namespace assetgen {
+
+// Turns the hue of every coloured pixel whose hue lies in [hueLo, hueHi] (degrees, wrapping
+// past 360) by `degrees`, keeping its lightness and alpha; greys, steel and wood below
+// `minSaturation` stay as they are. Makes a catalogue's colour variants of one drawing.
+void ShiftHue(Canvas& canvas, float hueLo, float hueHi, float degrees, float minSaturation = 0.2f);
+
+}  // namespace assetgen

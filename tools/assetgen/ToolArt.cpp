@@ -187,6 +187,42 @@ void GenerateTools(AssetSink& sink) {
     t.draw(c, icon);
     sink.SavePicture(std::string("art/tools/") + t.file, c, true, t.purpose);
   }
+  // The larger catalogues: colour variants of the drawings above, each turning the hue of one
+  // part (a grip, the bristles, the fittings). Owned tools 4 to 6; the tools offered for a video
+  // (video_1, video_2) are variants of the premium look.
+  struct Shift {
+    float lo, hi, by;
+  };
+  const struct {
+    const char* file;
+    const char* purpose;
+    void (*draw)(Canvas&, const Frame&);
+    Shift first, second;
+  } variants[] = {
+      {"scraper_4.png", "scraper 4: wide blade with a green grip", ScraperWide, {330, 30, 120}, {}},
+      {"scraper_5.png", "scraper 5: wide blade with a blue grip", ScraperWide, {330, 30, 220}, {}},
+      {"scraper_6.png", "scraper 6: putty knife with a blue-painted handle", ScraperBasic, {10, 60, 190}, {}},
+      {"scraper_video_1.png", "video scraper 1: golden blade with a green handle", ScraperGold, {250, 310, -160}, {}},
+      {"scraper_video_2.png", "video scraper 2: ice-blue blade with a magenta handle", ScraperGold, {250, 310, 60},
+       {30, 60, 160}},
+      {"brush_4.png", "brush 4: round red nylon brush", BrushRound, {190, 240, 150}, {}},
+      {"brush_5.png", "brush 5: round green nylon brush", BrushRound, {190, 240, -90}, {}},
+      {"brush_6.png", "brush 6: scrubbing brush painted purple", BrushWooden, {10, 60, 270}, {}},
+      {"brush_video_1.png", "video brush 1: golden brush with green bristles", BrushGold, {250, 310, -160}, {}},
+      {"brush_video_2.png", "video brush 2: ice-blue brush with magenta bristles", BrushGold, {250, 310, 60}, {30, 60, 160}},
+      {"hose_4.png", "hose 4: purple garden hose with a brass nozzle", HoseGarden, {80, 160, 180}, {}},
+      {"hose_5.png", "hose 5: orange garden hose with a brass nozzle", HoseGarden, {80, 160, -95}, {}},
+      {"hose_6.png", "hose 6: blue spray gun", HoseSpray, {35, 75, 165}, {}},
+      {"hose_video_1.png", "video hose 1: pressure washer lance with ice-blue fittings", HosePressure, {30, 60, 160}, {}},
+      {"hose_video_2.png", "video hose 2: pressure washer lance with copper fittings", HosePressure, {30, 60, -28}, {}},
+  };
+  for (const auto& v : variants) {
+    Canvas c(256, 256);
+    v.draw(c, icon);
+    ShiftHue(c, v.first.lo, v.first.hi, v.first.by);
+    if (v.second.by != 0.0f) ShiftHue(c, v.second.lo, v.second.hi, v.second.by);
+    sink.SavePicture(std::string("art/tools/") + v.file, c, true, v.purpose);
+  }
   // Cursors: the working point exactly at (64, 64).
   const Frame held{{64.0f, 64.0f}, -kPi / 4.0f, 0.78f};
   const struct {

@@ -27,10 +27,22 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "content folder to write into (created if missing)")->required();
   app.add_option("--fonts", fontDir, "folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf");
   app.add_option("--font-licence", licence, "the DejaVu licence text to copy beside the fonts");
+  bool graves = false;
+  app.add_flag("--graves", graves,
+               "write only the levels' graves (models and stone pictures, about 40 MB: the build writes them "
+               "into its own folder rather than the repository holding them)");
   CLI11_PARSE(app, argc, argv);
 
   assetgen::AssetSink sink(out);
   std::printf("gc_assetgen: writing into %s\n", out.c_str());
+  if (graves) {
+    assetgen::GenerateGraveSet(sink);
+    sink.WriteReadme();
+    std::printf("gc_assetgen: %zu files, %.2f MB\n", sink.Entries().size(),
+                static_cast<double>(sink.TotalBytes()) / (1024.0 * 1024.0));
+    for (const std::string& e : sink.Errors()) std::fprintf(stderr, "gc_assetgen: %s\n", e.c_str());
+    return sink.Errors().empty() ? 0 : 1;
+  }
   assetgen::GenerateGrave(sink);
   assetgen::GenerateTools(sink);
   assetgen::GenerateDecorations(sink);

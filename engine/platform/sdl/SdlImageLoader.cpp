@@ -9,26 +9,46 @@ namespace engine {
 SdlImageLoader::SdlImageLoader(std::shared_ptr<SdlContext> c) : context(std::move(c)) {}
 
 TexturePtr SdlImageLoader::Load(const std::string& path) {
+    std::string error;
+    TexturePtr texture = Decode(path, error);
+    if (!texture) Debug::LogError(error);
+    return texture;
+}
+
+TexturePtr SdlImageLoader::Decode(const std::string& path, std::string& error) {
+    error.clear();
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        Debug::LogError("ImageLoader:: cannot read picture \"" + path + "\": " + IMG_GetError());
+        error = "ImageLoader:: cannot read picture \"" + path + "\": " + IMG_GetError();
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Debug::LogError("ImageLoader:: cannot convert picture \"" + path + "\": " + SDL_GetError());
-        return nullptr;
+    // PNGs come as RGBA32 or RGB24: those are copied straight into the texture, so a decode
+    // holds one picture-sized buffer besides the texture, not two.
+    const Uint32 format = loaded->format->format;
+    if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_RGB24) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!converted) {
+            error = "ImageLoader:: cannot convert picture \"" + path + "\": " + SDL_GetError();
+            return nullptr;
+        }
+        loaded = converted;
     }
-    auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+    auto texture = std::make_shared<Texture>(loaded->w, loaded->h);
     texture->name = path;
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(texture->data() + static_cast<size_t>(y) * rgba->w,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_LockSurface(loaded);
+    const bool rgb = loaded->format->format == SDL_PIXELFORMAT_RGB24;
+    for (int y = 0; y < loaded->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch;
+        Rgba* out = texture->data() + static_cast<size_t>(y) * loaded->w;
+        if (!rgb) {
+            std::memcpy(out, row, static_cast<size_t>(loaded->w) * 4);
+            continue;
+        }
+        for (int x = 0; x < loaded->w; ++x) out[x] = Rgba{row[3 * x], row[3 * x + 1], row[3 * x + 2], 255};
+    }
+    SDL_UnlockSurface(loaded);
+    SDL_FreeSurface(loaded);
     return texture;
 }
 

@@ -11,6 +11,9 @@ class SdlImageLoader : public ImageLoader {
 public:
     explicit SdlImageLoader(std::shared_ptr<SdlContext> context);
     TexturePtr Load(const std::string& path) override;
+    // SDL_image keeps no state between files and SDL's error text is per thread.
+    TexturePtr Decode(const std::string& path, std::string& error) override;
+    bool DecodesOnAnyThread() const override { return true; }
 
 private:
     std::shared_ptr<SdlContext> context;

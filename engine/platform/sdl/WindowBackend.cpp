@@ -170,8 +170,9 @@ void WindowBackend::PumpEvents(Engine& e) {
                 std::string name = sym == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(sym);
                 std::transform(name.begin(), name.end(), name.begin(),
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                // The back key (Escape on a desktop) goes to the game like any key: the facade
+                // closes an ad or dialog with it, and only the game itself quits on it.
                 if (!name.empty()) e.input.PushKey(name);
-                if (name == "escape") SendQuitOnce(e);
                 break;
             }
             default: break;

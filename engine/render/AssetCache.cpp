@@ -1,0 +1,102 @@
+#include "engine/render/AssetCache.h"
+#include <algorithm>
+#include <semaphore>
+#include "engine/app/Log.h"
+#include "engine/render/ObjLoader.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine {
+
+AssetCache& AssetCache::Get() {
+    Engine& engine = Engine::Current();
+    if (auto* cache = engine.Service<AssetCache>()) return *cache;
+    return *engine.AddService(std::make_unique<AssetCache>());
+}
+
+TexturePtr AssetCache::LoadTexture(const std::string& path) {
+    Settle(path);
+    auto& cached = textures[path];
+    if (!cached) {
+        if (auto* loader = Engine::Current().Service<ImageLoader>()) cached = loader->Load(path);
+    }
+    if (!cached) textures.erase(path);  // tried again next time, and reported again
+    auto it = textures.find(path);
+    return it == textures.end() ? nullptr : it->second;
+}
+
+SpritePtr AssetCache::LoadSprite(const std::string& path) {
+    auto& cached = sprites[path];
+    if (!cached) {
+        if (TexturePtr texture = LoadTexture(path)) {
+            cached = Sprite::Create(texture);
+            cached->name = path;
+        }
+    }
+    return cached;
+}
+
+MeshPtr AssetCache::LoadMesh(const std::string& path) {
+    auto& cached = meshes[path];
+    if (!cached) {
+        std::string error;
+        cached = LoadObj(path, error);
+        if (!cached) Debug::LogError(error);
+    }
+    return cached;
+}
+
+void AssetCache::Preload(const std::vector<std::string>& paths) {
+    auto* loader = Engine::Current().Service<ImageLoader>();
+    if (!loader || !loader->DecodesOnAnyThread()) return;
+    // At most a few decodes at once: each holds a picture-sized buffer besides its texture, and
+    // the game's memory peak is the load's.
+    auto slots = std::make_shared<std::counting_semaphore<>>(kDecodesAtOnce);
+    for (const std::string& p : paths) {
+        if (p.empty() || textures.count(p) || pending.count(p)) continue;
+        pending[p] = std::async(std::launch::async, [loader, p, slots] {
+                         slots->acquire();
+                         std::string error;
+                         TexturePtr texture = loader->Decode(p, error);
+                         slots->release();
+                         return texture;
+                     }).share();
+    }
+}
+
+void AssetCache::Settle(const std::string& path) {
+    auto it = pending.find(path);
+    if (it == pending.end()) return;
+    if (TexturePtr decoded = it->second.get()) textures[path] = std::move(decoded);
+    pending.erase(it);
+}
+
+AssetCache::~AssetCache() {
+    for (auto& [path, job] : pending) job.wait();
+}
+
+void AssetCache::Release(const std::string& path) {
+    Settle(path);
+    auto it = textures.find(path);
+    if (it != textures.end() && it->second.use_count() <= 1) textures.erase(it);
+}
+
+size_t AssetCache::Trim() {
+    while (!pending.empty()) Settle(pending.begin()->first);
+    size_t dropped = 0;
+    const auto trim = [&dropped](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (it->second.use_count() <= 1) {
+                it = map.erase(it);
+                ++dropped;
+            } else {
+                ++it;
+            }
+        }
+    };
+    trim(sprites);  // first: a sprite holds its picture
+    trim(textures);
+    trim(meshes);
+    return dropped;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Pictures, sprites and meshes read from files once and shared by everything that shows them,
+// as an engine service. Engine render layer. Preload starts decoding a batch of pictures on
+// worker threads (when the image loader can) and returns at once, so a scene's pictures decode
+// side by side while the scene is put together; the first LoadTexture of one waits for it.
+// Trim frees what nothing outside the cache holds any more, so a scene change lets go of the
+// pictures the old scene showed and the new one does not. Shared copies: never paint into them.
+#pragma once
+#include <future>
+#include <map>
+#include <string>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class AssetCache : public Engine::ServiceBase {
+public:
+    // The current engine's cache, made on first use.
+    static AssetCache& Get();
+
+    // Null (with the loader's log line) when the file cannot be read or no loader is attached.
+    TexturePtr LoadTexture(const std::string& path);
+    SpritePtr LoadSprite(const std::string& path);
+    MeshPtr LoadMesh(const std::string& path);
+    // Starts decoding the pictures not yet held or asked for; the ones that fail are left for
+    // LoadTexture() to read again and report.
+    void Preload(const std::vector<std::string>& paths);
+    // Drops one picture when nothing outside the cache holds it (a picture read once, such as a
+    // dirt mask whose layer is drawn).
+    void Release(const std::string& path);
+    // Waits for every picture still decoding, then drops every entry that only the cache still
+    // holds. Returns how many went.
+    size_t Trim();
+    size_t textureCount() const { return textures.size(); }
+    ~AssetCache() override;
+
+    static constexpr int kDecodesAtOnce = 4;
+
+private:
+    void Settle(const std::string& path);
+    std::map<std::string, std::shared_future<TexturePtr>> pending;
+    std::map<std::string, TexturePtr> textures;
+    std::map<std::string, SpritePtr> sprites;
+    std::map<std::string, MeshPtr> meshes;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Shared pictures: a preloaded batch is decoded once each, off the main thread, and handed out
+// by the first request; Trim lets go of exactly what nothing outside the cache holds; a copied
+// texture is a texture of its own for the backends.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include "engine/core/Engine.h"
+#include "engine/render/AssetCache.h"
+#include "engine/render/TextRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+struct CountingLoader : ImageLoader {
+    std::atomic<int> decodes{0};
+    std::atomic<int> loads{0};
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    TexturePtr Load(const std::string& path) override {
+        ++loads;
+        std::string error;
+        return Decode(path, error);
+    }
+    TexturePtr Decode(const std::string& path, std::string& error) override {
+        ++decodes;
+        {
+            std::lock_guard<std::mutex> held(lock);
+            threads.insert(std::this_thread::get_id());
+        }
+        if (path.find("missing") != std::string::npos) {
+            error = "no such picture";
+            return nullptr;
+        }
+        auto t = std::make_shared<Texture>(4, 4);
+        t->name = path;
+        return t;
+    }
+    bool DecodesOnAnyThread() const override { return true; }
+};
+
+}  // namespace
+
+TEST(AssetCache, PreloadDecodesEachPictureOnceOffTheMainThread) {
+    Engine engine;
+    engine.MakeCurrent();
+    auto* loader = engine.AddService(std::make_unique<CountingLoader>());
+    AssetCache& cache = AssetCache::Get();
+    cache.Preload({"a.png", "b.png", "a.png", "missing.png"});
+    TexturePtr a = cache.LoadTexture("a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name, "a.png");
+    EXPECT_EQ(cache.LoadTexture("a.png"), a);
+    EXPECT_TRUE(cache.LoadTexture("b.png"));
+    EXPECT_EQ(cache.LoadSprite("b.png")->texture, cache.LoadTexture("b.png"));
+    // A picture that failed off the thread is read again, on this one, so its error is logged.
+    EXPECT_EQ(cache.LoadTexture("missing.png"), nullptr);
+    EXPECT_EQ(loader->loads, 1);
+    EXPECT_EQ(loader->decodes, 4);
+    EXPECT_EQ(loader->threads.count(std::this_thread::get_id()), 1u) << "only the failed one decoded here";
+    EXPECT_GE(loader->threads.size(), 2u);
+}
+
+TEST(AssetCache, TrimLetsGoOfWhatNothingElseHolds) {
+    Engine engine;
+    engine.MakeCurrent();
+    engine.AddService(std::make_unique<CountingLoader>());
+    AssetCache& cache = AssetCache::Get();
+    TexturePtr held = cache.LoadTexture("held.png");
+    SpritePtr sprite = cache.LoadSprite("sprite.png");
+    cache.LoadTexture("dropped.png");
+    cache.LoadSprite("droppedSprite.png");
+    cache.Preload({"pending.png"});
+    EXPECT_EQ(cache.Trim(), 4u) << "dropped.png, droppedSprite.png (sprite and picture) and pending.png";
+    EXPECT_EQ(cache.textureCount(), 2u);
+    EXPECT_EQ(cache.LoadTexture("held.png"), held);
+    EXPECT_EQ(cache.LoadSprite("sprite.png"), sprite);
+}
+
+TEST(AssetCache, ACopiedTextureHasItsOwnId) {
+    Texture original(2, 2, {1, 2, 3, 4});
+    Texture copy(original);
+    EXPECT_NE(copy.id(), original.id());
+    EXPECT_EQ(copy.At(1, 1), original.At(1, 1));
+    Texture moved(std::move(copy));
+    EXPECT_EQ(moved.At(1, 1), original.At(1, 1));
+}
