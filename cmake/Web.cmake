@@ -1,6 +1,11 @@
 # The browser build's page (included from the top CMakeLists under emscripten): gravecare.js and
-# gravecare.wasm, the content folder as the preloaded package gravecare.data (mounted at
-# /content), and the page itself, all in the build folder; scripts/web.sh copies them to out/web.
+# gravecare.wasm, the content folder and the levels' graves as the preloaded package
+# gravecare.data (mounted at /content and /generated), and the page itself, all in the build
+# folder; scripts/web.sh copies them to out/web. The graves are drawn by the native content tool
+# (gc_assetgen, a host program): GC_WEB_GENERATED names the folder it wrote.
+if(NOT GC_WEB_GENERATED OR NOT EXISTS "${GC_WEB_GENERATED}")
+  message(FATAL_ERROR "GC_WEB_GENERATED must name the graves drawn by a native build (scripts/web.sh does it)")
+endif()
 add_executable(gravecare app/web/WebMain.cpp)
 target_link_libraries(gravecare PRIVATE gc_app)
 set(GC_WEB_LINK
@@ -12,6 +17,7 @@ set(GC_WEB_LINK
   --js-library ${CMAKE_SOURCE_DIR}/app/web/library.js
   --pre-js ${CMAKE_SOURCE_DIR}/app/web/store.js
   "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
+  "--preload-file=${GC_WEB_GENERATED}@/generated"
   "--exclude-file=*.md")
 target_link_options(gravecare PRIVATE ${GC_WEB_LINK})
 set_property(TARGET gravecare APPEND PROPERTY LINK_DEPENDS

@@ -21,6 +21,9 @@ if [ "$mode" != "--serve" ]; then
   prefix=$(scripts/web-deps.sh | tail -1)
   jobs=$(nproc 2>/dev/null || echo 2)
   [ "$jobs" -gt 6 ] && jobs=6
+  # The levels' graves are drawn at build time by the native content tool, not committed.
+  cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF -DGC_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/web-host -j "$jobs" --target gc_generated_content
   # A build made against other libraries keeps their paths in its cache: start it again.
   if [ -f build/web/CMakeCache.txt ] && [ "$(cat build/web/.gc-prefix 2>/dev/null)" != "$prefix" ]; then
     rm -rf build/web
@@ -28,7 +31,8 @@ if [ "$mode" != "--serve" ]; then
   mkdir -p build/web
   echo "$prefix" > build/web/.gc-prefix
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF \
-    -DGC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+    -DGC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DGC_WEB_GENERATED="$PWD/build/web-host/generated" >/dev/null
   cmake --build build/web -j "$jobs"
   rm -rf out/web
   mkdir -p out/web

@@ -8,12 +8,13 @@ namespace engine {
 WriteBehindStore::WriteBehindStore(std::map<std::string, std::string> loaded, StartWrite start, Clock c, ErrorSink sink)
     : values(std::move(loaded)), startWrite(std::move(start)), clock(std::move(c)), errorSink(std::move(sink)) {}
 
-bool WriteBehindStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
-
-std::optional<std::string> WriteBehindStore::GetString(const std::string& key) const {
+StoreRead WriteBehindStore::Read(const std::string& key) const {
+    StoreRead read;
     auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
+    if (it == values.end()) return read;
+    read.status = StoreRead::Status::Found;
+    read.text = it->second;
+    return read;
 }
 
 bool WriteBehindStore::SetString(const std::string& key, const std::string& value) {
@@ -28,10 +29,10 @@ bool WriteBehindStore::DeleteKey(const std::string& key) {
     return true;
 }
 
-std::vector<std::string> WriteBehindStore::Keys() const {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : values) keys.push_back(key);
-    return keys;
+StoreKeys WriteBehindStore::ListKeys() const {
+    StoreKeys list;
+    for (const auto& [key, value] : values) list.keys.push_back(key);
+    return list;
 }
 
 void WriteBehindStore::Write(const std::string& key, std::optional<std::string> value) {

@@ -23,12 +23,12 @@ public:
 
     WriteBehindStore(std::map<std::string, std::string> loaded, StartWrite startWrite, Clock clock, ErrorSink errorSink);
 
-    bool HasKey(const std::string& key) const override;
-    std::optional<std::string> GetString(const std::string& key) const override;
+    // Reads answer from memory, so they never fail.
+    StoreRead Read(const std::string& key) const override;
     // true: the text is in the store and on its way to storage (see Unsaved()).
     bool SetString(const std::string& key, const std::string& value) override;
     bool DeleteKey(const std::string& key) override;
-    std::vector<std::string> Keys() const override;
+    StoreKeys ListKeys() const override;
 
     // Storage's answer to write `id`; an answer to a write that a later one replaced changes nothing.
     void Finished(uint64_t id, bool ok, const std::string& error);
