@@ -1,4 +1,5 @@
 #include "engine/paint/PositionMapCache.h"
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -90,8 +91,11 @@ std::shared_ptr<const PositionMap> PositionMapCache::Get(const Mesh& mesh, int w
 }
 
 bool PositionMapCache::Write(const PositionMap& map, const std::string& file, uint64_t key) {
-    // Written beside and renamed into place, so a reader never sees half a file.
-    const std::string temporary = file + ".part";
+    // Written beside under a name of its own and renamed into place, so a reader never sees half
+    // a file, even while another process writes the same map.
+    const std::string temporary =
+        file + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
+    bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
@@ -107,11 +111,16 @@ bool PositionMapCache::Write(const PositionMap& map, const std::string& file, ui
         Put(out, map.cellStart);
         Put(out, map.shapes);
         Put(out, map.texelBoxes);
-        if (!out) return false;
+        written = static_cast<bool>(out);
     }
     std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    return !ec;
+    if (written) std::filesystem::rename(temporary, file, ec);
+    if (!written || ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<PositionMap> PositionMapCache::Read(const std::string& file, uint64_t key) {

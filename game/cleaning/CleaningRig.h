@@ -87,16 +87,18 @@ GraveLookFiles FilesOfLook(const GraveLookDef& look);
 constexpr const char* kEngravingsFile = "graves/engravings.json";
 
 // The decoration steps of a level: which decoration each of steps 3 to 5 offers, and where they go.
+// A level file that leaves a field out gets the front of the standard grave (grave.obj at
+// [0, 1.6, 3], scale 1): its face at z 2.75, its foot at y 1.75.
 struct DecorationDef {
     std::array<std::string, 3> steps{"flower", "candle", "special"};
     int spIndex = 0;
-    glm::vec3 spawn{0.0f, 3.0f, 3.0f};
-    glm::vec2 areaMin{-0.7f, 1.5f};
-    glm::vec2 areaMax{0.7f, 3.0f};
-    float size = 0.5f;
-    std::vector<glm::vec3> flowerSpots;
-    std::vector<glm::vec3> candleSpots;
-    std::vector<glm::vec3> specialSpots;
+    glm::vec3 spawn{0.0f, 2.3f, 2.62f};
+    glm::vec2 areaMin{-0.62f, 1.78f};
+    glm::vec2 areaMax{0.62f, 2.95f};
+    float size = 0.42f;
+    std::vector<glm::vec3> flowerSpots{{-0.45f, 1.8f, 2.62f}, {0.45f, 1.8f, 2.62f}, {0.0f, 1.8f, 2.62f}};
+    std::vector<glm::vec3> candleSpots{{-0.22f, 1.82f, 2.6f}, {0.22f, 1.82f, 2.6f}};
+    std::vector<glm::vec3> specialSpots{{-0.32f, 2.45f, 2.64f}, {0.32f, 2.45f, 2.64f}};
 };
 
 struct CleaningLevel {

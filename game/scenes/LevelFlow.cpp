@@ -64,12 +64,12 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
 
     // The dial: the multiplier marks on an arc, the arrow swinging over them from its pivot.
     GameObject* dial = GameObject::Create("dial", p);
-    Rect(dial, kTop, {0, -720}, {10, 10});
+    Rect(dial, kTop, {0, -680}, {10, 10});
     for (size_t i = 0; i < std::size(kDial); ++i) {
         const float a = glm::radians(kDial[i].degrees);
         const bool top = std::string(kDial[i].label) == "x5";
         Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
-                           {std::cos(a) * 360.0f, std::sin(a) * 360.0f}, {130, 80}, top ? kGold : kInk);
+                           {std::cos(a) * 320.0f, std::sin(a) * 320.0f}, {130, 80}, top ? kGold : kInk);
         mark->transform()->localScale = glm::vec3(1.0f);
     }
     Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {300, 120});
@@ -81,12 +81,12 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     swing->defaultClip = "swing";
     controller->multiAnim = swing;
     controller->multiplierArrow = arrowRect;
-    controller->multiplierText = AddLabel("multiplierText", p, "Spin for more karma", 40, kTop, {0, -300}, {800, 60}, kInk);
-    controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 56, kMiddle, {0, -70},
+    controller->multiplierText = AddLabel("multiplierText", p, "Spin for more karma", 40, kTop, {0, -275}, {800, 60}, kInk);
+    controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 50, kMiddle, {0, -60},
                                            {300, 80}, kGold);
 
     // The offer: watch a video for the karma the arrow shows.
-    Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 330},
+    Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 300},
                                {620, 170});
     controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {40, 0},
                                             {400, 120}, kWhite);
