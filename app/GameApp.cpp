@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
-#include <filesystem>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include "engine/app/Log.h"
@@ -47,10 +48,14 @@ std::string GameApp::Start(Display display) {
     else
         engine.AddService(std::make_unique<engine::RecordingAudio>());
     const std::string dir = options.saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : options.saveDir;
-    auto opened = engine::SqliteStore::Open(dir, [this](const std::string& e) { engine.log.Write(engine::LogType::Error, e); });
-    if (!opened.store) return opened.error;
-    store = std::move(opened.store);
-    engine.SetStore(store.get());
+    if (options.store) {
+        engine.SetStore(options.store);
+    } else {
+        auto opened = engine::SqliteStore::Open(dir, [this](const std::string& e) { engine.log.Write(engine::LogType::Error, e); });
+        if (!opened.store) return opened.error;
+        store = std::move(opened.store);
+        engine.SetStore(store.get());
+    }
     engine.random.Seed(options.seed.value_or(20261223u));
     norva::NorvaCore::SetDataDirectory(dir);
     norva::NorvaCore::SetFontFile(gamescenes::ContentPath("fonts/DejaVuSans.ttf"));
@@ -95,12 +100,29 @@ void GameApp::GoToStartScene() {
 void GameApp::RunWindow(uint64_t frameLimit) {
     if (!backend) return;
     backend->FrameSeconds();  // the clock starts now, not when the store was opened
-    for (uint64_t frame = 0; !engine.quitRequested() && (frameLimit == 0 || frame < frameLimit); ++frame) {
-        backend->PumpEvents(engine);
-        if (engine.quitRequested()) break;
-        Step(backend->FrameSeconds());
-        backend->Present(engine::RenderSystem::Get().BuildFrame());
-    }
+    for (uint64_t frame = 0; !engine.quitRequested() && (frameLimit == 0 || frame < frameLimit); ++frame)
+        if (!WindowFrame()) break;
+}
+
+bool GameApp::WindowFrame() {
+    if (!backend) return false;
+    backend->PumpEvents(engine);
+    if (engine.quitRequested()) return false;
+    const double seconds = backend->FrameSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    Step(seconds);
+    const auto& list = engine::RenderSystem::Get().BuildFrame();
+    lastFrameGameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    backend->Present(list);
+    return !engine.quitRequested();
+}
+
+std::optional<glm::vec2> GameApp::Locate(const std::string& path) {
+    engine::GameObject* target = engine.FindByPath(path);
+    if (!target) return std::nullopt;
+    std::optional<glm::vec2> at = ScreenCentre(*target);
+    if (!at) return std::nullopt;
+    return glm::vec2(at->x / static_cast<float>(engine.screen.renderWidth), at->y / static_cast<float>(engine.screen.renderHeight));
 }
 
 std::string GameApp::Shot(const std::string& pngPath) {

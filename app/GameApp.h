@@ -18,6 +18,7 @@ struct RunOptions {
     std::string adsMode = "ready";
     bool quiet = false;               // log lines to the console only when they are warnings or worse
     std::string scene;                // a scene to go to once the first scene has set up (QA, the showcase)
+    engine::KeyValueStore* store = nullptr;  // a store the caller keeps (the browser's); none: store.db in saveDir
 };
 
 class GameApp {
@@ -33,8 +34,16 @@ public:
     // The window loop: events, a frame on the real clock, drawing, until the player quits.
     // frameLimit > 0 stops after that many frames (the CI check of the window).
     void RunWindow(uint64_t frameLimit = 0);
+    // One turn of the window loop, for hosts that call back once a frame (the browser); false
+    // once the player has quit.
+    bool WindowFrame();
+    // The game's own share of the last window frame (logic, painting, the draw list), in seconds.
+    double lastFrameGameSeconds = 0.0;
     // Draws the current frame and writes it as a PNG. "" or what went wrong.
     std::string Shot(const std::string& pngPath);
+    // Where a tap on the active object whose path ends with `path` lands, as fractions of the
+    // screen (as the script's tap finds it); nothing when there is no such object on screen.
+    std::optional<glm::vec2> Locate(const std::string& path);
     // The last drawn frame, or null.
     engine::TexturePtr CaptureFrame() { return backend ? backend->CaptureFrame() : nullptr; }
 

@@ -2,6 +2,9 @@
 # Installs the Debian packages Gravecare builds and runs with, when any is missing.
 # Runs apt-get as root, or through sudo for a normal user. Safe to run again: it installs
 # only what dpkg does not already know as installed.
+#   scripts/setup.sh web   also what the browser build and its test need: emscripten, the tools
+#                          that build the libraries from Debian's sources, chromium, and the
+#                          test's npm driver (in tests/web/node_modules)
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config \
@@ -10,6 +13,11 @@ libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 fonts-dejavu-core xvfb xauth \
 clang libclang-rt-14-dev"
+if [ "${1:-}" = "web" ]; then
+  PACKAGES="$PACKAGES emscripten chromium dpkg-dev tcl"
+  # A node that came with its own npm (another repository's build) is kept as it is.
+  command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs npm"
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -18,7 +26,14 @@ for p in $PACKAGES; do
   fi
 done
 
+web_driver() {
+  if [ "${1:-}" = "web" ] && [ ! -d "$(dirname "$0")/../tests/web/node_modules/puppeteer-core" ]; then
+    (cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 if [ -z "$missing" ]; then
+  web_driver "${1:-}"
   exit 0
 fi
 
@@ -35,3 +50,4 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086
 $SUDO apt-get install -y -qq --no-install-recommends $missing
+web_driver "${1:-}"

@@ -12,13 +12,13 @@ bool Routine::promise_type::ChildAwaiter::await_ready() const noexcept {
     return !Engine::Current().routines.IsRunning(RoutineHandle{childId});
 }
 
-void Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type>) noexcept {
+void Routine::promise_type::ChildAwaiter::await_suspend(coro::coroutine_handle<promise_type>) noexcept {
     parent->waitKind = WaitKind::Child;
     parent->childId = childId;
     parent->suspendedFrame = Engine::Current().time.frameCount;
 }
 
-void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void Wait::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();
     auto& time = Engine::Current().time;
     p.waitKind = Routine::WaitKind::ScaledTime;
@@ -26,7 +26,7 @@ void Wait::await_suspend(std::coroutine_handle<Routine::promise_type> h) const n
     p.suspendedFrame = time.frameCount;
 }
 
-void WaitRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void WaitRealtime::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();
     auto& time = Engine::Current().time;
     p.waitKind = Routine::WaitKind::RealTime;
@@ -34,13 +34,13 @@ void WaitRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h)
     p.suspendedFrame = time.frameCount;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void NextFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     auto& p = h.promise();
     p.waitKind = Routine::WaitKind::NextFrame;
     p.suspendedFrame = Engine::Current().time.frameCount;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
+void WaitUntil::await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept {
     auto& p = h.promise();
     p.waitKind = Routine::WaitKind::Predicate;
     p.predicate = std::move(predicate);

@@ -8,7 +8,7 @@
 // A routine never resumes in the frame it suspended in. Routines read the scene clock, never
 // the wall clock, so pausing and tests both work.
 #pragma once
-#include <coroutine>
+#include "engine/routine/CoroutineLib.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,9 +37,9 @@ public:
         Behaviour* owner = nullptr;
         std::exception_ptr escaped;  // what a step threw; the runner logs it and the routine ends
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         // Game code throws nothing; should a step throw all the same, the routine ends there.
         void unhandled_exception() noexcept { escaped = std::current_exception(); }
@@ -50,7 +50,7 @@ public:
             promise_type* parent;
             uint64_t childId;
             bool await_ready() const noexcept;
-            void await_suspend(std::coroutine_handle<promise_type>) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type>) noexcept;
             void await_resume() const noexcept {}
         };
         ChildAwaiter await_transform(Routine child);
@@ -71,12 +71,12 @@ public:
         if (handle) handle.destroy();
     }
 
-    std::coroutine_handle<promise_type> Release() { return std::exchange(handle, nullptr); }
+    coro::coroutine_handle<promise_type> Release() { return std::exchange(handle, nullptr); }
     bool valid() const { return static_cast<bool>(handle); }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle(h) {}
-    std::coroutine_handle<promise_type> handle;
+    explicit Routine(coro::coroutine_handle<promise_type> h) : handle(h) {}
+    coro::coroutine_handle<promise_type> handle;
 };
 
 // Awaitables.
@@ -84,7 +84,7 @@ struct Wait {
     double seconds;
     explicit Wait(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -92,13 +92,13 @@ struct WaitRealtime {
     double seconds;
     explicit WaitRealtime(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -106,7 +106,7 @@ struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate && predicate(); }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) noexcept;
     void await_resume() const noexcept {}
 };
 

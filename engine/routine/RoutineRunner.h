@@ -26,7 +26,7 @@ public:
 private:
     struct Entry {
         uint64_t id;
-        std::coroutine_handle<Routine::promise_type> handle;
+        coro::coroutine_handle<Routine::promise_type> handle;
         Behaviour* owner;
         bool stopped = false;
         bool finished = false;

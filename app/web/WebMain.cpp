@@ -1,0 +1,129 @@
+// The game in the browser: the window backend on the page's canvas (SDL2 built for emscripten),
+// the player's store in the page's IndexedDB, one game frame per animation frame, and a pause
+// while the tab is hidden. App layer, browser build only; the game itself is the same code.
+// gc_status() and gc_locate() let the page (and its browser test) read how the game is doing.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include "app/GameApp.h"
+#include "app/Report.h"
+#include "engine/platform/web/BrowserStore.h"
+
+extern "C" void gc_page_functions();  // app/web/library.js
+
+namespace {
+
+// Lives as long as the page: the storage's answers and the page's calls may come at any time.
+struct Page {
+    std::unique_ptr<engine::WriteBehindStore> store;
+    std::unique_ptr<app::GameApp> game;
+    bool hidden = false;
+    double firstLevelFrameMs = 0.0;  // page clock when the first level's first frame was drawn
+    std::string answer;  // the last text handed to the page
+};
+Page& ThePage() {
+    static Page* page = new Page();
+    return *page;
+}
+
+void Frame() {
+    Page& page = ThePage();
+    page.store->Pump();
+    page.game->WindowFrame();
+    if (page.firstLevelFrameMs == 0.0 && page.game->engine.scenes.activeScene.name.rfind("Level", 0) == 0)
+        page.firstLevelFrameMs = emscripten_get_now();
+}
+
+// A hidden tab gets no animation frames; the game hears of it at once (it saves and stops its
+// clocks) and again when the tab is shown.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    Page& page = ThePage();
+    const bool hidden = event->hidden != 0;
+    if (hidden == page.hidden) return EM_FALSE;
+    page.hidden = hidden;
+    page.game->engine.SendPause(hidden);
+    if (hidden)
+        emscripten_pause_main_loop();
+    else
+        emscripten_resume_main_loop();
+    return EM_FALSE;
+}
+
+// Game log lines go to the browser's console at their own level, so that only errors read as errors.
+void ToConsole(engine::LogType type, const std::string& message) {
+    int flags = EM_LOG_CONSOLE;
+    if (type == engine::LogType::Warning) flags |= EM_LOG_WARN;
+    if (type == engine::LogType::Error || type == engine::LogType::Exception) flags |= EM_LOG_ERROR;
+    emscripten_log(flags, "[%s] %s", engine::LogTypeName(type), message.c_str());
+}
+
+}  // namespace
+
+// What the page shows of the game, as JSON: {frame, time, scene, frameSize, hidden, unsaved,
+// failedWrites, storeError, record, errors, gameMs, firstLevelFrameMs}. gameMs: the last frame's
+// game-side milliseconds; firstLevelFrameMs: when the first level's first frame was drawn, on the
+// page's clock (milliseconds since navigation began).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
+    Page& page = ThePage();
+    nlohmann::ordered_json status;
+    if (!page.game) return "{}";
+    engine::Engine& engine = page.game->engine;
+    status["frame"] = engine.time.frameCount;
+    status["time"] = engine.time.time;
+    status["scene"] = engine.scenes.activeScene.name;
+    status["frameSize"] = {engine.screen.renderWidth, engine.screen.renderHeight};
+    status["hidden"] = page.hidden;
+    status["unsaved"] = page.store->Unsaved();
+    status["failedWrites"] = page.store->failedWrites();
+    status["storeError"] = engine::BrowserStoreOpenError();
+    status["record"] = app::BuildReport(engine)["record"];
+    nlohmann::ordered_json errors = nlohmann::ordered_json::array();
+    for (const auto& line : engine.log.lines)
+        if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) errors.push_back(line.message);
+    status["errors"] = std::move(errors);
+    status["gameMs"] = page.game->lastFrameGameSeconds * 1000.0;
+    status["firstLevelFrameMs"] = page.firstLevelFrameMs;
+    page.answer = status.dump();
+    return page.answer.c_str();
+}
+
+// The last frame's game-side milliseconds (logic, painting, the draw list), cheaply.
+extern "C" EMSCRIPTEN_KEEPALIVE double gc_game_ms() {
+    return ThePage().game ? ThePage().game->lastFrameGameSeconds * 1000.0 : 0.0;
+}
+
+// Where a tap on the object whose path ends with `path` lands, as {x, y} fractions of the
+// frame, or null when no such object is on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_locate(const char* path) {
+    Page& page = ThePage();
+    std::optional<glm::vec2> at = page.game && path ? page.game->Locate(path) : std::nullopt;
+    page.answer = at ? nlohmann::ordered_json{{"x", at->x}, {"y", at->y}}.dump() : "null";
+    return page.answer.c_str();
+}
+
+int main() {
+    gc_page_functions();
+    Page& page = ThePage();
+    page.store = engine::OpenBrowserStore([](const std::string& message) {
+        if (ThePage().game) ThePage().game->engine.log.Write(engine::LogType::Warning, message);
+    });
+    app::RunOptions options;
+    options.saveDir = "/save";  // the analytics and crash trail files, for this visit only
+    std::error_code ignored;
+    std::filesystem::create_directories(options.saveDir, ignored);
+    options.store = page.store.get();
+    page.game = std::make_unique<app::GameApp>(options);
+    page.game->engine.log.consoleSink = ToConsole;
+    if (std::string opened = engine::BrowserStoreOpenError(); !opened.empty())
+        page.game->engine.log.Write(engine::LogType::Warning, "Store:: the browser's storage did not open (" + opened +
+                                                               "); progress is kept for this visit and saved once it opens");
+    if (std::string error = page.game->Start(app::GameApp::Display::Window); !error.empty()) {
+        ToConsole(engine::LogType::Error, "the game could not start: " + error);
+        return 1;
+    }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop(Frame, 0, EM_FALSE);
+    return 0;
+}

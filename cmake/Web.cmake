@@ -1,0 +1,25 @@
+# The browser build's page (included from the top CMakeLists under emscripten): gravecare.js and
+# gravecare.wasm, the content folder and the levels' graves as the preloaded package
+# gravecare.data (mounted at /content and /generated), and the page itself, all in the build
+# folder; scripts/web.sh copies them to out/web. The graves are drawn by the native content tool
+# (gc_assetgen, a host program): GC_WEB_GENERATED names the folder it wrote.
+if(NOT GC_WEB_GENERATED OR NOT EXISTS "${GC_WEB_GENERATED}")
+  message(FATAL_ERROR "GC_WEB_GENERATED must name the graves drawn by a native build (scripts/web.sh does it)")
+endif()
+add_executable(gravecare app/web/WebMain.cpp)
+target_link_libraries(gravecare PRIVATE gc_app)
+set(GC_WEB_LINK
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=134217728
+  -sMAX_WEBGL_VERSION=2
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gc_store_finished,_gc_status,_gc_locate,_gc_game_ms
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
+  --js-library ${CMAKE_SOURCE_DIR}/app/web/library.js
+  --pre-js ${CMAKE_SOURCE_DIR}/app/web/store.js
+  "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
+  "--preload-file=${GC_WEB_GENERATED}@/generated"
+  "--exclude-file=*.md")
+target_link_options(gravecare PRIVATE ${GC_WEB_LINK})
+set_property(TARGET gravecare APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/app/web/store.js ${CMAKE_SOURCE_DIR}/app/web/library.js)
+configure_file(${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

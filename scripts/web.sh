@@ -1,0 +1,43 @@
+#!/bin/sh
+# The game in the browser: builds it to WebAssembly into out/web/ (index.html, gravecare.js,
+# gravecare.wasm and the content package gravecare.data) and serves it on http://localhost:8080.
+#   scripts/web.sh            build, then serve (Ctrl-C stops)
+#   scripts/web.sh --build    build only
+#   scripts/web.sh --serve    serve what out/web/ holds
+# GC_WEB_PORT and GC_WEB_HOST change where it serves (default 8080 on 127.0.0.1; 0.0.0.0 lets a
+# phone on the same network open it). The libraries come from scripts/web-deps.sh's cache.
+set -eu
+cd "$(dirname "$0")/.."
+mode=${1:-all}
+case "$mode" in
+  all|--build|--serve) ;;
+  *) echo "usage: scripts/web.sh [--build|--serve]" >&2; exit 2 ;;
+esac
+
+if [ "$mode" != "--serve" ]; then
+  scripts/setup.sh web
+  # Debian's emscripten runs its JavaScript tools with the node modules Debian ships.
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+  prefix=$(scripts/web-deps.sh | tail -1)
+  jobs=$(nproc 2>/dev/null || echo 2)
+  [ "$jobs" -gt 6 ] && jobs=6
+  # The levels' graves are drawn at build time by the native content tool, not committed.
+  cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF -DGC_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/web-host -j "$jobs" --target gc_generated_content
+  # A build made against other libraries keeps their paths in its cache: start it again.
+  if [ -f build/web/CMakeCache.txt ] && [ "$(cat build/web/.gc-prefix 2>/dev/null)" != "$prefix" ]; then
+    rm -rf build/web
+  fi
+  mkdir -p build/web
+  echo "$prefix" > build/web/.gc-prefix
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF \
+    -DGC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DGC_WEB_GENERATED="$PWD/build/web-host/generated" >/dev/null
+  cmake --build build/web -j "$jobs"
+  rm -rf out/web
+  mkdir -p out/web
+  for f in index.html gravecare.js gravecare.wasm gravecare.data; do cp "build/web/$f" out/web/; done
+  echo "web: built out/web/ ($(du -sh out/web | cut -f1))"
+fi
+if [ "$mode" = "--build" ]; then exit 0; fi
+exec node tests/web/serve.mjs out/web "${GC_WEB_PORT:-8080}" "${GC_WEB_HOST:-127.0.0.1}"

@@ -1,0 +1,224 @@
+// The browser build played as a phone plays it: headless Chromium opens the page from a local
+// server in a portrait phone viewport with touch, taps the hose, washes the grave with the finger
+// until the bar is full and the finish screen shows, reloads, and finds the progress kept. The
+// browser's storage refuses the first writes of the washing, so the store's retry is what saves
+// the finished level.
+// Every wait is on a condition with a generous bound, never a guessed sleep.
+// Run: node --test tests/web/ (after scripts/web.sh --build). Screenshots go to out/web-test/.
+//   GC_WEB_DIR   the built page (default out/web)      CHROMIUM  the browser (default chromium)
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+import { startServer } from "./serve.mjs";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
+const shots = path.join(repo, "out/web-test");
+const PHONE = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const START_BOUND = 120_000;   // loading and compiling the game on a busy 2-core machine
+const STEP_BOUND = 60_000;     // any one thing the game is asked to do
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
+  throw new Error("no chromium: install it with scripts/setup.sh web");
+}
+
+// One game frame drawn in the page: the promise ends after the next animation frame (the game's
+// frame callback was queued before this one) with that frame's game-side milliseconds.
+// A page that stops drawing, or a game that has stopped, fails the wait instead of hanging it.
+const nextFrame = (page) => page.evaluate((bound) => new Promise((resolve, reject) => {
+  const late = setTimeout(() => reject(new Error(`no frame was drawn in ${bound} ms`)), bound);
+  requestAnimationFrame(() => {
+    clearTimeout(late);
+    try { resolve(window.Module && Module.calledRun ? Module._gc_game_ms() : 0); } catch (e) { reject(new Error(`the game has stopped: ${e.message || e}`)); }
+  });
+}), STEP_BOUND);
+const status = (page) => page.evaluate(() => Module.status());
+
+async function waitForGame(page, what, predicate, bound = STEP_BOUND) {
+  const started = Date.now();
+  for (;;) {
+    const s = await page.evaluate(() => (window.Module && Module.calledRun ? Module.status() : null));
+    if (s && predicate(s)) return s;
+    if (Date.now() - started > bound) throw new Error(`timed out after ${bound} ms waiting for ${what}; status: ${JSON.stringify(s)?.slice(0, 400)}`);
+    await nextFrame(page);
+  }
+}
+
+// A point of the game's frame (fractions) in page pixels, through the letterbox the game draws.
+async function toPage(page, fx, fy) {
+  return page.evaluate((fx, fy) => {
+    const rect = Module.canvas.getBoundingClientRect();
+    const [rw, rh] = Module.status().frameSize;
+    const scale = Math.min(rect.width / rw, rect.height / rh);
+    const w = rw * scale, h = rh * scale;
+    return { x: rect.left + (rect.width - w) / 2 + fx * w, y: rect.top + (rect.height - h) / 2 + fy * h };
+  }, fx, fy);
+}
+
+async function locate(page, objectPath, bound = STEP_BOUND) {
+  const started = Date.now();
+  for (;;) {
+    const at = await page.evaluate((p) => Module.locate(p), objectPath);
+    if (at) return at;
+    if (Date.now() - started > bound) throw new Error(`"${objectPath}" never came on screen`);
+    await nextFrame(page);
+  }
+}
+
+async function tap(page, objectPath) {
+  const at = await locate(page, objectPath);
+  const p = await toPage(page, at.x, at.y);
+  await page.touchscreen.touchStart(p.x, p.y);
+  await nextFrame(page);
+  await nextFrame(page);
+  await page.touchscreen.touchEnd();
+  await nextFrame(page);
+}
+
+// One finger stroke across the frame, a drawn frame between moves as a real finger gives.
+async function stroke(page, from, to, steps, frameTimes) {
+  const a = await toPage(page, from[0], from[1]);
+  const b = await toPage(page, to[0], to[1]);
+  await page.touchscreen.touchStart(a.x, a.y);
+  await nextFrame(page);
+  for (let i = 1; i <= steps; i++) {
+    await page.touchscreen.touchMove(a.x + (b.x - a.x) * (i / steps), a.y + (b.y - a.y) * (i / steps));
+    frameTimes.push(await nextFrame(page));
+  }
+  await page.touchscreen.touchEnd();
+  await nextFrame(page);
+}
+
+test("the first level played by touch in a phone-sized Chromium keeps its progress across a reload", { timeout: 600_000 }, async (t) => {
+  assert.ok(fs.existsSync(path.join(pageDir, "index.html")), `${pageDir}/index.html is missing: run scripts/web.sh --build`);
+  fs.rmSync(shots, { recursive: true, force: true });
+  fs.mkdirSync(shots, { recursive: true });
+  const server = await startServer(pageDir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    protocolTimeout: 2 * START_BOUND,
+    userDataDir: profile,  // a fresh profile: IndexedDB starts empty and lives across the reload
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+           "--no-first-run", "--no-default-browser-check", "--disable-background-timer-throttling"],
+  });
+  t.after(async () => {
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
+  const problems = [];
+  page.on("console", (m) => { if (m.type() === "error") problems.push(`console: ${m.text()}`); });
+  page.on("pageerror", (e) => problems.push(`page: ${e.message}`));
+  page.on("requestfailed", (r) => problems.push(`request: ${r.url()} ${r.failure()?.errorText}`));
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  let downloaded = 0;
+  cdp.on("Network.loadingFinished", (e) => { downloaded += e.encodedDataLength; });
+
+  // The first visit: the level's first frame.
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  const first = await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  const firstFrameMs = first.firstLevelFrameMs;
+  assert.equal(first.record.playerLevel, 1, "a fresh profile starts at the first level");
+
+  // The page fills the phone's screen at its pixel ratio and does not scroll.
+  const layout = await page.evaluate(() => ({
+    css: [Module.canvas.clientWidth, Module.canvas.clientHeight],
+    pixels: [Module.canvas.width, Module.canvas.height],
+    scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+    touchAction: getComputedStyle(Module.canvas).touchAction,
+    userSelect: getComputedStyle(document.body).userSelect,
+  }));
+  assert.deepEqual(layout.css, [PHONE.width, PHONE.height]);
+  assert.deepEqual(layout.pixels, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor]);
+  assert.deepEqual(layout.scroll, [PHONE.width, PHONE.height], "nothing to scroll");
+  assert.equal(layout.touchAction, "none");
+  assert.equal(layout.userSelect, "none");
+
+  // The first level opens with the hose in the hand: once its panel has settled (three seconds
+  // of game time, as the example script waits), sweeps over the grave from top to bottom until
+  // the finish screen shows. The browser's storage refuses the next three writes; the store must
+  // try them again.
+  await waitForGame(page, "the level to settle", (s) => s.time >= first.time + 3);
+  await page.screenshot({ path: path.join(shots, "1-level.png") });
+  // A build whose first level offers a choice of hoses shows it by now: the first one is taken.
+  if (await page.evaluate(() => Module.locate("waterSelect/tool0"))) await tap(page, "waterSelect/tool0");
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    window.gcRefusedWrites = 0;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.gcRefusedWrites < 3) {
+        window.gcRefusedWrites++;
+        throw new DOMException("refused by the test", "UnknownError");
+      }
+      return put.apply(this, args);
+    };
+  });
+  const frameTimes = [];
+  let finished = false;
+  let heard = false;
+  for (let pass = 0; pass < 4 && !finished; pass++) {
+    for (let row = 0; row < 12 && !finished; row++) {
+      const y = 0.33 + row * 0.03;
+      const [x1, x2] = row % 2 === 0 ? [0.22, 0.78] : [0.78, 0.22];
+      await stroke(page, [x1, y], [x2, y], 24, frameTimes);
+      if (!heard) {
+        // Browsers keep sound off until a gesture: the first touch must have started it.
+        await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "running", { timeout: STEP_BOUND, polling: 100 });
+        heard = true;
+      }
+      finished = (await page.evaluate(() => Module.locate("finishUi/finishGo"))) !== null;
+    }
+  }
+  if (!finished) await locate(page, "finishUi/finishGo");
+  await page.screenshot({ path: path.join(shots, "2-finished.png") });
+  // The finish pays karma and the record is saved, through the refusals.
+  const done = await waitForGame(page, "the finished level's karma, saved", (s) => s.record.karmaPts > first.record.karmaPts && s.unsaved === 0);
+  assert.ok(await page.evaluate(() => window.gcRefusedWrites) >= 1, "the test's refusals were met");
+  assert.ok(done.failedWrites >= 1, "the refused writes were counted as not saved");
+
+  const firstVisitBytes = downloaded;
+  // Reload: the record comes back from IndexedDB.
+  await page.reload({ waitUntil: "load", timeout: START_BOUND });
+  const again = await waitForGame(page, "the game after the reload", (s) => s.frame >= 1, START_BOUND);
+  await page.screenshot({ path: path.join(shots, "3-reloaded.png") });
+  assert.equal(again.record.playerLevel, done.record.playerLevel);
+  assert.equal(again.record.karmaPts, done.record.karmaPts);
+  assert.deepEqual(again.record, done.record, "the whole record came back");
+
+  // A hidden tab pauses the game (its frames stop) and showing it again resumes it. Headless
+  // Chromium never hides a tab by itself, so the page is told it is hidden as a browser does.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const paused = await status(page);
+  assert.equal(paused.hidden, true);
+  for (let i = 0; i < 10; i++) await nextFrame(page);
+  assert.equal((await status(page)).frame, paused.frame, "no game frame while the tab is hidden");
+  await setHidden(false);
+  await waitForGame(page, "the game to resume when shown", (s) => !s.hidden && s.frame > paused.frame + 5);
+
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+
+  const sorted = frameTimes.filter((v) => v > 0).sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)] ?? 0;
+  console.log(`web figures: first visit download ${(firstVisitBytes / 1048576).toFixed(2)} MB compressed; ` +
+              `navigation to the first level's first frame ${firstFrameMs.toFixed(0)} ms; ` +
+              `drag frame game-side median ${median.toFixed(2)} ms over ${sorted.length} frames`);
+});
