@@ -24,6 +24,7 @@ if [ "$mode" != "--serve" ]; then
   # The levels' graves are drawn at build time by the native content tool, not committed.
   cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF -DGC_BUILD_BENCH=OFF >/dev/null
   cmake --build build/web-host -j "$jobs" --target gc_generated_content
+  node scripts/web-graves.mjs content build/web-host/generated build/web-host/page-generated
   # A build made against other libraries keeps their paths in its cache: start it again.
   if [ -f build/web/CMakeCache.txt ] && [ "$(cat build/web/.gc-prefix 2>/dev/null)" != "$prefix" ]; then
     rm -rf build/web
@@ -32,7 +33,7 @@ if [ "$mode" != "--serve" ]; then
   echo "$prefix" > build/web/.gc-prefix
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF \
     -DGC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DGC_WEB_GENERATED="$PWD/build/web-host/generated" >/dev/null
+    -DGC_WEB_GENERATED="$PWD/build/web-host/page-generated" >/dev/null
   cmake --build build/web -j "$jobs"
   rm -rf out/web
   mkdir -p out/web
