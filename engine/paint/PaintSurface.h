@@ -57,6 +57,13 @@ public:
     StrokeResult Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxHi, uint8_t value, float pressure, Cover&& cover,
                        Inside&& inside);
 
+    // Lowers every amount of the layer in texel rows [firstRow, endRow) by `by` (not below 0),
+    // keeping its counters current and composing only what changed: a layer that fades by itself
+    // a band of rows at a time, so a frame uploads only that band. Returns the texels changed.
+    int Fade(int layerIndex, uint8_t by, int firstRow, int endRow);
+    // Covered texels of the layer with an amount above 0 (from the per-cell tallies: cheap).
+    int TexelsHeld(int layerIndex) const;
+
     // The mesh holder showed another mesh with the same UV layout: map it afresh and recount.
     void SetMesh(MeshPtr mesh);
     // Lays a layer's starting dirt back (its picture's alpha), recounting its counters.
@@ -88,6 +95,7 @@ private:
     // Stroke scratch, kept between strokes so a stroke allocates nothing.
     std::vector<uint32_t> changedInCell;  // entries of the cell at hand the stroke changed
     uint8_t afterOf[256] = {};            // the amount left where the stroke met each amount
+    std::vector<uint32_t> fadedInBand;    // entries a fade changed, kept between fades
     // Texels the stroke changed by their old amount, apart for those that started clean (0) and
     // dirty (1): the new amount follows from the old one, so this is all a counter needs. Two
     // tallies taken in turn, so a run of equal amounts does not wait on one counter; both are

@@ -153,7 +153,7 @@ void BuildLevelScene(const std::string& levelFile) {
     const std::vector<std::string> backdrops =
         level.look.backdrop.empty() ? BackdropPictures() : std::vector<std::string>{level.look.backdrop};
     for (const std::string& picture : backdrops) pictures.push_back(ContentPath(picture));
-    AssetCache::Get().Preload(pictures);
+    SceneCache().Preload(pictures);
     BuildBackdrop(backdrops);
     BuildCamera();
     BuildAudioManager();
