@@ -14,7 +14,7 @@ public:
     std::shared_ptr<PaintSurface> surface;
     int layer = 0;
     float seconds = 3.0f;      // how long a full amount takes to fade away
-    float passSeconds = 0.25f; // how long one pass over every row takes
+    float passSeconds = 0.5f;  // how long one pass over every row takes
 
     // The layer still holds something somewhere.
     bool holding() const { return surface && surface->TexelsHeld(layer) > 0; }

@@ -160,7 +160,18 @@ void PaintSurface::RemapEntries() {
 void PaintSurface::RecomposeAll() {
     // Texels the mesh does not cover show the plain stone; they are never drawn.
     std::copy(stone.begin(), stone.end(), output->data());
-    MakeComposer().Compose(nullptr, static_cast<uint32_t>(positions->coveredCount()));
+    // In four parts side by side: each entry writes its own texel.
+    const Composer composer = MakeComposer();
+    const auto count = static_cast<uint32_t>(positions->coveredCount());
+    constexpr uint32_t kParts = 4;
+    const uint32_t part = (count + kParts - 1) / kParts;
+    std::vector<std::future<void>> parts;
+    for (uint32_t p = 1; p < kParts; ++p)
+        parts.push_back(std::async(std::launch::async, [&composer, count, part, p] {
+            composer.Compose(nullptr, std::min(count, (p + 1) * part), std::min(count, p * part));
+        }));
+    composer.Compose(nullptr, std::min(count, part));
+    for (auto& f : parts) f.get();
     output->MarkAllDirty();
 }
 

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include "engine/render/CacheFile.h"
 
 namespace engine {
@@ -13,8 +14,8 @@ constexpr uint32_t kLargest = 16384;     // a side no picture of the game comes 
 }  // namespace
 
 bool WriteCacheFile(const std::string& file, const std::function<bool(std::ofstream&)>& body) {
-    const std::string temporary =
-        file + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
+    const std::string temporary = file + "." + std::to_string(::getpid()) + "-" +
+                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
     bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
