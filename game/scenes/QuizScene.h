@@ -5,6 +5,9 @@
 
 namespace gamescenes {
 
+// The answer buttons the quiz shows: every question needs at least this many answers.
+constexpr int kQuizAnswerButtons = 3;
+
 void BuildQuizScene();
 
 }  // namespace gamescenes
