@@ -63,8 +63,9 @@ void CheckLevelScenes(const Catalogs& c, std::vector<std::string>& errors) {
                          Quoted(kQuizScene));
 }
 
-// The quiz after odd level L (from 3) asks entry (L + 1 - 3) / 2; its buttons show the first
-// kQuizAnswerButtons answers, so the right one must be among them.
+// The quiz after odd level L (from 3) asks entry (L + 1 - 3) / 2; its buttons show one answer
+// each, so a question needs as many answers as there are buttons, and an answer past them could
+// never be chosen.
 void CheckQuiz(const Catalogs& c, std::vector<std::string>& errors) {
     const int levels = static_cast<int>(c.levels.normalLevels.size());
     const int lastQuizLevel = levels % 2 ? levels : levels - 1;
@@ -75,14 +76,10 @@ void CheckQuiz(const Catalogs& c, std::vector<std::string>& errors) {
                          std::to_string(needed) + ": the one after level " + std::to_string(2 * held + 3) + " asks " +
                          Indexed("wsiData", static_cast<size_t>(held)));
     for (size_t i = 0; i < c.quiz.wsiData.size(); ++i) {
-        const WSIData& q = c.quiz.wsiData[i];
-        const int answers = static_cast<int>(q.ans.size());
-        if (answers > 0 && answers < kQuizAnswerButtons)
-            errors.push_back(kQuizFile + ": " + Indexed("wsiData", i) + ": ans: holds " + Count(static_cast<size_t>(answers), "answer") +
+        const size_t answers = c.quiz.wsiData[i].ans.size();
+        if (answers > 0 && (answers < kQuizAnswerButtons || answers > kQuizAnswerButtons))
+            errors.push_back(kQuizFile + ": " + Indexed("wsiData", i) + ": ans: holds " + Count(answers, "answer") +
                              "; the quiz shows " + Count(kQuizAnswerButtons, "answer button"));
-        if (q.rightAnsIndex >= kQuizAnswerButtons && q.rightAnsIndex < answers)
-            errors.push_back(kQuizFile + ": " + Indexed("wsiData", i) + ": rightAnsIndex: " + std::to_string(q.rightAnsIndex) +
-                             " is an answer no button shows (the quiz shows " + std::to_string(kQuizAnswerButtons) + ")");
     }
 }
 

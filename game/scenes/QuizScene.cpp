@@ -50,7 +50,7 @@ void BuildQuizScene() {
     coin->raycastTarget = false;
     quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
     quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
-    for (int i = 0; i < kQuizAnswerButtons; ++i) {
+    for (int i = 0; i < static_cast<int>(kQuizAnswerButtons); ++i) {
         Button* ans = AddButton("ans" + std::to_string(i), b, "art/ui/button_wide_grey.png", "", kTop,
                                 {0, -620.0f - 180.0f * i}, {820, 150});
         quiz->ansImgs.push_back(ans->gameObject()->GetComponent<Image>());

@@ -2,11 +2,12 @@
 // right and wrong panels, the try-again video and the continue, over the cemetery backdrop.
 // Game layer (scene assembly).
 #pragma once
+#include <cstddef>
 
 namespace gamescenes {
 
 // The answer buttons the quiz shows: every question needs at least this many answers.
-constexpr int kQuizAnswerButtons = 3;
+constexpr size_t kQuizAnswerButtons = 3;
 
 void BuildQuizScene();
 

@@ -109,7 +109,7 @@ std::vector<BrokenCase> BrokenCases() {
         {"QuizAnswerOutsideItsAnswers", kFull, quiz([](Json& q) { q["rightAnsIndex"] = 4; }),
          {"content/catalogs/quiz.json: wsiData[0]: rightAnsIndex: must name one of its 3 answers"}},
         {"QuizAnswerNoButtonShows", kFull, quiz([](Json& q) { q["ans"].push_back("Moss"); q["rightAnsIndex"] = 3; }),
-         {"content/catalogs/quiz.json: wsiData[0]: rightAnsIndex: 3 is an answer no button shows (the quiz shows 3)"}},
+         {"content/catalogs/quiz.json: wsiData[0]: ans: holds 4 answers; the quiz shows 3 answer buttons"}},
         {"QuizFewerAnswersThanButtons", kFull, quiz([](Json& q) { q["ans"].erase(2); }),
          {"content/catalogs/quiz.json: wsiData[0]: ans: holds 2 answers; the quiz shows 3 answer buttons"}},
         {"NoQuestionForTheQuizAfterLevel3", kFull, edit("catalogs/quiz.json", [](Json& d) { d["wsiData"] = Json::array(); }),
