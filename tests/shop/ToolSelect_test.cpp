@@ -1,8 +1,8 @@
 // The three tool choice screens in a level scene: what they share as one table over scraper, brush
-// and hose (the draws and markers at each showing, buying at the price and one under it, an owned
-// buy tool taken free, a video with none ready, one request per press while a video is on its way,
-// the second press after a video, a result arriving after the scene is gone, the skip button for
-// a stuck player), then what only one of them does.
+// and hose (the draws and markers at each showing, a model for every catalogue tool, buying at the
+// price and one under it, an owned buy tool taken free, a video with none ready, one request per
+// press while a video is on its way, the second press after a video, a result arriving after the
+// scene is gone, the skip button for a stuck player), then what only one of them does.
 #include <functional>
 #include <ostream>
 #include "engine/fx/ParticleSystem.h"
@@ -134,14 +134,10 @@ TEST_P(ToolScreens, EachShowingDrawsItsToolsAndLogsOneImpression) {
     EXPECT_EQ(ShopRun::Count(run->Sounds(), "btnClick"), 1);
     EXPECT_EQ(Scrape::instance, s.items[0]->transform()->parent()->parent()->gameObject()->GetComponent<Scrape>())
         << "the live tool is this step's";
-}
 
-// Entry i of each list has its own model in the hand, showing that entry's picture (the free
-// tool keeps the cursor picture), so a drawn video tool is the one the player sees.
-TEST_P(ToolScreens, EveryCatalogueToolHasItsOwnModel) {
-    auto run = Open("karmaPts=0");
-    Screen s = View(*run);
-    const auto [owned, video] = GetParam().icons(*run);
+    // Entry i of each list has its own model in the hand, showing that entry's picture (the free
+    // tool keeps the cursor picture), so a drawn video tool is the one the player sees.
+    const auto [owned, video] = k.icons(*run);
     ASSERT_EQ(s.items.size(), owned.size());
     ASSERT_EQ(s.itemsRV.size(), video.size());
     ASSERT_GE(video.size(), 2u);
