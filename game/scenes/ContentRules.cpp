@@ -64,8 +64,7 @@ void CheckLevelScenes(const Catalogs& c, std::vector<std::string>& errors) {
 }
 
 // The quiz after odd level L (from 3) asks entry (L + 1 - 3) / 2; its buttons show one answer
-// each, so a question needs as many answers as there are buttons, and an answer past them could
-// never be chosen.
+// each, so an answer past them could never be chosen.
 void CheckQuiz(const Catalogs& c, std::vector<std::string>& errors) {
     const int levels = static_cast<int>(c.levels.normalLevels.size());
     const int lastQuizLevel = levels % 2 ? levels : levels - 1;
@@ -77,7 +76,10 @@ void CheckQuiz(const Catalogs& c, std::vector<std::string>& errors) {
                          Indexed("wsiData", static_cast<size_t>(held)));
     for (size_t i = 0; i < c.quiz.wsiData.size(); ++i) {
         const size_t answers = c.quiz.wsiData[i].ans.size();
-        if (answers > 0 && (answers < kQuizAnswerButtons || answers > kQuizAnswerButtons))
+        if (answers > 0 && answers < kQuizFewestAnswers)
+            errors.push_back(kQuizFile + ": " + Indexed("wsiData", i) + ": ans: holds " + Count(answers, "answer") +
+                             "; a question needs at least " + std::to_string(kQuizFewestAnswers));
+        if (answers > kQuizAnswerButtons)
             errors.push_back(kQuizFile + ": " + Indexed("wsiData", i) + ": ans: holds " + Count(answers, "answer") +
                              "; the quiz shows " + Count(kQuizAnswerButtons, "answer button"));
     }

@@ -108,10 +108,14 @@ std::vector<BrokenCase> BrokenCases() {
     return {
         {"QuizAnswerOutsideItsAnswers", kFull, quiz([](Json& q) { q["rightAnsIndex"] = 4; }),
          {"content/catalogs/quiz.json: wsiData[0]: rightAnsIndex: must name one of its 3 answers"}},
-        {"QuizAnswerNoButtonShows", kFull, quiz([](Json& q) { q["ans"].push_back("Moss"); q["rightAnsIndex"] = 3; }),
-         {"content/catalogs/quiz.json: wsiData[0]: ans: holds 4 answers; the quiz shows 3 answer buttons"}},
-        {"QuizFewerAnswersThanButtons", kFull, quiz([](Json& q) { q["ans"].erase(2); }),
-         {"content/catalogs/quiz.json: wsiData[0]: ans: holds 2 answers; the quiz shows 3 answer buttons"}},
+        {"QuizAnswerNoButtonShows", kFull,
+         quiz([](Json& q) {
+             q["ans"] = {"Moss", "Lichen", "Grime", "Dust", "Water and a soft brush"};
+             q["rightAnsIndex"] = 4;
+         }),
+         {"content/catalogs/quiz.json: wsiData[0]: ans: holds 5 answers; the quiz shows 4 answer buttons"}},
+        {"QuizOfOneAnswer", kFull, quiz([](Json& q) { q["ans"] = {"Water and a soft brush"}; q["rightAnsIndex"] = 0; }),
+         {"content/catalogs/quiz.json: wsiData[0]: ans: holds 1 answer; a question needs at least 2"}},
         {"NoQuestionForTheQuizAfterLevel3", kFull, edit("catalogs/quiz.json", [](Json& d) { d["wsiData"] = Json::array(); }),
          {"content/catalogs/quiz.json: wsiData: holds 0 questions, the quizzes need 1: the one after level 3 asks wsiData[0]"}},
         {"OneOwnedScraper", kFull, edit("catalogs/tools.json", [](Json& d) { d["scrape"]["scrapeData"].erase(1); }),
