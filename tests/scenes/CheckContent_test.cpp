@@ -239,8 +239,9 @@ TEST(CheckContent, SceneFieldConvertsToItsNameAndIndex) {
 
 TEST(CheckContent, NamesEveryMissingTruncatedOrAbsurdFile) {
     ReadingEngine reading;
-    ContentCopy content("gravecare-content");
-    fs::copy(GC_SOURCE_DIR "/content", content.dir, fs::copy_options::recursive);
+    SmallContent content("gravecare-damaged-content");
+    fs::copy(GC_SOURCE_DIR "/content/art/grave", content.dir / "art/grave");
+    content.Edit("levels/level01.json", [](Json& d) { d["grave"]["stone"] = "art/grave/stone_clean.png"; });
     content.CutShort("art/grave/stone_clean.png", 400);
     content.CutShort("sounds/error.wav", 2000);
     content.CutShort("fonts/DejaVuSans-Bold.ttf", 0);
