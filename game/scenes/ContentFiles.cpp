@@ -1,6 +1,7 @@
 #include "game/scenes/ContentFiles.h"
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include "engine/audio/WavInfo.h"
 #include "engine/core/Engine.h"
@@ -52,9 +54,40 @@ bool IsFile(const std::string& full, std::string& why) {
     return false;
 }
 
-// A picture a level file names: there, and readable as far as the depth reads.
+// The whole-file reads of the full check (decoding a picture, mapping a model), run side by side
+// once every one is known: each reads its own file into its own memory and shares nothing. A
+// problem found is its line's beginning followed by what the read said.
+class Reads {
+public:
+    size_t Add(std::function<std::string()> read) {
+        jobs.push_back(std::move(read));
+        return jobs.size() - 1;
+    }
+    void Report(size_t job, std::string lineStart) { lines.emplace_back(job, std::move(lineStart)); }
+    void Run(bool sideBySide, std::vector<std::string>& errors) {
+        std::vector<std::string> results(jobs.size());
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i = next++; i < jobs.size(); i = next++) results[i] = jobs[i]();
+        };
+        const unsigned workers = sideBySide ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 1u;
+        std::vector<std::thread> threads;
+        for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+        for (const auto& [job, lineStart] : lines)
+            if (!results[job].empty()) errors.push_back(lineStart + results[job]);
+    }
+
+private:
+    std::vector<std::function<std::string()>> jobs;
+    std::vector<std::pair<size_t, std::string>> lines;
+};
+
+// A picture a level file names: there, and readable as far as the depth reads (in full, decoded
+// among the side-by-side reads).
 void CheckPicture(const std::string& contentDir, const std::string& where, const std::string& relative, CheckDepth depth,
-                  std::vector<std::string>& errors) {
+                  Reads& reads, std::vector<std::string>& errors) {
     if (relative.empty()) return;
     const std::string full = ContentFile(contentDir, relative);
     std::string why;
@@ -62,8 +95,14 @@ void CheckPicture(const std::string& contentDir, const std::string& where, const
         errors.push_back(where + ": \"" + relative + "\" does not exist" + why);
         return;
     }
-    if (depth == CheckDepth::Full && Loader()) {
-        if (!Loader()->Load(full)) errors.push_back(where + ": \"" + relative + "\" cannot be read as a picture");
+    if (engine::ImageLoader* loader = Loader(); depth == CheckDepth::Full && loader) {
+        reads.Report(reads.Add([loader, full]() -> std::string {
+                         std::string error;
+                         const bool read = loader->DecodesOnAnyThread() ? loader->Decode(full, error) != nullptr
+                                                                        : loader->Load(full) != nullptr;
+                         return read ? "" : "cannot be read as a picture";
+                     }),
+                     where + ": \"" + relative + "\" ");
     } else if (std::string problem = CheckPngHeader(full); !problem.empty()) {
         errors.push_back(where + ": \"" + relative + "\" cannot be read as a picture (" + problem + ")");
     }
@@ -178,8 +217,9 @@ std::string CheckPngHeader(const std::string& path) {
 void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, const std::vector<CleaningLevel>& levels,
                        CheckDepth depth, std::vector<std::string>& errors) {
     // Levels share their models and pictures: each is read once (a model once at each texture size).
-    std::map<std::pair<std::string, int>, std::string> modelChecks;
+    std::map<std::pair<std::string, int>, size_t> modelReads;
     std::set<std::string> picturesSeen;
+    Reads reads;
     for (const CleaningLevel& level : levels) {
         // A grave look's files that are not there are named by the look's own check.
         const GraveLookFiles look = level.look.shape.empty() ? GraveLookFiles{} : FilesOfLook(level.look);
@@ -189,22 +229,25 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
                    (relative == look.model || relative == look.clean || relative == look.wet || relative == level.look.backdrop);
         };
         if (!level.model.empty() && !namedByLook(level.model)) {
-            auto [it, added] = modelChecks.try_emplace({level.model, level.textureSize});
-            if (added) {
-                const std::string full = ContentFile(contentDir, level.model);
-                std::error_code ec;
-                if (depth == CheckDepth::Full) it->second = CheckModel(full, level.textureSize);
-                else if (std::filesystem::file_size(full, ec) == 0 || ec)
-                    it->second = full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
-            }
-            if (!it->second.empty()) errors.push_back(level.file + ": grave.model: " + it->second);
+            const std::string full = ContentFile(contentDir, level.model);
+            const int size = level.textureSize;
+            auto [it, added] = modelReads.try_emplace({level.model, size});
+            if (added)
+                it->second = reads.Add([full, size, depth]() -> std::string {
+                    if (depth == CheckDepth::Full) return CheckModel(full, size);
+                    std::error_code ec;
+                    if (std::filesystem::file_size(full, ec) == 0 || ec)
+                        return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
+                    return "";
+                });
+            reads.Report(it->second, level.file + ": grave.model: ");
         }
         const auto picture = [&](const std::string& field, const std::string& relative) {
             if (relative.empty() || namedByLook(relative)) return;
             // A picture many levels share is read once; a missing one is named for each level.
             std::string why;
             if (IsFile(ContentFile(contentDir, relative), why) && !picturesSeen.insert(relative).second) return;
-            CheckPicture(contentDir, level.file + ": " + field, relative, depth, errors);
+            CheckPicture(contentDir, level.file + ": " + field, relative, depth, reads, errors);
         };
         picture("grave.stone", level.stone);
         for (size_t i = 0; i < level.layers.size(); ++i) picture("layers[" + std::to_string(i) + "].mask", level.layers[i].mask);
@@ -216,7 +259,7 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
         const std::string prefix = contentDir + "/";
         for (std::string full : PicturesOfRig(CleaningLevel{}, contentDir))
             CheckPicture(contentDir, "the cleaning tools", full.rfind(prefix, 0) == 0 ? full.substr(prefix.size()) : full,
-                         depth, errors);
+                         depth, reads, errors);
     }
     if (!(depth == CheckDepth::Full && Loader()))
         ForEachCataloguePicture(catalogs, [&](const std::string& where, const Picture& p) {
@@ -237,6 +280,8 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
             errors.push_back(ContentFile(contentDir, named) + ": the game draws its texts with it; it does not exist" + why);
     }
     for (const std::string& file : FilesIn(contentDir + "/fonts", ".ttf", errors)) CheckFont(file, depth, errors);
+    engine::ImageLoader* loader = Loader();
+    reads.Run(depth == CheckDepth::Full && (!loader || loader->DecodesOnAnyThread()), errors);
 }
 
 std::vector<std::string> CheckContent(CheckDepth depth) {
