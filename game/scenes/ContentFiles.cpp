@@ -54,33 +54,41 @@ bool IsFile(const std::string& full, std::string& why) {
     return false;
 }
 
-// The whole-file reads of the full check (decoding a picture, mapping a model), run side by side
-// once every one is known: each reads its own file into its own memory and shares nothing. A
-// problem found is its line's beginning followed by what the read said.
+// The whole-file reads of the full check, run once every one is known. Mapping a model reads its
+// own file into its own memory and shares nothing, so those run side by side; pictures are
+// decoded on the calling thread (the picture reader keeps its error text per thread, and a
+// worker's would outlive it).
 class Reads {
 public:
-    size_t Add(std::function<std::string()> read) {
-        jobs.push_back(std::move(read));
+    size_t Add(std::function<std::string()> read, bool anyThread) {
+        jobs.push_back({std::move(read), anyThread});
         return jobs.size() - 1;
     }
     void Report(size_t job, std::string lineStart) { lines.emplace_back(job, std::move(lineStart)); }
     void Run(bool sideBySide, std::vector<std::string>& errors) {
         std::vector<std::string> results(jobs.size());
+        std::vector<size_t> workerJobs, ownJobs;
+        for (size_t i = 0; i < jobs.size(); ++i) (sideBySide && jobs[i].anyThread ? workerJobs : ownJobs).push_back(i);
         std::atomic<size_t> next{0};
         const auto work = [&] {
-            for (size_t i = next++; i < jobs.size(); i = next++) results[i] = jobs[i]();
+            for (size_t k = next++; k < workerJobs.size(); k = next++) results[workerJobs[k]] = jobs[workerJobs[k]].read();
         };
-        const unsigned workers = sideBySide ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 1u;
+        const unsigned workers = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
+                                                    static_cast<unsigned>(workerJobs.size()));
         std::vector<std::thread> threads;
-        for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work);
-        work();
+        for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
+        for (size_t i : ownJobs) results[i] = jobs[i].read();
         for (std::thread& t : threads) t.join();
         for (const auto& [job, lineStart] : lines)
             if (!results[job].empty()) errors.push_back(lineStart + results[job]);
     }
 
 private:
-    std::vector<std::function<std::string()>> jobs;
+    struct Job {
+        std::function<std::string()> read;
+        bool anyThread;
+    };
+    std::vector<Job> jobs;
     std::vector<std::pair<size_t, std::string>> lines;
 };
 
@@ -96,13 +104,13 @@ void CheckPicture(const std::string& contentDir, const std::string& where, const
         return;
     }
     if (engine::ImageLoader* loader = Loader(); depth == CheckDepth::Full && loader) {
-        reads.Report(reads.Add([loader, full]() -> std::string {
-                         std::string error;
-                         const bool read = loader->DecodesOnAnyThread() ? loader->Decode(full, error) != nullptr
-                                                                        : loader->Load(full) != nullptr;
-                         return read ? "" : "cannot be read as a picture";
-                     }),
-                     where + ": \"" + relative + "\" ");
+        const size_t job = reads.Add(
+            [loader, full]() -> std::string {
+                std::string error;
+                return loader->Decode(full, error) ? "" : "cannot be read as a picture";
+            },
+            false);
+        reads.Report(job, where + ": \"" + relative + "\" ");
     } else if (std::string problem = CheckPngHeader(full); !problem.empty()) {
         errors.push_back(where + ": \"" + relative + "\" cannot be read as a picture (" + problem + ")");
     }
@@ -239,7 +247,7 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
                     if (std::filesystem::file_size(full, ec) == 0 || ec)
                         return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
                     return "";
-                });
+                }, true);
             reads.Report(it->second, level.file + ": grave.model: ");
         }
         const auto picture = [&](const std::string& field, const std::string& relative) {
@@ -280,8 +288,7 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
             errors.push_back(ContentFile(contentDir, named) + ": the game draws its texts with it; it does not exist" + why);
     }
     for (const std::string& file : FilesIn(contentDir + "/fonts", ".ttf", errors)) CheckFont(file, depth, errors);
-    engine::ImageLoader* loader = Loader();
-    reads.Run(depth == CheckDepth::Full && (!loader || loader->DecodesOnAnyThread()), errors);
+    reads.Run(depth == CheckDepth::Full, errors);
 }
 
 std::vector<std::string> CheckContent(CheckDepth depth) {
