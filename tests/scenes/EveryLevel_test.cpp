@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include "app/ScriptRecord.h"
 #include "engine/core/Engine.h"
@@ -25,6 +23,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/state/SaveManager.h"
 #include "publisher/NorvaTestHooks.h"
+#include "tests/app/ContentCopy.h"
 
 namespace {
 
@@ -134,21 +133,8 @@ struct LevelRun {
 // is the same, and the clean stone a level shows is its picture with the inscription whatever the
 // surface's size. A level then loads in a fraction of the time. Made once per test process.
 const std::string& ContentWithSmallSurfaces() {
-    namespace fs = std::filesystem;
-    static const std::string dir = [] {
-        const fs::path root = fs::temp_directory_path() / ("gravecare-small-surfaces-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "levels");
-        for (const auto& entry : fs::directory_iterator(GC_CONTENT_DIR))
-            if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), root / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(GC_CONTENT_DIR) / "levels")) {
-            std::ifstream in(entry.path());
-            nlohmann::json level = nlohmann::json::parse(in);
-            level["grave"]["textureSize"] = 128;
-            std::ofstream(root / "levels" / entry.path().filename()) << level.dump(1);
-        }
-        return root.string();
-    }();
+    static const std::string dir =
+        ContentCopy("small-surfaces", [](nlohmann::json& level) { level["grave"]["textureSize"] = 128; });
     return dir;
 }
 
