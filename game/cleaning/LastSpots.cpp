@@ -21,7 +21,10 @@ void LastSpots::Tick(float fill, bool fingerDown, float seconds, const engine::C
     }
     pulseSeconds = std::fmod(pulseSeconds + seconds, kPulseSeconds);
     const float wave = 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * pulseSeconds / kPulseSeconds);
-    glow.Light(static_cast<uint8_t>(std::lround(wave * kPeakGlow)));
+    // In steps of kGlowStep: the glow is recomposed (and its rectangle uploaded) about twenty
+    // times a second rather than every frame, which the eye does not tell from a smooth pulse.
+    const int level = static_cast<int>(std::lround(wave * kPeakGlow / kGlowStep)) * kGlowStep;
+    if (level != glow.glow()) glow.Light(static_cast<uint8_t>(level));
 }
 
 void LastSpots::Stop() {

@@ -16,6 +16,7 @@ public:
     static constexpr float kRestSeconds = 3.0f;    // with the finger off the screen this long
     static constexpr float kPulseSeconds = 1.4f;   // one glow up and down
     static constexpr int kPeakGlow = 150;          // of 255: gentle, the dirt still reads as dirt
+    static constexpr int kGlowStep = 10;
 
     // One frame of a workable cleaning step: the bar's fill, whether the finger is on the screen,
     // the step's counter and the surface it watches.
