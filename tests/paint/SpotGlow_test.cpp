@@ -28,20 +28,27 @@ struct CounterCase {
 };
 void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
 
-class SpotGlowTest : public ::testing::TestWithParam<CounterCase> {};
+class SpotGlowTest : public ::testing::TestWithParam<CounterCase> {
+protected:
+    const Rgba stoneColour{120, 120, 125, 255};
+    std::shared_ptr<PaintSurface> surface;
+    ChangeCounter counter;
+    std::vector<Rgba> plain;  // the composed texture before any glow
+    // A 16 x 16 stone under one layer of dirt, watched by the case's counter.
+    void Lay(const Texture& dirt) {
+        surface = std::make_shared<PaintSurface>(Quad(), Texture(16, 16, stoneColour));
+        surface->AddLayer("moss", dirt);
+        counter.Watch(*surface, 0, GetParam().target, GetParam().threshold, GetParam().area);
+        plain.assign(surface->texture()->data(), surface->texture()->data() + 256);
+    }
+};
 
 TEST_P(SpotGlowTest, LightsOnlyWhatIsLeftAndGivesItBack) {
-    const Rgba stoneColour{120, 120, 125, 255};
-    Texture stone(16, 16, stoneColour);
-    auto surface = std::make_shared<PaintSurface>(Quad(), stone);
     // Dirt at two texels only, one of them half gone (still dirty to both counters).
     Texture dirt(16, 16, {60, 70, 40, 0});
     dirt.At(3, 4).a = 255;
     dirt.At(10, 12).a = 200;
-    surface->AddLayer("moss", dirt);
-    ChangeCounter counter;
-    counter.Watch(*surface, 0, GetParam().target, GetParam().threshold, GetParam().area);
-    const std::vector<Rgba> plain(surface->texture()->data(), surface->texture()->data() + 256);
+    Lay(dirt);
 
     SpotGlow glow;
     ASSERT_TRUE(glow.Find(surface, counter));
@@ -73,12 +80,7 @@ TEST_P(SpotGlowTest, LightsOnlyWhatIsLeftAndGivesItBack) {
 }
 
 TEST_P(SpotGlowTest, ClearGivesTheColoursBackAndAGoneSurfaceIsForgotten) {
-    Texture stone(16, 16, {120, 120, 125, 255});
-    auto surface = std::make_shared<PaintSurface>(Quad(), stone);
-    surface->AddLayer("moss", Texture(16, 16, {60, 70, 40, 255}));
-    ChangeCounter counter;
-    counter.Watch(*surface, 0, GetParam().target, GetParam().threshold, GetParam().area);
-    const std::vector<Rgba> plain(surface->texture()->data(), surface->texture()->data() + 256);
+    Lay(Texture(16, 16, {60, 70, 40, 255}));
     SpotGlow glow;
     ASSERT_TRUE(glow.Find(surface, counter));
     EXPECT_EQ(glow.spotCount(), 256u);
