@@ -18,6 +18,8 @@ bool SpotGlow::Find(const std::shared_ptr<PaintSurface>& s, const ChangeCounter&
     const auto& starts = map.cellStarts();
     const auto& all = map.entries();
     const bool startedDirty = counter.area == ChangeCounter::Area::StartedDirty;
+    const uint32_t* texelOf = map.texelsOfEntries().data();
+    const Rgba* out = surf.output->data();
     int x0 = surf.width(), y0 = surf.height(), x1 = -1, y1 = -1;
     for (size_t cell = 0; cell + 1 < starts.size(); ++cell) {
         // A texel with no amount reads as clean: cells the strokes have cleaned are skipped
@@ -27,6 +29,8 @@ bool SpotGlow::Find(const std::shared_ptr<PaintSurface>& s, const ChangeCounter&
             if (startedDirty && mask.start[e] == 0) continue;
             if (!Left(mask.amounts[e])) continue;
             entries.push_back(e);
+            texels.push_back(texelOf[e]);
+            plain.push_back(out[texelOf[e]]);
             x0 = std::min<int>(x0, all[e].x);
             y0 = std::min<int>(y0, all[e].y);
             x1 = std::max<int>(x1, all[e].x);
@@ -47,28 +51,31 @@ void SpotGlow::Light(uint8_t glow) {
     if (!s || entries.empty()) return;
     const PaintMask* mask = s->layer(layerIndex);
     if (!mask) return;
-    // The plain colour first, as a stroke would compose it, then the glow over what is still dirty
-    // (a spot cleaned since it was found shows clean at once).
-    s->MakeComposer().Compose(entries.data(), static_cast<uint32_t>(entries.size()));
     lit = glow;
-    if (glow > 0) {
-        const uint32_t* texelOf = s->positions->texelsOfEntries().data();
-        Rgba* out = s->output->data();
-        const uint32_t g = glow, keep = 255u - glow;
-        for (uint32_t e : entries) {
-            if (!Left(mask->amounts[e])) continue;
-            Rgba& t = out[texelOf[e]];
-            t.r = static_cast<uint8_t>((t.r * keep + colour.r * g + 127u) / 255u);
-            t.g = static_cast<uint8_t>((t.g * keep + colour.g * g + 127u) / 255u);
-            t.b = static_cast<uint8_t>((t.b * keep + colour.b * g + 127u) / 255u);
-        }
+    const uint8_t* amounts = mask->amounts.data();
+    Rgba* out = s->output->data();
+    const uint32_t g = glow, keep = 255u - glow;
+    const uint32_t r = colour.r * g + 127u, gr = colour.g * g + 127u, b = colour.b * g + 127u;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (!Left(amounts[entries[k]])) continue;
+        const Rgba p = plain[k];
+        Rgba& t = out[texels[k]];
+        t.r = static_cast<uint8_t>((p.r * keep + r) / 255u);
+        t.g = static_cast<uint8_t>((p.g * keep + gr) / 255u);
+        t.b = static_cast<uint8_t>((p.b * keep + b) / 255u);
     }
     s->output->MarkDirty(box);
 }
 
 void SpotGlow::Clear() {
-    if (lit > 0) Light(0);
+    // Composed afresh: a stroke may have changed a spot since its colour was kept.
+    if (const std::shared_ptr<PaintSurface> s = surface.lock(); s && lit > 0) {
+        s->MakeComposer().Compose(entries.data(), static_cast<uint32_t>(entries.size()));
+        s->output->MarkDirty(box);
+    }
     entries.clear();
+    texels.clear();
+    plain.clear();
     surface.reset();
     layerIndex = -1;
     box = {};

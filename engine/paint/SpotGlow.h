@@ -1,7 +1,7 @@
 // The texels a change counter's layer still has to have cleaned, lit up in the surface's composed
 // texture so that the last dirty spots can be found. Engine paint layer. Find() walks only the grid cells that still
-// hold the layer's amount (once); each Light() then costs those texels alone and marks only their
-// rectangle for upload. Holds the surface weakly: a surface gone with its scene is simply forgotten.
+// hold the layer's amount (once) and keeps the spots' own colours; each Light() then blends those
+// texels alone, without composing the layers again, and marks only their rectangle for upload. Holds the surface weakly: a surface gone with its scene is simply forgotten.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,10 +22,11 @@ public:
     // counter watches). False, with nothing held, when the counter watches another surface or
     // nothing is left to find.
     bool Find(const std::shared_ptr<PaintSurface>& surface, const ChangeCounter& counter);
-    // Composes the spots again, those still left blended by glow / 255 towards the colour
-    // (0 shows their own colour again).
+    // The spots still left blended by glow / 255 from their own colour towards the glow colour
+    // (0 shows their own colour again); a spot cleaned since it was found is left as the stroke
+    // painted it.
     void Light(uint8_t glow);
-    // Gives the spots their own colour back and forgets them.
+    // Gives the spots their own colour back, composed afresh from the layers, and forgets them.
     void Clear();
 
     bool active() const { return !entries.empty() && !surface.expired(); }
@@ -39,6 +40,8 @@ private:
     uint8_t target = 0;
     uint8_t threshold = 0;
     std::vector<uint32_t> entries;  // by the surface's position-map entry
+    std::vector<uint32_t> texels;   // the same spots by texel of the composed texture
+    std::vector<Rgba> plain;        // their own colour when found
     TexelRect box;
     uint8_t lit = 0;
     bool Differs(uint8_t amount) const {
