@@ -1,5 +1,6 @@
-// Writes a texture as a PNG file (8-bit RGBA, stored deflate blocks: no compression library
-// needed, larger files). Engine app layer. Never replaces a file: a name already taken fails.
+// Writes a texture as a PNG file (8-bit RGBA, Paeth-filtered rows in one deflate block of the
+// fixed codes: no compression library needed, files a little larger than a library's). Engine
+// app layer. Never replaces a file: a name already taken fails.
 #pragma once
 #include <string>
 #include "engine/render/Texture.h"

@@ -8,6 +8,7 @@
 #include "engine/app/PngFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Sprite.h"
@@ -73,11 +74,20 @@ void BeforeAfter::TakePicture(GameObject* grave, TexturePtr BeforeAfter::*into) 
         canvas->SetEnabled(false);
         hidden.emplace_back(canvas);
     }
+    // The effects are drawn see-through for that frame; they go on playing.
+    std::vector<std::pair<Ref<ParticleSystem>, float>> faded;
+    for (ParticleSystem* fx : effects)
+        if (fx) {
+            faded.emplace_back(fx, fx->startColor.a);
+            fx->startColor.a = 0.0f;
+        }
     Ref<BeforeAfter> self(this);
     Ref<GameObject> graveRef(grave);
-    FrameGrab::Get().Request([self, graveRef, hidden, into](TexturePtr frame) {
+    FrameGrab::Get().Request([self, graveRef, hidden, faded, into](TexturePtr frame) {
         for (const Ref<Canvas>& canvas : hidden)
             if (Canvas* c = canvas.Get()) c->SetEnabled(true);
+        for (const auto& [fx, alpha] : faded)
+            if (ParticleSystem* p = fx.Get()) p->startColor.a = alpha;
         BeforeAfter* me = self.Get();
         if (!me || !frame) return;
         const TexelRect at = GraveOnScreen(graveRef.Get(), frame->width, frame->height);

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Image;
+class ParticleSystem;
 class RectTransform;
 }  // namespace engine
 
@@ -24,6 +25,8 @@ public:
     engine::Image* beforeImg = nullptr;          // the inset
     engine::Image* afterImg = nullptr;
     engine::GameObject* keepBtnGo = nullptr;
+    // Effects left out of the pictures (the step-complete sparkle bursts over the stone then).
+    std::vector<engine::ParticleSystem*> effects;
     // The inset's place and size, small and grown, in its parent's units.
     glm::vec2 insetPos{0.0f}, insetSize{200.0f};
     glm::vec2 grownPos{0.0f}, grownSize{600.0f};

@@ -58,6 +58,7 @@ void BuildBeforeAfter(SimController* sim, Transform* finish) {
     }
     GameObject* group = GameObject::Create("beforeAfterGo", finish);
     Rect(group, kMiddle, {0, 0}, {1080, 1920});
+    pictures->effects = {sim->stepCompleteParticles};
     Transform* g = group->transform();
     Image* after = AddImage("afterImg", g, "art/ui/popup_frame.png", kMiddle, {150, 640}, {400, 420});
     after->raycastTarget = false;

@@ -1,5 +1,5 @@
 // Before and after on the finish screen: the pictures are the drawn frame cut to the grave (taken
-// with the interface left out and put back), the inset grows and shrinks on a tap, "Keep a
+// with the interface and the sparkle left out, then put back), the inset grows and shrinks on a tap, "Keep a
 // picture" writes a new PNG each time and never over one kept before, and a folder that cannot be
 // written, or no picture at all, gives the popup instead of a crash. Also the PNG file itself.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "engine/app/FrameGrab.h"
 #include "engine/app/PngFile.h"
 #include "engine/core/Engine.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -32,6 +33,7 @@ struct BeforeAfterTest : ::testing::Test {
     Engine engine;
     BeforeAfter* pictures = nullptr;
     Canvas* canvas = nullptr;
+    ParticleSystem* sparkle = nullptr;
     fs::path dir = fs::temp_directory_path() / ("gravecare-before-after-" + std::to_string(::getpid()));
 
     void SetUp() override {
@@ -60,6 +62,8 @@ struct BeforeAfterTest : ::testing::Test {
         pictures->beforeImg = GameObject::Create("beforeImg", ui->transform())->AddComponent<Image>();
         pictures->afterImg = GameObject::Create("afterImg", ui->transform())->AddComponent<Image>();
         pictures->keepBtnGo = GameObject::Create("keepBtnGo", ui->transform());
+        sparkle = GameObject::Create("stepCompleteParticles")->AddComponent<ParticleSystem>();
+        pictures->effects = {sparkle};
         pictures->insetSize = {200, 250};
         pictures->grownSize = {800, 1000};
         FrameGrab::Get().drawsFrames = true;
@@ -79,8 +83,10 @@ struct BeforeAfterTest : ::testing::Test {
 TEST_F(BeforeAfterTest, PicturesAreTheFrameCutToTheGraveWithTheInterfaceLeftOut) {
     ASSERT_TRUE(FrameGrab::Get().pending()) << "the before picture is asked for at the level start";
     EXPECT_FALSE(canvas->enabled());
+    EXPECT_EQ(sparkle->startColor.a, 0.0f);
     DeliverFrame();
     EXPECT_TRUE(canvas->enabled());
+    EXPECT_EQ(sparkle->startColor.a, 1.0f);
     ASSERT_TRUE(pictures->before());
     const TexelRect at = BeforeAfter::GraveOnScreen(pictures->cleanGraveGo, 1080, 1920);
     ASSERT_FALSE(at.empty());
@@ -137,11 +143,17 @@ TEST(PngFile, ReadsBackAsWrittenAndNeverReplacesAFile) {
     auto backend = MakeHeadlessBackend();
     std::string error;
     ASSERT_TRUE(backend->Init(engine, error)) << error;
-    // Wide enough that the rows take more than one stored block.
+    // Larger than the matches' 32 KiB window, with runs, gradients, noise and seen-before rows.
     Texture picture(200, 90);
+    uint32_t noise = 12345;
     for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            picture.At(x, y) = {static_cast<uint8_t>(x), static_cast<uint8_t>(y * 2), static_cast<uint8_t>(x ^ y), 255};
+        for (int x = 0; x < picture.width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const uint8_t n = static_cast<uint8_t>(noise >> 24);
+            picture.At(x, y) = y < 30   ? Rgba{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 2), static_cast<uint8_t>(x ^ y), 255}
+                               : y < 60 ? Rgba{n, static_cast<uint8_t>(n / 2), 40, static_cast<uint8_t>(255 - n)}
+                                        : picture.At(x, y - 60);
+        }
     const fs::path path = fs::temp_directory_path() / ("gravecare-png-" + std::to_string(::getpid()) + ".png");
     fs::remove(path);
     ASSERT_TRUE(WritePngFile(picture, path.string(), error)) << error;
