@@ -23,6 +23,7 @@
 #include "game/ui/MsgPopup.h"
 #include "game/ui/PresentationRecord.h"
 #include "publisher/NorvaCore.h"
+#include "tests/app/ExampleRun.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -172,3 +173,16 @@ TEST(PngFile, ReadsBackAsWrittenAndNeverReplacesAFile) {
 }
 
 }  // namespace
+
+// The aids as a player meets them on the first level, through the scene's own buttons.
+TEST(PlayerAidsExample, AutoCleanFinishesTheLevelAndKeepAPictureSavesIt) {
+    std::string failure;
+    const auto report = RunExample("scripts/examples/player-aids.txt", "player-aids", &failure);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report["record"]["karmaPts"], 100) << "the level was finished";
+    const auto& popups = report["popups"];
+    EXPECT_NE(std::find(popups.begin(), popups.end(), BeforeAfter::kSavedText), popups.end());
+    const fs::path kept = fs::temp_directory_path() / ("gravecare-example-player-aids-" + std::to_string(::getpid())) /
+                          "pictures" / "level-01-1.png";
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+}
