@@ -3,14 +3,15 @@
 // as the level flow does on every level change. Each load decodes the grave's pictures again,
 // since a scene change lets go of what the scene before held. Budget: 100 ms.
 // And a visit of every level and special level of the build list one after another, each to its
-// first frame drawn by the software backend: the slowest load and the process's peak resident
-// memory (budget 200 MB) over the visit.
+// first frame drawn by the software backend (levels_bench.cpp visits without drawing): the
+// slowest load and the process's peak resident memory (budget 200 MB) over the visit.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
 #include "app/GameApp.h"
 #include "app/RunnerTimings.h"
 #include "engine/render/RenderSystem.h"
+#include "game/state/SaveManager.h"
 
 namespace {
 
@@ -48,13 +49,16 @@ void BM_LevelSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3)->ReportAggregatesOnly();
 
-void BM_VisitEveryLevel(benchmark::State& state) {
+void BM_VisitEveryLevelDrawn(benchmark::State& state) {
     BenchGame bench("gc_bench_visit");
     if (!bench.error.empty()) {
         state.SkipWithError(bench.error.c_str());
         return;
     }
     app::GameApp& game = *bench.game;
+    // Every grave cleaned: each level's menu rests where it is instead of moving on to the saved one.
+    SaveManager::Instance->state.levelUnlocked = 1000;
+    SaveManager::Instance->UpdateState();
     std::vector<int> levels;
     const auto& list = game.engine.scenes.buildList;
     for (size_t i = 0; i < list.size(); ++i)
@@ -75,6 +79,6 @@ void BM_VisitEveryLevel(benchmark::State& state) {
     state.counters["slowestLoadMs"] = slowest;
     state.counters["peakResidentMiB"] = app::RunnerTimings::PeakResidentMiB();
 }
-BENCHMARK(BM_VisitEveryLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VisitEveryLevelDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
