@@ -38,11 +38,15 @@ bool PictureCache::FileOf(const std::string& dir, const std::string& path, std::
     if (ec) return false;
     const auto changed = std::filesystem::last_write_time(path, ec);
     if (ec) return false;
+    // The file itself, not the way to it: a picture reached through links (a changed copy of the
+    // content that links the rest) is cached once.
+    const std::string real = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) return false;
     Fnv1a h;
     const uint64_t facts[] = {kFormat, static_cast<uint64_t>(bytes),
                               static_cast<uint64_t>(changed.time_since_epoch().count())};
     h.Add(facts, sizeof facts);
-    h.Add(path.data(), path.size());
+    h.Add(real.data(), real.size());
     key = h.h;
     char name[40];
     std::snprintf(name, sizeof name, "picture-%016llx.rgba", static_cast<unsigned long long>(key));

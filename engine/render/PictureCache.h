@@ -1,8 +1,9 @@
 // Decoded pictures kept in a cache folder as raw texels, so a later load (or run) reads a
 // picture back at the speed of a file copy instead of inflating its PNG again. Engine render
-// layer. A cached copy is keyed by the picture's path, size and modification time: an edited or
-// regenerated picture has another key and is decoded and written afresh; a file of another key,
-// or cut short, is never read. Safe to call from the decoding worker threads.
+// layer. A cached copy is keyed by the picture's real path (links followed), size and
+// modification time: an edited or regenerated picture has another key and is decoded and written
+// afresh; a file of another key, or cut short, is never read. Safe to call from the decoding
+// worker threads.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -120,6 +120,17 @@ TEST(AssetCache, DecodedPicturesComeBackFromTheCacheFolderUntilThePictureChanges
     ASSERT_EQ(again.height, 3);
     EXPECT_TRUE(std::equal(decoded.data(), decoded.data() + 12, again.data()));
 
+    // The same picture reached through a link is the same cached copy.
+    std::filesystem::create_directories(dir / "copy");
+    std::filesystem::create_symlink(picture, dir / "copy" / "stone.png");
+    std::string linked;
+    uint64_t linkedKey = 0;
+    ASSERT_TRUE(PictureCache::FileOf((dir / "cache").string(), (dir / "copy" / "stone.png").string(), linked, linkedKey));
+    std::string direct;
+    uint64_t directKey = 0;
+    ASSERT_TRUE(PictureCache::FileOf((dir / "cache").string(), picture, direct, directKey));
+    EXPECT_EQ(linked, direct);
+
     // A cut cache file is never read: the picture is decoded and cached afresh.
     std::string file;
     uint64_t key = 0;
