@@ -12,6 +12,7 @@
 #include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
 #include "tests/app/ExampleRun.h"
+#include "tests/progression/FlowRun.h"
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
 #include "game/state/SaveHelper.h"
@@ -99,12 +100,12 @@ TEST(Script, ParsesCommandsWithComments) {
 
 // A while block repeats while its object is on screen, names its own line when the object stays
 // past its rounds and a body line when that one fails; checkpoints keep the scene and the record.
-TEST(HeadlessRun, WhileBlocksRepeatAndCheckpointsKeepTheRecord) {
-    app::RunOptions options;
-    options.saveDir = TempDir("while");
-    options.quiet = true;
-    app::GameApp game(options);
-    ASSERT_EQ(game.Start(), "");
+using ScriptBlocks = FlowRun;
+
+TEST_F(ScriptBlocks, WhileBlocksRepeatAndCheckpointsKeepTheRecord) {
+    Start("playerLevel=1 levelUnlocked=1");
+    app::GameApp& game = *this->game;
+    const uint64_t started = game.engine.time.frameCount;
     std::string error;
     auto script = app::ParseScript(
         "wait 1\ncheckpoint first\nwhile Nowhere 3\n  tap Nowhere\nend\n"
@@ -112,8 +113,8 @@ TEST(HeadlessRun, WhileBlocksRepeatAndCheckpointsKeepTheRecord) {
         "s", error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(game.RunScript(*script), "line 7: while \"SimController\": still on screen after 1 rounds");
-    const uint64_t frames = game.engine.time.frameCount;
-    EXPECT_EQ(frames, 60u + 5u) << "an absent object runs no round; the inner block ran once before it stopped";
+    EXPECT_EQ(game.engine.time.frameCount - started, 60u + 5u)
+        << "an absent object runs no round; the inner block ran once before it stopped";
     auto failing = app::ParseScript("while SimController 5\n  wait 0.1\n  tap Nowhere\nend\ncheckpoint later\n", "s", error);
     EXPECT_EQ(game.RunScript(*failing).rfind("line 3: tap: no active object", 0), 0u);
     auto point = app::ParseScript("checkpoint later\n", "s", error);
