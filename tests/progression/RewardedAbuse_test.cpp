@@ -6,7 +6,10 @@
 #include <limits>
 #include "game/progression/BonusBarManager.h"
 #include "game/progression/LevelController.h"
+#include "game/progression/LevelSelectBtnPrefab.h"
+#include "game/progression/MenuManager.h"
 #include "game/progression/MiniGame.h"
+#include "game/progression/NewItemUnlocked.h"
 #include "game/shop/ScrapeSelect.h"
 #include "publisher/NorvaTestHooks.h"
 #include "tests/progression/FlowRun.h"
@@ -47,6 +50,17 @@ std::vector<Offer> Offers() {
              Quiz()->OnClickAns(WrongAnswer(Quiz()));
          },
          [] { Quiz()->OnClickTryAgain(); }},
+        {"UnlockOffer", NewItemUnlocked::kLocation, "playerLevel=5 levelUnlocked=5 loadSceneIndex=4",
+         [](FlowRun& run) {
+             run.FinishLevel();
+             LevelController::instance->Finish();
+             norva::NorvaTestHooks::RateUsLater();
+             run.Seconds(2.1);
+         },
+         [] { NewItemUnlocked::instance->GetItem(); }},
+        {"MenuSpecialLevel", MenuManager::kLocation, "playerLevel=5 levelUnlocked=5 loadSceneIndex=4",
+         [](FlowRun&) { MenuManager::instance->ShowMenu(); },
+         [] { MenuManager::instance->spLevelBtns[0]->OnClickLevel(); }},
         {"ScraperVideo", ScrapeSelect::kLocation, "playerLevel=3 levelUnlocked=3 loadSceneIndex=2",
          [](FlowRun& run) { run.Seconds(2.5); },
          [] { engine::GameObject::Find("scrapeSelect")->GetComponent<ScrapeSelect>()->OnClickVideo(); }},
