@@ -12,8 +12,8 @@ RecordBounds RecordBounds::Of(const Catalogs& c) {
 
 namespace {
 
+// Clamps one field at a time and keeps a line for each one it moved.
 struct Mover {
-    SaveState& state;
     std::vector<std::string> lines;
 
     void Within(const char* name, int& field, int low, int high, const std::string& why) {
@@ -28,7 +28,7 @@ struct Mover {
 }  // namespace
 
 std::vector<std::string> KeepWithinBounds(SaveState& s, const RecordBounds& b) {
-    Mover m{s, {}};
+    Mover m;
     constexpr int kMax = std::numeric_limits<int>::max();
     const std::string levels = "is past the " + std::to_string(b.normalLevels) + " levels";
     // One past the last level is the resting state: every grave cleaned.
@@ -40,7 +40,9 @@ std::vector<std::string> KeepWithinBounds(SaveState& s, const RecordBounds& b) {
              s.loadSceneIndex < 0 ? "is below the first level" : "is a level not yet unlocked");
     m.Within("karmaPts", s.karmaPts, 0, kMax, "is negative");
     const auto tool = [&](const char* name, int& field, int count) {
-        if (count > 0) m.Within(name, field, 0, count - 1, field < 0 ? "is negative" : "is past the catalogue's " + std::to_string(count) + " tools");
+        if (count <= 0) return;
+        m.Within(name, field, 0, count - 1,
+                 field < 0 ? "is negative" : "is past the catalogue's " + std::to_string(count) + " tools");
     };
     tool("selectedScrape", s.selectedScrape, b.scrapes);
     tool("selectedBrush", s.selectedBrush, b.brushes);
