@@ -5,23 +5,16 @@
 #include <map>
 #include <utility>
 #include "tests/app/ExampleRun.h"
-#include "tests/progression/FlowRun.h"
+#include "tests/app/ContentCopy.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The flow fixture's graves with small textures, under the game's whole level catalogue (the
-// fixture's own keeps eight levels).
-std::filesystem::path WholeSeason() {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("gravecare-playthrough-content-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    for (const auto& entry : fs::directory_iterator(FlowRun::SmallContent()))
-        if (entry.path().filename() != "catalogs") fs::create_symlink(entry.path(), root / entry.path().filename());
-    fs::create_symlink(fs::path(GC_CONTENT_DIR) / "catalogs", root / "catalogs");
-    return root;
+// The game's content and whole level catalogue, its graves' textures made small: the flow does not
+// depend on their size.
+std::string WholeSeason() {
+    return ContentCopy("playthrough-content", [](nlohmann::json& level) { level["grave"]["textureSize"] = 64; });
 }
 
 // The checkpoints in the order the script takes them, with what the level paid since the one
@@ -60,7 +53,7 @@ constexpr Funnel kFunnels[] = {
 }  // namespace
 
 TEST(Playthrough, LevelsOneToTwelveByTouch) {
-    const std::filesystem::path content = WholeSeason();
+    const std::string content = WholeSeason();
     ::setenv("GRAVECARE_CONTENT", content.c_str(), 1);
     std::string failure;
     const Json report = RunExample("tests/playthrough/levels-1-12.txt", "playthrough", &failure);
