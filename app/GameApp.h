@@ -61,6 +61,9 @@ public:
 
 private:
     std::string RunCommand(const ScriptCommand& command);
+    std::string RunCommands(const std::vector<ScriptCommand>& commands);
+    std::string RunWhile(const ScriptCommand& block);
+    void Checkpoint(const std::string& name);
     void Frames(int count);
     glm::vec2 ToPixels(double x, double y) const;
     // Where a tap on the object lands, in rendering pixels.
@@ -72,6 +75,7 @@ private:
     bool fingerDown = false;
     void GoToStartScene();
     void TimedStep(double seconds);
+    void DeliverFrameGrab();
     bool sceneJustLoaded = false;  // the last timed frame ended in a scene load
 };
 
