@@ -241,13 +241,15 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
             const int size = level.textureSize;
             auto [it, added] = modelReads.try_emplace({level.model, size});
             if (added)
-                it->second = reads.Add([full, size, depth]() -> std::string {
-                    if (depth == CheckDepth::Full) return CheckModel(full, size);
-                    std::error_code ec;
-                    if (std::filesystem::file_size(full, ec) == 0 || ec)
-                        return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
-                    return "";
-                }, true);
+                it->second = reads.Add(
+                    [full, size, depth]() -> std::string {
+                        if (depth == CheckDepth::Full) return CheckModel(full, size);
+                        std::error_code ec;
+                        if (std::filesystem::file_size(full, ec) == 0 || ec)
+                            return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
+                        return "";
+                    },
+                    true);
             reads.Report(it->second, level.file + ": grave.model: ");
         }
         const auto picture = [&](const std::string& field, const std::string& relative) {
@@ -279,7 +281,8 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
         });
     for (const char* named : kSounds) {
         std::string why;
-        if (!IsFile(ContentFile(contentDir, named), why)) errors.push_back(ContentFile(contentDir, named) + ": the game plays it; it does not exist" + why);
+        if (!IsFile(ContentFile(contentDir, named), why))
+            errors.push_back(ContentFile(contentDir, named) + ": the game plays it; it does not exist" + why);
     }
     for (const std::string& file : FilesIn(contentDir + "/sounds", ".wav", errors)) CheckSound(file, errors);
     for (const char* named : kFonts) {
