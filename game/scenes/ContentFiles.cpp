@@ -18,6 +18,7 @@
 #include "engine/render/TextRenderer.h"
 #include "game/scenes/ContentRules.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelUi.h"
 #include "game/services/GameSettings.h"
 #include "game/state/ContentFiles.h"
 
@@ -264,13 +265,16 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
         picture("graveLook.stone", look.wet);
         picture("graveLook.backdrop", level.look.backdrop);
     }
-    // The tools' cursors and particles every level scene shows.
+    // The tools' cursors and particles every level scene shows, and the cemeteries the quiz and a
+    // level without a backdrop of its own stand in.
     if (!levels.empty()) {
         const std::string prefix = contentDir + "/";
         for (std::string full : PicturesOfRig(CleaningLevel{}, contentDir))
             CheckPicture(contentDir, "the cleaning tools", full.rfind(prefix, 0) == 0 ? full.substr(prefix.size()) : full,
                          depth, reads, errors);
     }
+    for (const std::string& relative : BackdropPictures())
+        CheckPicture(contentDir, "the cemetery backdrops", relative, depth, reads, errors);
     if (!(depth == CheckDepth::Full && Loader()))
         ForEachCataloguePicture(catalogs, [&](const std::string& where, const Picture& p) {
             if (p.path.empty()) return;
