@@ -5,13 +5,13 @@
 #include <limits>
 #include "engine/app/FrameGrab.h"
 #include "engine/app/Log.h"
-#include "engine/app/PngFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
@@ -139,10 +139,12 @@ void BeforeAfter::OnClickKeepPicture() {
     if (s && s->isBonusLevel) std::snprintf(level, sizeof level, "special-%02d", s->selectedBonusLev + 1);
     else std::snprintf(level, sizeof level, "%02d", s ? s->playerLevel : 0);
     // A name another run takes between the look and the write fails the exclusive create: look again.
+    auto* writer = engine::Engine::HasCurrent() ? engine::Engine::Current().Service<engine::ImageLoader>() : nullptr;
+    if (!writer) return Fail("the game has no picture writer");
     std::string error;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string path = (folder / FreePictureName(folder.string(), level)).string();
-        if (WritePngFile(*afterPicture, path, error)) {
+        if (writer->SavePng(*afterPicture, path, error)) {
             savedPath = path;
             Debug::Log("BeforeAfter: the picture was kept in " + path);
             AudioManager::PlaySound(&AudioManager::buyItem);

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <unistd.h>
 #include "engine/app/FrameGrab.h"
-#include "engine/app/PngFile.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Backend.h"
@@ -32,12 +31,15 @@ namespace {
 
 struct BeforeAfterTest : ::testing::Test {
     Engine engine;
+    std::unique_ptr<Backend> backend = MakeHeadlessBackend();  // the picture writer
     BeforeAfter* pictures = nullptr;
     Canvas* canvas = nullptr;
     ParticleSystem* sparkle = nullptr;
     fs::path dir = fs::temp_directory_path() / ("gravecare-before-after-" + std::to_string(::getpid()));
 
     void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(backend->Init(engine, error)) << error;
         fs::remove_all(dir);
         fs::create_directories(dir);
         norva::NorvaCore::SetDataDirectory(dir.string());
@@ -139,12 +141,12 @@ TEST_F(BeforeAfterTest, AFolderThatCannotBeMadeOrNoPictureGivesThePopup) {
     EXPECT_TRUE(pictures->lastSaved().empty());
 }
 
-TEST(PngFile, ReadsBackAsWrittenAndNeverReplacesAFile) {
+TEST(PictureWriter, ReadsBackAsWrittenAndNeverReplacesAFile) {
     Engine engine;
     auto backend = MakeHeadlessBackend();
     std::string error;
     ASSERT_TRUE(backend->Init(engine, error)) << error;
-    // Larger than the matches' 32 KiB window, with runs, gradients, noise and seen-before rows.
+    // Runs, gradients, noise with see-through texels and repeated rows.
     Texture picture(200, 90);
     uint32_t noise = 12345;
     for (int y = 0; y < picture.height; ++y)
@@ -157,7 +159,7 @@ TEST(PngFile, ReadsBackAsWrittenAndNeverReplacesAFile) {
         }
     const fs::path path = fs::temp_directory_path() / ("gravecare-png-" + std::to_string(::getpid()) + ".png");
     fs::remove(path);
-    ASSERT_TRUE(WritePngFile(picture, path.string(), error)) << error;
+    ASSERT_TRUE(engine.Service<ImageLoader>()->SavePng(picture, path.string(), error)) << error;
     TexturePtr back = engine.Service<ImageLoader>()->Load(path.string());
     ASSERT_TRUE(back);
     ASSERT_EQ(back->width, 200);
@@ -165,9 +167,9 @@ TEST(PngFile, ReadsBackAsWrittenAndNeverReplacesAFile) {
     EXPECT_TRUE(std::equal(picture.data(), picture.data() + 200 * 90, back->data()));
 
     const auto size = fs::file_size(path);
-    EXPECT_FALSE(WritePngFile(Texture(4, 4), path.string(), error));
+    EXPECT_FALSE(engine.Service<ImageLoader>()->SavePng(Texture(4, 4), path.string(), error));
     EXPECT_EQ(fs::file_size(path), size);
-    EXPECT_FALSE(WritePngFile(picture, (fs::temp_directory_path() / "no-such-folder-gc" / "x.png").string(), error));
+    EXPECT_FALSE(engine.Service<ImageLoader>()->SavePng(picture, (fs::temp_directory_path() / "no-such-folder-gc" / "x.png").string(), error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
     fs::remove(path);
 }
