@@ -18,6 +18,7 @@
 #include "engine/render/TextRenderer.h"
 #include "game/scenes/ContentRules.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelUi.h"
 #include "game/services/GameSettings.h"
 #include "game/state/ContentFiles.h"
 
@@ -241,13 +242,15 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
             const int size = level.textureSize;
             auto [it, added] = modelReads.try_emplace({level.model, size});
             if (added)
-                it->second = reads.Add([full, size, depth]() -> std::string {
-                    if (depth == CheckDepth::Full) return CheckModel(full, size);
-                    std::error_code ec;
-                    if (std::filesystem::file_size(full, ec) == 0 || ec)
-                        return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
-                    return "";
-                }, true);
+                it->second = reads.Add(
+                    [full, size, depth]() -> std::string {
+                        if (depth == CheckDepth::Full) return CheckModel(full, size);
+                        std::error_code ec;
+                        if (std::filesystem::file_size(full, ec) == 0 || ec)
+                            return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
+                        return "";
+                    },
+                    true);
             reads.Report(it->second, level.file + ": grave.model: ");
         }
         const auto picture = [&](const std::string& field, const std::string& relative) {
@@ -262,13 +265,16 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
         picture("graveLook.stone", look.wet);
         picture("graveLook.backdrop", level.look.backdrop);
     }
-    // The tools' cursors and particles every level scene shows.
+    // The tools' cursors and particles every level scene shows, and the cemeteries the quiz and a
+    // level without a backdrop of its own stand in.
     if (!levels.empty()) {
         const std::string prefix = contentDir + "/";
         for (std::string full : PicturesOfRig(CleaningLevel{}, contentDir))
             CheckPicture(contentDir, "the cleaning tools", full.rfind(prefix, 0) == 0 ? full.substr(prefix.size()) : full,
                          depth, reads, errors);
     }
+    for (const std::string& relative : BackdropPictures())
+        CheckPicture(contentDir, "the cemetery backdrops", relative, depth, reads, errors);
     if (!(depth == CheckDepth::Full && Loader()))
         ForEachCataloguePicture(catalogs, [&](const std::string& where, const Picture& p) {
             if (p.path.empty()) return;
@@ -279,7 +285,8 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
         });
     for (const char* named : kSounds) {
         std::string why;
-        if (!IsFile(ContentFile(contentDir, named), why)) errors.push_back(ContentFile(contentDir, named) + ": the game plays it; it does not exist" + why);
+        if (!IsFile(ContentFile(contentDir, named), why))
+            errors.push_back(ContentFile(contentDir, named) + ": the game plays it; it does not exist" + why);
     }
     for (const std::string& file : FilesIn(contentDir + "/sounds", ".wav", errors)) CheckSound(file, errors);
     for (const char* named : kFonts) {

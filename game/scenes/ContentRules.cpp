@@ -132,7 +132,8 @@ void CheckDecorations(const Catalogs& c, const std::vector<CleaningLevel>& level
         if (!needs.special) continue;
         spots("specialSpots", d.specialSpots.size(), 2, "special item");
         if (static_cast<size_t>(d.spIndex) >= items)
-            errors.push_back(level.file + ": decorations.spIndex: " + std::to_string(d.spIndex) + " is outside SpItemData (" + Count(items, "item") + ")");
+            errors.push_back(level.file + ": decorations.spIndex: " + std::to_string(d.spIndex) + " is outside SpItemData (" +
+                             Count(items, "item") + ")");
     }
 }
 

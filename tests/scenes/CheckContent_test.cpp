@@ -54,7 +54,7 @@ struct ContentCopy {
 struct SmallContent : ContentCopy {
     explicit SmallContent(const std::string& name) : ContentCopy(name) {
         for (const char* part : {"art/tools", "art/flowers", "art/candles", "art/special", "art/levels", "art/cursors",
-                                 "art/particles", "sounds", "fonts", "models", "graves"}) {
+                                 "art/particles", "art/backgrounds", "sounds", "fonts", "models", "graves"}) {
             fs::create_directories(dir / part);
             fs::copy(fs::path(GC_SOURCE_DIR "/content") / part, dir / part, fs::copy_options::recursive);
         }
@@ -174,6 +174,8 @@ std::vector<BrokenCase> BrokenCases() {
           "picture (cut short after its header)"}},
         {"PictureNoPngAtStart", kStart, [](ContentCopy& c) { c.Replace("art/cursors/brush_cursor.png", "PNG", "GIF"); },
          {"the cleaning tools: \"art/cursors/brush_cursor.png\" cannot be read as a picture (not a PNG file)"}},
+        {"BackdropMissing", kStart, [](ContentCopy& c) { fs::remove(c.dir / "art/backgrounds/cemetery_dusk.png"); },
+         {"the cemetery backdrops: \"art/backgrounds/cemetery_dusk.png\" does not exist"}},
         {"SoundMissing", kStart, [](ContentCopy& c) { fs::remove(c.dir / "sounds/buyItem.wav"); },
          {"content/sounds/buyItem.wav: the game plays it; it does not exist"}},
         {"FontMissing", kStart, [](ContentCopy& c) { fs::remove(c.dir / "fonts/DejaVuSans-Bold.ttf"); },
