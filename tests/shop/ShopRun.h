@@ -122,7 +122,10 @@ struct ShopRun {
             std::string line = calls[i].name;
             if (calls[i].params)
                 for (const auto& [key, value] : *calls[i].params)
-                    if (key == "location" || key == "adReady") line += " " + Plain(value);
+                    if (key == "location" || key == "adReady") {
+                        line += ' ';  // appended apart: GCC 12 warns falsely on " " + string at -O2
+                        line += Plain(value);
+                    }
             out.push_back(line);
         }
         return out;
