@@ -1,6 +1,6 @@
 // Splits the graves the native content tool drew, as far as the level files name them, between
 // the page's first content package and the files the page fetches once the first level shows:
-// a first visit downloads only the graves of the first levels a player meets.
+// a first visit downloads only the graves of the first level a player meets.
 //   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR
 // FIRST_DIR is packaged at /generated with later.json, the list of the later files (in the order
 // a player meets their levels) and of the files each level scene needs; LATER_DIR is served as
@@ -10,7 +10,9 @@ import path from "node:path";
 
 // A player meets normal level n at player level n, and special level i (0-based) first at player
 // level 2(i + 1): the bonus bar opens one special level for every second level.
-const FIRST_UP_TO = 3;  // the levels met up to this player level come with the first package
+// The levels met up to this player level come with the first package: the first level only, as the
+// next graves arrive long before its grave is clean, and every grave more delays the first frame.
+const FIRST_UP_TO = 1;
 const meetsNormal = (index) => index + 1;
 const meetsSpecial = (index) => 2 * (index + 1);
 
