@@ -116,9 +116,20 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   assert.ok(fs.existsSync(path.join(pageDir, "index.html")), `${pageDir}/index.html is missing: run scripts/web.sh --build`);
   fs.rmSync(shots, { recursive: true, force: true });
   fs.mkdirSync(shots, { recursive: true });
+  // The first later grave asked for is refused once, as a dropped connection would: the page must
+  // ask again. The others wait while laterHeld is set.
   let laterHeld = barrier();
-  const server = await startServer(pageDir, 0, "127.0.0.1",
-                                   { hold: (name) => (name.startsWith("/later/") && laterHeld ? laterHeld.promise : null) });
+  let refusedLater = "";
+  const server = await startServer(pageDir, 0, "127.0.0.1", {
+    hold: (name) => {
+      if (!name.startsWith("/later/")) return null;
+      if (!refusedLater) {
+        refusedLater = name;
+        return Promise.resolve(503);
+      }
+      return laterHeld ? laterHeld.promise : null;
+    },
+  });
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-chromium-"));
   const browser = await puppeteer.launch({
@@ -139,10 +150,12 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   const page = await browser.newPage();
   await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
   const problems = [];
-  // The browser's own ask for a site icon, from the page the test edits the record on, is not the game's.
+  // Not the game's: the browser's own ask for a site icon, from the page the test edits the record
+  // on, and the browser's line for the grave the test refused.
   page.on("console", (m) => {
     const at = m.location()?.url ?? "";
-    if (m.type() === "error" && !at.endsWith("/favicon.ico")) problems.push(`console: ${m.text()} (${at})`);
+    if (m.type() === "error" && !at.endsWith("/favicon.ico") && !(refusedLater && at.endsWith(refusedLater)))
+      problems.push(`console: ${m.text()} (${at})`);
   });
   page.on("pageerror", (e) => problems.push(`page: ${e.message}`));
   page.on("requestfailed", (r) => problems.push(`request: ${r.url()} ${r.failure()?.errorText}`));
@@ -236,6 +249,8 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
                              { timeout: START_BOUND, polling: 200 });
   assert.deepEqual(await Promise.all(laterFiles.map((f) => fileSize(page, f))), laterFiles.map(expectedSize),
                    `${laterScene}'s grave arrived`);
+  const refusedFile = refusedLater.slice("/later/".length);
+  assert.equal(await fileSize(page, refusedFile), expectedSize(refusedFile), `${refusedFile}, refused once, arrived when asked again`);
   const laterBytes = bytesOf(downloads(1, true));
 
   // Reload: the record comes back from IndexedDB.

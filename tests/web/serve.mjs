@@ -3,7 +3,8 @@
 // (not for pictures, already compressed) and validators the browser's cache revalidates with,
 // as a real host would, so that download sizes measured through it are the real ones.
 // Imported, startServer() serves on a free port for the browser test; its `hold(name)` may
-// return a promise that a request waits for (the test holds the later graves back with it).
+// return a promise that a request waits for, and that may end in a status to answer with instead
+// (the test holds the later graves back with it, and fails one).
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -35,7 +36,11 @@ export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => n
     }
     if (name.endsWith("/")) name += "index.html";
     const held = hold(name);
-    if (held) await held;
+    const refused = held ? await held : null;
+    if (refused) {
+      res.writeHead(refused, { "Content-Type": "text/plain" }).end("refused by the test");
+      return;
+    }
     const file = path.resolve(base, "." + name);
     if (file !== base && !file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
