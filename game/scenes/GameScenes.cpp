@@ -101,6 +101,13 @@ std::vector<std::string> CheckContent() {
             continue;
         }
         for (std::string& problem : CheckGraveLook(level, ContentDir())) errors.push_back(std::move(problem));
+        // A look's grave is drawn by the build beside the content folder: its model and stone are
+        // read in full where the game itself finds them.
+        if (!level.look.shape.empty()) {
+            const std::filesystem::path base = std::filesystem::absolute(ContentDir(), ec);
+            for (std::string* file : {&level.model, &level.stone})
+                *file = std::filesystem::absolute(ContentFile(ContentDir(), *file), ec).lexically_relative(base).generic_string();
+        }
         levels.push_back(std::move(level));
     }
     CheckContentFiles(ContentDir(), levels, errors);

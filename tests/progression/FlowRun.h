@@ -32,8 +32,21 @@ struct FlowRun : ::testing::Test {
             const fs::path root = fs::temp_directory_path() / ("gravecare-flow-content-" + std::to_string(::getpid()));
             fs::remove_all(root);
             fs::create_directories(root / "levels");
+            fs::create_directories(root / "catalogs");
             for (const auto& entry : fs::directory_iterator(GC_CONTENT_DIR))
-                if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), root / entry.path().filename());
+                if (entry.path().filename() != "levels" && entry.path().filename() != "catalogs")
+                    fs::create_symlink(entry.path(), root / entry.path().filename());
+            for (const auto& entry : fs::directory_iterator(fs::path(GC_CONTENT_DIR) / "catalogs"))
+                if (entry.path().filename() != "levels.json")
+                    fs::create_symlink(entry.path(), root / "catalogs" / entry.path().filename());
+            // The flow's cases are told on a season of eight levels and three special levels (the
+            // menu's pages, the last level, the bar's special levels coming round): the copy's
+            // level catalogue keeps the game's first eight and first three.
+            std::ifstream catalogue(fs::path(GC_CONTENT_DIR) / "catalogs" / "levels.json");
+            nlohmann::json levels = nlohmann::json::parse(catalogue);
+            levels["normalLevels"].erase(levels["normalLevels"].begin() + 8, levels["normalLevels"].end());
+            levels["bonusLevels"].erase(levels["bonusLevels"].begin() + 3, levels["bonusLevels"].end());
+            std::ofstream(root / "catalogs" / "levels.json") << levels.dump(2);
             for (const auto& entry : fs::directory_iterator(fs::path(GC_CONTENT_DIR) / "levels")) {
                 std::ifstream in(entry.path());
                 nlohmann::json level = nlohmann::json::parse(in);
