@@ -12,6 +12,7 @@ Module.gcLater = {
   fetching: 0,
   started: false,
   waitingFor: "",   // the scene whose load waits, shown on the page
+  doneMs: 0,        // page clock when the last of them arrived
   retryMs: 1000,
   PARALLEL: 3,
 
@@ -69,6 +70,7 @@ Module.gcLater = {
       FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
       FS.writeFile(path, new Uint8Array(body));
       entry.state = "here";
+      if (!self.queue.length && self.fetching === 1) self.doneMs = performance.now();
       settle("");
     }).catch(function (e) {
       settle(String(e && e.message || e));
@@ -102,6 +104,7 @@ Module.gcLater = {
     var counts = { queued: 0, fetching: 0, here: 0 };
     for (var f in this.files) counts[this.files[f].state]++;
     counts.waitingFor = this.waitingFor;
+    counts.doneMs = this.doneMs;
     return counts;
   }
 };

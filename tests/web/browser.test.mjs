@@ -185,6 +185,7 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   assert.deepEqual(await Promise.all(laterFiles.map((f) => fileSize(page, f))), laterFiles.map(() => -1),
                    `${laterScene}'s grave is not in the first package`);
   await page.waitForFunction(() => Module.gcLater.state().fetching > 0, { timeout: STEP_BOUND, polling: 100 });
+  const releasedMs = await page.evaluate(() => performance.now());
   laterHeld.open();
   laterHeld = null;
 
@@ -252,6 +253,7 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   const refusedFile = refusedLater.slice("/later/".length);
   assert.equal(await fileSize(page, refusedFile), expectedSize(refusedFile), `${refusedFile}, refused once, arrived when asked again`);
   const laterBytes = bytesOf(downloads(1, true));
+  const laterDoneMs = (await page.evaluate(() => Module.gcLater.state().doneMs)) - releasedMs;
 
   // Reload: the record comes back from IndexedDB.
   visit = 2;
@@ -333,7 +335,8 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   const sorted = frameTimes.filter((v) => v > 0).sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)] ?? 0;
   console.log(`web figures: first visit download ${(firstVisitBytes / 1048576).toFixed(2)} MB compressed ` +
-              `(then ${(laterBytes / 1048576).toFixed(2)} MB of later graves in the background); ` +
+              `(then ${(laterBytes / 1048576).toFixed(2)} MB of later graves in the background, all there ` +
+              `${laterDoneMs.toFixed(0)} ms after the test let them through); ` +
               `navigation to the first level's first frame ${firstFrameMs.toFixed(0)} ms; ` +
               `drag frame game-side median ${median.toFixed(2)} ms over ${sorted.length} frames`);
 });
