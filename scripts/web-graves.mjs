@@ -1,6 +1,6 @@
 // Splits the graves the native content tool drew, as far as the level files name them, between
 // the page's first content package and the files the page fetches once the first level shows:
-// a first visit downloads only the graves of the first level a player meets.
+// a first visit downloads only the grave of the first level a player meets.
 //   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR
 // FIRST_DIR is packaged at /generated with later.json, the list of the later files (in the order
 // a player meets their levels) and of the files each level scene needs; LATER_DIR is served as
