@@ -58,13 +58,18 @@ void MiniGame::Init() {
     if (dialogText) dialogText->text = q ? q->dialog : "";
     for (int i = 0; i < static_cast<int>(ansTexts.size()); ++i) {
         Colour(i, 1, 0);
-        if (Text* t = At(ansTexts, i)) t->text = q && i < static_cast<int>(q->ans.size()) ? q->ans[static_cast<size_t>(i)] : "";
+        const bool offered = q && i < static_cast<int>(q->ans.size());
+        if (Text* t = At(ansTexts, i)) t->text = offered ? q->ans[static_cast<size_t>(i)] : "";
+        // A question of fewer answers than buttons leaves the spare buttons out, so no empty
+        // answer can be pressed.
+        if (Image* img = At(ansImgs, i)) img->gameObject()->SetActive(offered);
     }
     answered = false;
 }
 
 void MiniGame::OnClickAns(int index) {
     if (answered || wsiIndex < 0 || !SaveManager::Instance) return;
+    if (index < 0 || index >= static_cast<int>(wsiScriptable->wsiData[static_cast<size_t>(wsiIndex)].ans.size())) return;
     answered = true;
     for (int i = 0; i < static_cast<int>(ansTexts.size()); ++i) Colour(i, 0, 3);
     Colour(index, 1, -1);

@@ -19,6 +19,7 @@ namespace gamescenes {
 namespace {
 
 const glm::vec4 kWhite{1.0f};
+constexpr int kAnswerButtons = 4;
 
 
 }  // namespace
@@ -50,21 +51,22 @@ void BuildQuizScene() {
     coin->raycastTarget = false;
     quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
     quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
-    for (int i = 0; i < 3; ++i) {
+    // Four answer buttons: a question of three shows the first three (the quiz hides the rest).
+    for (int i = 0; i < kAnswerButtons; ++i) {
         Button* ans = AddButton("ans" + std::to_string(i), b, "art/ui/button_wide_grey.png", "", kTop,
-                                {0, -620.0f - 180.0f * i}, {820, 150});
+                                {0, -590.0f - 150.0f * i}, {820, 130});
         quiz->ansImgs.push_back(ans->gameObject()->GetComponent<Image>());
-        quiz->ansTexts.push_back(AddLabel("ansText", ans->transform(), "", 44, kMiddle, {0, 0}, {780, 130}, kInk));
+        quiz->ansTexts.push_back(AddLabel("ansText", ans->transform(), "", 40, kMiddle, {0, 0}, {780, 120}, kInk));
         Ref<MiniGame> ref(quiz);
         ans->onClick.Bind([ref, i] {
             if (ref) ref->OnClickAns(i);
         });
     }
 
-    Image* right = AddImage("rightGo", b, "art/ui/panel.png", kBottom, {0, 300}, {820, 150});
+    Image* right = AddImage("rightGo", b, "art/ui/panel.png", kBottom, {0, 285}, {820, 150});
     AddLabel("text", right->transform(), "Right! +1000 karma", 52, kMiddle, {0, 0}, {780, 120}, kInk);
     quiz->rightGo = right->gameObject();
-    Image* wrong = AddImage("wrongGo", b, "art/ui/panel.png", kBottom, {0, 300}, {820, 150});
+    Image* wrong = AddImage("wrongGo", b, "art/ui/panel.png", kBottom, {0, 285}, {820, 150});
     AddLabel("text", wrong->transform(), "Not quite.", 46, kMiddle, {-200, 0}, {380, 120}, kInk);
     Button* again = AddButton("tryAgainBtn", wrong->transform(), "art/ui/button_wide_video.png", "Try again",
                               kMiddle, {190, 0}, {400, 130});

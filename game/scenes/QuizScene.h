@@ -1,4 +1,4 @@
-// The quiz scene between levels: a question with three answers from the quiz catalogue, the
+// The quiz scene between levels: a question with three or four answers from the quiz catalogue, the
 // right and wrong panels, the try-again video and the continue, over the cemetery backdrop.
 // Game layer (scene assembly).
 #pragma once

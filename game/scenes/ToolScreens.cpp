@@ -112,7 +112,7 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
         entry->img->preserveAspect = true;
         pick->onClick.Bind(entry, select);
         entry->lockGo = AddImage("lockGo", pick->transform(), "art/ui/lock.png", kMiddle, {0, 0}, {110, 110})->gameObject();
-        entry->unlockText = AddText("unlockText", frame->transform(), "", 28, kTop, {0, -170}, {270, 40}, false);
+        entry->unlockText = AddText("unlockText", frame->transform(), "", 26, kTop, {0, -170}, {290, 40}, false);
         entry->unlockText->color = kInk;
         entry->reachText = AddText("reachText", frame->transform(), "", 28, kTop, {0, -206}, {270, 40});
         entry->reachText->color = {0.15f, 0.45f, 0.2f, 1.0f};

@@ -1,5 +1,6 @@
 // The quiz: the question of each quiz, the right answer paying once per question, the wrong
 // answer's try-again video, and the continue to the next level.
+#include <algorithm>
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/MiniGame.h"
@@ -95,4 +96,29 @@ TEST_F(Quiz, ContinueShowsTheQuizInterstitialOnceAndLoadsTheNextLevel) {
     EXPECT_EQ(Scene(), "Level04");
     EXPECT_EQ(Count(List("ads"), "Quiz"), 1);
     EXPECT_EQ(game->engine.scenes.loadedHistory.size(), loads + 1);
+}
+
+// The quiz has a button for the longest question; a question of three answers shows three, and
+// the spare button can be neither seen nor pressed as a wrong answer.
+TEST_F(Quiz, ShowsOneButtonPerAnswerOfItsQuestion) {
+    for (size_t answers : {3u, 4u}) {
+        Open("none");
+        const auto& questions = quiz->wsiScriptable->wsiData;
+        const auto q = std::find_if(questions.begin(), questions.end(), [&](const WSIData& w) { return w.ans.size() == answers; });
+        ASSERT_NE(q, questions.end()) << "a question of " << answers << " answers";
+        const int k = static_cast<int>(q - questions.begin());
+        Record().playerLevel = 2 * k + 4;  // the quiz after level 2k + 3 asks question k
+        quiz->Init();
+        ASSERT_EQ(quiz->questionIndex(), k);
+        ASSERT_EQ(quiz->ansImgs.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(quiz->ansImgs[i]->gameObject()->activeInHierarchy(), i < answers) << answers << " answers, button " << i;
+            if (i < answers) {
+                EXPECT_EQ(quiz->ansTexts[i]->text, q->ans[i]);
+            }
+        }
+        quiz->OnClickAns(3 == q->rightAnsIndex ? 0 : 3);  // the fourth, or a wrong one when it is right
+        quiz->OnClickAns(q->rightAnsIndex);
+        EXPECT_EQ(Record().karmaPts, answers == 3 ? 1050 : 50) << answers << " answers: a press on the spare button is no answer";
+    }
 }

@@ -3,6 +3,7 @@
 // with their popups and sounds, a tool bought on the choice screen taken from the list without a
 // second charge, the tool in the hand with its reach, purchases kept across a restart; then the
 // scraper list's tutorial and the example script that buys a scraper.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include "engine/paint/ScreenPainter.h"
@@ -109,16 +110,19 @@ protected:
 
 TEST_P(ToolLists, BuildsOneEntryPerItemInCatalogueOrder) {
     std::vector<Entry> entries = OpenList("");
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_GE(entries.size(), 6u);
+    // The first three tools of each kind, as the catalogue has always held them.
     const std::string prices[3][3] = {{"0", "300", "900"}, {"0", "350", "1000"}, {"0", "400", "1200"}};
     const int levels[3][3] = {{0, 3, 7}, {0, 4, 8}, {0, 5, 9}};
     const int k = GetParam().step;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
         const Entry& e = entries[static_cast<size_t>(i)];
         EXPECT_EQ(e.index, i);
         EXPECT_EQ(e.costGo->activeSelf(), i != 0) << i;
-        EXPECT_EQ(e.requiredKarmaText->text, prices[k][i]);
-        EXPECT_EQ(e.unlockText->text, "Unlocks at Level " + std::to_string(levels[k][i]));
+        if (i < 3) {
+            EXPECT_EQ(e.requiredKarmaText->text, prices[k][i]);
+            EXPECT_EQ(e.unlockText->text, "Unlocks at Level " + std::to_string(levels[k][i]));
+        }
         EXPECT_FALSE(e.lockGo->activeSelf()) << "a built entry never shows its lock";
     }
     EXPECT_EQ(entries[0].reachText->text, "");
@@ -204,8 +208,8 @@ TEST_P(ToolLists, PurchasesOnBothScreensSurviveARestart) {
     run->Restart();
     ASSERT_NE(SaveManager::Instance, nullptr);
     EXPECT_EQ(ShopRun::Record().karmaPts, left);
-    EXPECT_TRUE((ShopRun::Record().*k.owned)[1]);
-    EXPECT_TRUE((ShopRun::Record().*k.owned)[2]);
+    EXPECT_TRUE((ShopRun::Record().*k.owned)[static_cast<size_t>(onScreen)]);
+    EXPECT_TRUE((ShopRun::Record().*k.owned)[static_cast<size_t>(inList)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, ToolLists, ::testing::ValuesIn(Kinds()),
@@ -237,7 +241,7 @@ TEST(ShopExample, BuyAScraperPaysAndKeepsTheTool) {
     EXPECT_EQ(report["record"]["karmaPts"], 800);
     const auto& owned = report["record"]["scrapeUnlocked"];
     EXPECT_EQ(owned[0], true);
-    EXPECT_NE(owned[1] == true, owned[2] == true) << "exactly the scraper offered was bought";
+    EXPECT_EQ(std::count(owned.begin() + 1, owned.end(), true), 1) << "exactly the scraper offered was bought";
     EXPECT_EQ(report["record"]["selectedScrape"], 0) << "the choice screen never saves the tool";
     std::vector<std::string> sounds = report["sounds"];
     EXPECT_EQ(ShopRun::Count(sounds, "buyItem"), 1);

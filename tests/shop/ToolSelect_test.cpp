@@ -1,16 +1,18 @@
 // The three tool choice screens in a level scene: what they share as one table over scraper, brush
-// and hose (the draws and markers at each showing, buying at the price and one under it, an owned
-// buy tool taken free, a video with none ready, one request per press while a video is on its way,
-// the second press after a video, a result arriving after the scene is gone, the skip button for
-// a stuck player), then what only one of them does.
+// and hose (the draws and markers at each showing, a model for every catalogue tool, buying at the
+// price and one under it, an owned buy tool taken free, a video with none ready, one request per
+// press while a video is on its way, the second press after a video, a result arriving after the
+// scene is gone, the skip button for a stuck player), then what only one of them does.
 #include <functional>
 #include <ostream>
 #include "engine/fx/ParticleSystem.h"
 #include "engine/paint/ScreenPainter.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/cleaning/Scrape.h"
 #include "game/shop/BrushSelect.h"
 #include "game/shop/ScrapeSelect.h"
 #include "game/shop/WaterSelect.h"
+#include "game/state/Catalogs.h"
 #include "tests/shop/ShopRun.h"
 
 using namespace engine;
@@ -60,17 +62,38 @@ struct Kind {
     std::vector<bool> SaveState::*owned;
     int SaveState::*selected;
     std::function<Screen(ShopRun&)> screen;
+    // The catalogue's pictures of the owned tools and of the video tools, in list order.
+    std::function<std::pair<std::vector<SpritePtr>, std::vector<SpritePtr>>(ShopRun&)> icons;
 };
+
+template <class Record>
+std::vector<SpritePtr> Icons(const std::vector<Record>& list) {
+    std::vector<SpritePtr> out;
+    for (const Record& r : list) out.push_back(r.icon.sprite);
+    return out;
+}
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
 std::vector<Kind> Kinds() {
     return {
         {"Scraper", 0, "scrapeSelect", &SaveState::scrapeUnlocked, &SaveState::selectedScrape,
-         [](ShopRun& r) { return See(r.Get<ScrapeSelect>("scrapeSelect")); }},
+         [](ShopRun& r) { return See(r.Get<ScrapeSelect>("scrapeSelect")); },
+         [](ShopRun& r) {
+             const ScrapeScriptable* c = r.Get<ScrapeSelect>("scrapeSelect")->scrapeScriptable;
+             return std::pair{Icons(c->scrapeData), Icons(c->scrapeDataRV)};
+         }},
         {"Brush", 1, "brushSelect", &SaveState::brushUnlocked, &SaveState::selectedBrush,
-         [](ShopRun& r) { return See(r.Get<BrushSelect>("brushSelect")); }},
+         [](ShopRun& r) { return See(r.Get<BrushSelect>("brushSelect")); },
+         [](ShopRun& r) {
+             const BrushScriptable* c = r.Get<BrushSelect>("brushSelect")->brushScriptable;
+             return std::pair{Icons(c->brushData), Icons(c->brushDataRV)};
+         }},
         {"Hose", 2, "waterSelect", &SaveState::hoseUnlocked, &SaveState::selectedHose,
-         [](ShopRun& r) { return See(r.Get<WaterSelect>("waterSelect")); }},
+         [](ShopRun& r) { return See(r.Get<WaterSelect>("waterSelect")); },
+         [](ShopRun& r) {
+             const WaterScriptable* c = r.Get<WaterSelect>("waterSelect")->waterScriptable;
+             return std::pair{Icons(c->waterData), Icons(c->waterDataRV)};
+         }},
     };
 }
 
@@ -111,6 +134,20 @@ TEST_P(ToolScreens, EachShowingDrawsItsToolsAndLogsOneImpression) {
     EXPECT_EQ(ShopRun::Count(run->Sounds(), "btnClick"), 1);
     EXPECT_EQ(Scrape::instance, s.items[0]->transform()->parent()->parent()->gameObject()->GetComponent<Scrape>())
         << "the live tool is this step's";
+
+    // Entry i of each list has its own model in the hand, showing that entry's picture (the free
+    // tool keeps the cursor picture), so a drawn video tool is the one the player sees.
+    const auto [owned, video] = k.icons(*run);
+    ASSERT_EQ(s.items.size(), owned.size());
+    ASSERT_EQ(s.itemsRV.size(), video.size());
+    ASSERT_GE(video.size(), 2u);
+    auto shows = [](GameObject* model, const SpritePtr& icon) {
+        auto* look = model->GetComponent<SpriteRenderer>();
+        return look && look->sprite && icon && look->sprite->texture == icon->texture;
+    };
+    for (size_t i = 1; i < owned.size(); ++i) EXPECT_TRUE(shows(s.items[i], owned[i])) << "owned tool " << i;
+    for (size_t i = 0; i < video.size(); ++i) EXPECT_TRUE(shows(s.itemsRV[i], video[i])) << "video tool " << i;
+    EXPECT_NE(video[0]->texture, video[1]->texture) << "two video tools, two looks";
 }
 
 TEST_P(ToolScreens, BuyingCostsExactlyThePriceAndIsSavedOnce) {
@@ -148,7 +185,9 @@ TEST_P(ToolScreens, BuyingCostsExactlyThePriceAndIsSavedOnce) {
 }
 
 TEST_P(ToolScreens, AnOwnedBuyToolShowsNoPriceAndIsTakenFree) {
-    auto run = Open("karmaPts=0 scrapeUnlocked=1,1,1 brushUnlocked=1,1,1 hoseUnlocked=1,1,1");
+    std::string all = "1";
+    for (int i = 1; i < SaveState::kItemCount; ++i) all += ",1";
+    auto run = Open("karmaPts=0 scrapeUnlocked=" + all + " brushUnlocked=" + all + " hoseUnlocked=" + all);
     Screen s = View(*run);
     EXPECT_FALSE(s.buyGo->activeSelf());
     run->Mark();

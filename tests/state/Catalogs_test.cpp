@@ -50,3 +50,19 @@ TEST(Catalogs, BrokenContentIsReportedByFileEntryAndField) {
     for (const char* line : expected)
         EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << "missing: " << line;
 }
+
+// Thirty levels lead to a quiz after every odd one from the third: each of those quizzes has its
+// own question, of three or four answers (the quiz scene has four buttons).
+TEST(Catalogs, EveryQuizOfTheSeasonHasItsOwnQuestion) {
+    std::vector<std::string> errors;
+    engine::SceneSystem scenes;
+    ASSERT_EQ(scenes.LoadBuildList(GC_CONTENT_DIR "/build.json"), "");
+    auto c = Catalogs::Load(GC_CONTENT_DIR, scenes.buildList, errors);
+    const int levels = std::max(30, static_cast<int>(c->levels.normalLevels.size()));
+    for (int playerLevel = 4; playerLevel <= levels; playerLevel += 2)
+        EXPECT_LT((playerLevel - 3) / 2, static_cast<int>(c->quiz.wsiData.size())) << "the quiz at player level " << playerLevel;
+    for (size_t i = 0; i < c->quiz.wsiData.size(); ++i) {
+        const size_t n = c->quiz.wsiData[i].ans.size();
+        EXPECT_TRUE(n == 3 || n == 4) << "question " << i << " has " << n << " answers";
+    }
+}
