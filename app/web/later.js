@@ -39,7 +39,10 @@ Module.gcLater = {
     this.pump();
   },
   pump: function () {
-    while (this.started && this.fetching < this.PARALLEL && this.queue.length) this.fetch(this.queue.shift());
+    while (this.started && this.fetching < this.PARALLEL && this.queue.length) {
+      var file = this.queue.shift();
+      if (this.files[file].state === "queued") this.fetch(file);
+    }
   },
   fetch: function (file) {
     var self = this;
@@ -49,13 +52,17 @@ Module.gcLater = {
     var settle = function (problem) {
       self.fetching--;
       if (problem) {
-        // Back in the queue, at its place by order of need, after a pause that grows.
+        // Back at the front of the queue after a pause that grows (a level waiting for it puts
+        // it there at once).
         entry.state = "queued";
-        self.queue.unshift(file);
         console.warn("later graves: " + file + ": " + problem + "; trying again in " + self.retryMs / 1000 + " s");
         var wait = self.retryMs;
         self.retryMs = Math.min(self.retryMs * 2, 30000);
-        setTimeout(function () { self.pump(); }, wait);
+        setTimeout(function () {
+          if (entry.state === "queued" && self.queue.indexOf(file) < 0) self.queue.unshift(file);
+          self.pump();
+        }, wait);
+        self.pump();
         return;
       }
       self.retryMs = 1000;
@@ -70,7 +77,7 @@ Module.gcLater = {
       FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
       FS.writeFile(path, new Uint8Array(body));
       entry.state = "here";
-      if (!self.queue.length && self.fetching === 1) self.doneMs = performance.now();
+      if (Object.keys(self.files).every(function (f) { return self.files[f].state === "here"; })) self.doneMs = performance.now();
       settle("");
     }).catch(function (e) {
       settle(String(e && e.message || e));
