@@ -20,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/cleaning/SimController.h"
 #include "game/state/SaveManager.h"
+#include "tests/app/ContentCopy.h"
 
 struct FlowRun : ::testing::Test {
     std::unique_ptr<app::GameApp> game;
@@ -27,34 +28,15 @@ struct FlowRun : ::testing::Test {
     // The game's content with every grave's texture made small: the level flow does not depend on
     // it, and a scene load then takes a fraction of the time. Made once per test process.
     static const std::string& SmallContent() {
-        namespace fs = std::filesystem;
-        static const std::string dir = [] {
-            const fs::path root = fs::temp_directory_path() / ("gravecare-flow-content-" + std::to_string(::getpid()));
-            fs::remove_all(root);
-            fs::create_directories(root / "levels");
-            fs::create_directories(root / "catalogs");
-            for (const auto& entry : fs::directory_iterator(GC_CONTENT_DIR))
-                if (entry.path().filename() != "levels" && entry.path().filename() != "catalogs")
-                    fs::create_symlink(entry.path(), root / entry.path().filename());
-            for (const auto& entry : fs::directory_iterator(fs::path(GC_CONTENT_DIR) / "catalogs"))
-                if (entry.path().filename() != "levels.json")
-                    fs::create_symlink(entry.path(), root / "catalogs" / entry.path().filename());
-            // The flow's cases are told on a season of eight levels and three special levels (the
-            // menu's pages, the last level, the bar's special levels coming round): the copy's
-            // level catalogue keeps the game's first eight and first three.
-            std::ifstream catalogue(fs::path(GC_CONTENT_DIR) / "catalogs" / "levels.json");
-            nlohmann::json levels = nlohmann::json::parse(catalogue);
-            levels["normalLevels"].erase(levels["normalLevels"].begin() + 8, levels["normalLevels"].end());
-            levels["bonusLevels"].erase(levels["bonusLevels"].begin() + 3, levels["bonusLevels"].end());
-            std::ofstream(root / "catalogs" / "levels.json") << levels.dump(2);
-            for (const auto& entry : fs::directory_iterator(fs::path(GC_CONTENT_DIR) / "levels")) {
-                std::ifstream in(entry.path());
-                nlohmann::json level = nlohmann::json::parse(in);
-                level["grave"]["textureSize"] = 64;
-                std::ofstream(root / "levels" / entry.path().filename()) << level.dump(2);
-            }
-            return root.string();
-        }();
+        // The flow's cases are told on a season of eight levels and three special levels (the
+        // menu's pages, the last level, the bar's special levels coming round): the copy's
+        // level catalogue keeps the game's first eight and first three.
+        static const std::string dir = ContentCopy(
+            "flow-content", [](nlohmann::json& level) { level["grave"]["textureSize"] = 64; },
+            [](nlohmann::json& levels) {
+                levels["normalLevels"].erase(levels["normalLevels"].begin() + 8, levels["normalLevels"].end());
+                levels["bonusLevels"].erase(levels["bonusLevels"].begin() + 3, levels["bonusLevels"].end());
+            });
         return dir;
     }
     void TearDown() override {

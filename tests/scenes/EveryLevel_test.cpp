@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include "app/ScriptRecord.h"
 #include "engine/core/Engine.h"
@@ -25,6 +23,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/state/SaveManager.h"
 #include "publisher/NorvaTestHooks.h"
+#include "tests/app/ContentCopy.h"
 
 namespace {
 
@@ -129,26 +128,21 @@ struct LevelRun {
     }
 };
 
-// The game's content with every dirt layer drawn at 64 texels a side: the clean stone a level
-// shows is its picture with the inscription, whatever the paint surface's size. Made once a process.
-const std::string& ContentWithSmallDirt() {
-    namespace fs = std::filesystem;
-    static const std::string dir = [] {
-        const fs::path root = fs::temp_directory_path() / ("gravecare-small-dirt-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "levels");
-        for (const auto& entry : fs::directory_iterator(GC_CONTENT_DIR))
-            if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), root / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(fs::path(GC_CONTENT_DIR) / "levels")) {
-            std::ifstream in(entry.path());
-            nlohmann::json level = nlohmann::json::parse(in);
-            level["grave"]["textureSize"] = 64;
-            std::ofstream(root / "levels" / entry.path().filename()) << level.dump(1);
-        }
-        return root.string();
-    }();
+// The game's content with every grave's paint surface at 128 texels a side, an eighth of the
+// game's: the dirt lies on the same faces and the bars count shares of it, so what a sweep reaches
+// is the same, and the clean stone a level shows is its picture with the inscription whatever the
+// surface's size. A level then loads in a fraction of the time. Made once per test process.
+const std::string& ContentWithSmallSurfaces() {
+    static const std::string dir =
+        ContentCopy("small-surfaces", [](nlohmann::json& level) { level["grave"]["textureSize"] = 128; });
     return dir;
 }
+
+// The game reads that content while the scope lasts.
+struct SmallSurfaces {
+    SmallSurfaces() { ::setenv("GRAVECARE_CONTENT", ContentWithSmallSurfaces().c_str(), 1); }
+    ~SmallSurfaces() { ::unsetenv("GRAVECARE_CONTENT"); }
+};
 
 class EveryLevel : public ::testing::TestWithParam<std::string> {};
 
@@ -156,9 +150,14 @@ class EveryLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryLevel, IsReachedAndSweptCleanToItsFinish) {
     const std::string scene = GetParam();
+    const SmallSurfaces content;
     LevelRun run;
     run.Start(RecordFor(scene));
     ASSERT_EQ(run.Scene(), scene);
+    // The first scene hands over to build index 1, whose menu moves on to the saved level.
+    std::vector<std::string> loads{"Boot", "Level01"};
+    if (scene != "Level01") loads.push_back(scene);
+    EXPECT_EQ(run.engine.scenes.loadedHistory, loads);
     ASSERT_TRUE(SimController::instance);
     const int playerLevel = SaveManager::Instance->state.playerLevel;
     const std::vector<int> sweeps = run.PlayToFinish();
@@ -191,7 +190,7 @@ TEST_P(EveryLevelInTurn, ShowsAGraveOfItsOwnAndTheMenuAButtonForEach) {
     ASSERT_GE(scenes.size(), 40u);
     const size_t first = static_cast<size_t>(GetParam()) * 10;
     if (first >= scenes.size()) GTEST_SKIP() << "the build list has no level " << first + 1;
-    ::setenv("GRAVECARE_CONTENT", ContentWithSmallDirt().c_str(), 1);
+    const SmallSurfaces content;
     LevelRun run;
     run.Start("playerLevel=1 levelUnlocked=1");
     ASSERT_EQ(run.Scene(), "Level01");
@@ -229,7 +228,6 @@ TEST_P(EveryLevelInTurn, ShowsAGraveOfItsOwnAndTheMenuAButtonForEach) {
         previous = hash;
         previousScene = scene;
     }
-    ::unsetenv("GRAVECARE_CONTENT");
 }
 
 INSTANTIATE_TEST_SUITE_P(TenAtATime, EveryLevelInTurn, ::testing::Values(0, 1, 2, 3),
