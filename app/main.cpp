@@ -15,6 +15,7 @@
 #include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
 #include "engine/store/SqliteStore.h"
+#include "game/scenes/ContentFiles.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -41,6 +42,17 @@ bool LooksDrawn(const engine::Texture& frame) {
     for (size_t i = 0, n = static_cast<size_t>(frame.width) * frame.height; i < n && colours.size() < 16; i += 7)
         colours.insert(uint32_t(t[i].r) << 16 | uint32_t(t[i].g) << 8 | t[i].b);
     return colours.size() >= 16;
+}
+
+// The game does not start on content it cannot play: every problem is printed, and nothing is
+// opened or written (no window, no store) before the player has a game that runs.
+bool ContentIsPlayable() {
+    const auto errors = gamescenes::CheckContent(gamescenes::CheckDepth::Start);
+    if (errors.empty()) return true;
+    std::fprintf(stderr, "gravecare: the game cannot start: its content (%s) has %zu problem%s:\n",
+                 gamescenes::ContentDir().c_str(), errors.size(), errors.size() == 1 ? "" : "s");
+    for (const std::string& e : errors) std::fprintf(stderr, "  %s\n", e.c_str());
+    return false;
 }
 
 int RunHeadless(const app::RunOptions& options, const app::Script& script, const std::string& reportPath) {
@@ -184,12 +196,13 @@ int main(int argc, char** argv) {
         std::string backendError;
         if (!backend->Init(engine, backendError))
             std::fprintf(stderr, "gravecare: pictures and fonts are only looked for, not read: %s\n", backendError.c_str());
-        auto errors = gamescenes::CheckContent();
+        auto errors = gamescenes::CheckContent(gamescenes::CheckDepth::Full);
         for (const std::string& e : errors) std::printf("%s\n", e.c_str());
         if (errors.empty()) std::printf("content: no problems found in %s\n", gamescenes::ContentDir().c_str());
         return errors.empty() ? 0 : 1;
     }
 
+    if (!ContentIsPlayable()) return 1;
     app::RunOptions options;
     options.saveDir = saveDir;
     options.seed = seed;

@@ -1,18 +1,34 @@
 #include "game/scenes/ContentFiles.h"
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
-#include <utility>
+#include <set>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include "engine/audio/WavInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/paint/PositionMap.h"
 #include "engine/render/ObjLoader.h"
 #include "engine/render/TextRenderer.h"
+#include "game/scenes/ContentRules.h"
+#include "game/scenes/GameScenes.h"
+#include "game/services/GameSettings.h"
+#include "game/state/ContentFiles.h"
 
 namespace gamescenes {
 
 namespace {
+
+// The sounds and fonts the game's scenes load by name.
+const std::array<const char*, 6> kSounds = {"sounds/btnClick.wav", "sounds/startStep.wav", "sounds/stepComplete.wav",
+                                             "sounds/buyItem.wav",  "sounds/error.wav",     "sounds/music.wav"};
+const std::array<const char*, 2> kFonts = {"fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"};
 
 // The files of one content folder with the given extension, in name order; a folder that cannot
 // be listed is an error of its own.
@@ -27,19 +43,149 @@ std::vector<std::string> FilesIn(const std::string& dir, const std::string& exte
     return files;
 }
 
-void CheckPicture(const std::string& contentDir, const std::string& levelFile, const char* field,
-                  const std::string& relative, std::vector<std::string>& errors) {
-    if (relative.empty()) return;
-    const std::string full = contentDir + "/" + relative;
+engine::ImageLoader* Loader() {
+    return engine::Engine::HasCurrent() ? engine::Engine::Current().Service<engine::ImageLoader>() : nullptr;
+}
+
+bool IsFile(const std::string& full, std::string& why) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) {
-        errors.push_back(levelFile + ": " + field + ": \"" + relative + "\" does not exist" +
-                         (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
+    if (std::filesystem::is_regular_file(full, ec)) return true;
+    why = ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : "";
+    return false;
+}
+
+// The whole-file reads of the full check, run once every one is known. Mapping a model reads its
+// own file into its own memory and shares nothing, so those run side by side; pictures are
+// decoded on the calling thread (the picture reader keeps its error text per thread, and a
+// worker's would outlive it).
+class Reads {
+public:
+    size_t Add(std::function<std::string()> read, bool anyThread) {
+        jobs.push_back({std::move(read), anyThread});
+        return jobs.size() - 1;
+    }
+    void Report(size_t job, std::string lineStart) { lines.emplace_back(job, std::move(lineStart)); }
+    void Run(bool sideBySide, std::vector<std::string>& errors) {
+        std::vector<std::string> results(jobs.size());
+        std::vector<size_t> workerJobs, ownJobs;
+        for (size_t i = 0; i < jobs.size(); ++i) (sideBySide && jobs[i].anyThread ? workerJobs : ownJobs).push_back(i);
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t k = next++; k < workerJobs.size(); k = next++) results[workerJobs[k]] = jobs[workerJobs[k]].read();
+        };
+        const unsigned workers = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
+                                                    static_cast<unsigned>(workerJobs.size()));
+        std::vector<std::thread> threads;
+        for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
+        for (size_t i : ownJobs) results[i] = jobs[i].read();
+        for (std::thread& t : threads) t.join();
+        for (const auto& [job, lineStart] : lines)
+            if (!results[job].empty()) errors.push_back(lineStart + results[job]);
+    }
+
+private:
+    struct Job {
+        std::function<std::string()> read;
+        bool anyThread;
+    };
+    std::vector<Job> jobs;
+    std::vector<std::pair<size_t, std::string>> lines;
+};
+
+// A picture a level file names: there, and readable as far as the depth reads (in full, decoded
+// among the side-by-side reads).
+void CheckPicture(const std::string& contentDir, const std::string& where, const std::string& relative, CheckDepth depth,
+                  Reads& reads, std::vector<std::string>& errors) {
+    if (relative.empty()) return;
+    const std::string full = ContentFile(contentDir, relative);
+    std::string why;
+    if (!IsFile(full, why)) {
+        errors.push_back(where + ": \"" + relative + "\" does not exist" + why);
         return;
     }
-    auto* loader = engine::Engine::HasCurrent() ? engine::Engine::Current().Service<engine::ImageLoader>() : nullptr;
-    if (loader && !loader->Load(full))
-        errors.push_back(levelFile + ": " + field + ": \"" + relative + "\" cannot be read as a picture");
+    if (engine::ImageLoader* loader = Loader(); depth == CheckDepth::Full && loader) {
+        const size_t job = reads.Add(
+            [loader, full]() -> std::string {
+                std::string error;
+                return loader->Decode(full, error) ? "" : "cannot be read as a picture";
+            },
+            false);
+        reads.Report(job, where + ": \"" + relative + "\" ");
+    } else if (std::string problem = CheckPngHeader(full); !problem.empty()) {
+        errors.push_back(where + ": \"" + relative + "\" cannot be read as a picture (" + problem + ")");
+    }
+}
+
+// Every picture of the catalogues with where it is named. Their reader has looked for each and,
+// with an image loader, decoded it; without one only the header is left to look at.
+void ForEachCataloguePicture(const Catalogs& c, const std::function<void(const std::string&, const Picture&)>& visit) {
+    const auto entry = [](const char* file, const char* list, size_t i, const char* field) {
+        return std::string("content/catalogs/") + file + ": " + list + "[" + std::to_string(i) + "]: " + field;
+    };
+    const auto tools = [&](const auto& list, const char* name) {
+        for (size_t i = 0; i < list.size(); ++i) visit(entry("tools.json", name, i, "icon"), list[i].icon);
+    };
+    tools(c.scrape.scrapeData, "scrapeData");
+    tools(c.scrape.scrapeDataRV, "scrapeDataRV");
+    tools(c.brush.brushData, "brushData");
+    tools(c.brush.brushDataRV, "brushDataRV");
+    tools(c.water.waterData, "waterData");
+    tools(c.water.waterDataRV, "waterDataRV");
+    for (size_t i = 0; i < c.flowers.flowersData.size(); ++i)
+        visit(entry("decorations.json", "flowersData", i, "flower"), c.flowers.flowersData[i].flower);
+    for (size_t i = 0; i < c.candles.candlesData.size(); ++i)
+        visit(entry("decorations.json", "candlesData", i, "candle"), c.candles.candlesData[i].candle);
+    for (size_t i = 0; i < c.specialItems.SpItemData.size(); ++i) {
+        const ::SpItemData& item = c.specialItems.SpItemData[i];
+        visit(entry("specialItems.json", "SpItemData", i, "iconNormal"), item.iconNormal);
+        visit(entry("specialItems.json", "SpItemData", i, "iconVip"), item.iconVip);
+        visit(entry("specialItems.json", "SpItemData", i, "taskSprite"), item.taskSprite);
+    }
+    const auto levels = [&](const std::vector<LevelData>& list, const char* name) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            visit(entry("levels.json", name, i, "unlockedSprite"), list[i].unlockedSprite);
+            visit(entry("levels.json", name, i, "lockedSprite"), list[i].lockedSprite);
+        }
+    };
+    levels(c.levels.normalLevels, "normalLevels");
+    levels(c.levels.bonusLevels, "bonusLevels");
+}
+
+void CheckSound(const std::string& file, std::vector<std::string>& errors) {
+    engine::WavInfo info;
+    std::string error;
+    if (!engine::WavInfo::Read(file, info, error))
+        errors.push_back(error);
+    else if (info.declaredDataBytes > info.dataBytes)
+        errors.push_back(file + ": truncated: its sound data should be " + std::to_string(info.declaredDataBytes) +
+                         " bytes, the file holds " + std::to_string(info.dataBytes));
+}
+
+void CheckFont(const std::string& file, CheckDepth depth, std::vector<std::string>& errors) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    auto* fonts = engine::Engine::HasCurrent() ? engine::Engine::Current().Service<engine::TextRenderer>() : nullptr;
+    if (ec || bytes == 0)
+        errors.push_back(file + ": cannot be read as a font" + (ec ? " (" + ec.message() + ")" : " (empty)"));
+    else if (depth == CheckDepth::Full && fonts && !fonts->Render(file, 24, "Gravecare", 0))
+        errors.push_back(file + ": cannot be read as a font");
+}
+
+// The level files, each named "content/levels/<name>.json" in messages whichever folder the
+// content is read from.
+std::vector<CleaningLevel> ReadLevels(const std::string& contentDir, std::vector<std::string>& errors) {
+    std::vector<CleaningLevel> levels;
+    for (const std::string& path : FilesIn(contentDir + "/levels", ".json", errors)) {
+        const std::string name = "content/levels/" + std::filesystem::path(path).filename().string();
+        CleaningLevel level;
+        std::string text, error;
+        if (!ReadContentText(path, text, error) || !ParseCleaningLevel(text, name, level, error)) {
+            errors.push_back(error);
+            continue;
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
 }
 
 }  // namespace
@@ -53,39 +199,115 @@ std::string CheckModel(const std::string& path, int textureSize) {
     return "";
 }
 
-void CheckContentFiles(const std::string& contentDir, const std::vector<CleaningLevel>& levels,
-                       std::vector<std::string>& errors) {
-    // Levels share their models: each model is mapped once at each texture size.
-    std::map<std::pair<std::string, int>, std::string> modelChecks;
+std::string CheckPngHeader(const std::string& path) {
+    // The 8-byte signature, then the header chunk: its length (13), "IHDR", width, height, bit
+    // depth and colour type.
+    unsigned char head[26] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return "shorter than a PNG header";
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0) return "not a PNG file";
+    const auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    if (be32(8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0) return "its header chunk is missing";
+    const uint32_t width = be32(16), height = be32(20);
+    constexpr uint32_t kMaxSide = 16384;
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+        return "its size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1 to " +
+               std::to_string(kMaxSide) + " a side";
+    // The smallest whole PNG past its header: the header chunk's CRC, one data chunk, the end chunk.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) < 8 + 25 + 12 + 12 || ec) return "cut short after its header";
+    return "";
+}
+
+void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, const std::vector<CleaningLevel>& levels,
+                       CheckDepth depth, std::vector<std::string>& errors) {
+    // Levels share their models and pictures: each is read once (a model once at each texture size).
+    std::map<std::pair<std::string, int>, size_t> modelReads;
+    std::set<std::string> picturesSeen;
+    Reads reads;
     for (const CleaningLevel& level : levels) {
-        if (!level.model.empty()) {
-            auto [it, added] = modelChecks.try_emplace({level.model, level.textureSize});
-            if (added) it->second = CheckModel(contentDir + "/" + level.model, level.textureSize);
-            if (!it->second.empty()) errors.push_back(level.file + ": grave.model: " + it->second);
+        // A grave look's files that are not there are named by the look's own check.
+        const GraveLookFiles look = level.look.shape.empty() ? GraveLookFiles{} : FilesOfLook(level.look);
+        const auto namedByLook = [&](const std::string& relative) {
+            std::string why;
+            return !IsFile(ContentFile(contentDir, relative), why) &&
+                   (relative == look.model || relative == look.clean || relative == look.wet || relative == level.look.backdrop);
+        };
+        if (!level.model.empty() && !namedByLook(level.model)) {
+            const std::string full = ContentFile(contentDir, level.model);
+            const int size = level.textureSize;
+            auto [it, added] = modelReads.try_emplace({level.model, size});
+            if (added)
+                it->second = reads.Add([full, size, depth]() -> std::string {
+                    if (depth == CheckDepth::Full) return CheckModel(full, size);
+                    std::error_code ec;
+                    if (std::filesystem::file_size(full, ec) == 0 || ec)
+                        return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
+                    return "";
+                }, true);
+            reads.Report(it->second, level.file + ": grave.model: ");
         }
-        CheckPicture(contentDir, level.file, "grave.stone", level.stone, errors);
-        for (size_t i = 0; i < level.layers.size(); ++i)
-            CheckPicture(contentDir, level.file, ("layers[" + std::to_string(i) + "].mask").c_str(), level.layers[i].mask,
-                         errors);
+        const auto picture = [&](const std::string& field, const std::string& relative) {
+            if (relative.empty() || namedByLook(relative)) return;
+            // A picture many levels share is read once; a missing one is named for each level.
+            std::string why;
+            if (IsFile(ContentFile(contentDir, relative), why) && !picturesSeen.insert(relative).second) return;
+            CheckPicture(contentDir, level.file + ": " + field, relative, depth, reads, errors);
+        };
+        picture("grave.stone", level.stone);
+        for (size_t i = 0; i < level.layers.size(); ++i) picture("layers[" + std::to_string(i) + "].mask", level.layers[i].mask);
+        picture("graveLook.stone", look.wet);
+        picture("graveLook.backdrop", level.look.backdrop);
     }
-    for (const std::string& file : FilesIn(contentDir + "/sounds", ".wav", errors)) {
-        engine::WavInfo info;
-        std::string error;
-        if (!engine::WavInfo::Read(file, info, error))
-            errors.push_back(error);
-        else if (info.declaredDataBytes > info.dataBytes)
-            errors.push_back(file + ": truncated: its sound data should be " + std::to_string(info.declaredDataBytes) +
-                             " bytes, the file holds " + std::to_string(info.dataBytes));
+    // The tools' cursors and particles every level scene shows.
+    if (!levels.empty()) {
+        const std::string prefix = contentDir + "/";
+        for (std::string full : PicturesOfRig(CleaningLevel{}, contentDir))
+            CheckPicture(contentDir, "the cleaning tools", full.rfind(prefix, 0) == 0 ? full.substr(prefix.size()) : full,
+                         depth, reads, errors);
     }
-    auto* fonts = engine::Engine::HasCurrent() ? engine::Engine::Current().Service<engine::TextRenderer>() : nullptr;
-    for (const std::string& file : FilesIn(contentDir + "/fonts", ".ttf", errors)) {
-        std::error_code ec;
-        const auto bytes = std::filesystem::file_size(file, ec);
-        if (ec || bytes == 0)
-            errors.push_back(file + ": cannot be read as a font" + (ec ? " (" + ec.message() + ")" : " (empty)"));
-        else if (fonts && !fonts->Render(file, 24, "Gravecare", 0))
-            errors.push_back(file + ": cannot be read as a font");
+    if (!(depth == CheckDepth::Full && Loader()))
+        ForEachCataloguePicture(catalogs, [&](const std::string& where, const Picture& p) {
+            if (p.path.empty()) return;
+            std::string why;
+            if (!IsFile(contentDir + "/" + p.path, why)) return;  // the catalogue's reader named it
+            if (std::string problem = CheckPngHeader(contentDir + "/" + p.path); !problem.empty())
+                errors.push_back(where + ": \"" + p.path + "\" cannot be read as a picture (" + problem + ")");
+        });
+    for (const char* named : kSounds) {
+        std::string why;
+        if (!IsFile(ContentFile(contentDir, named), why)) errors.push_back(ContentFile(contentDir, named) + ": the game plays it; it does not exist" + why);
     }
+    for (const std::string& file : FilesIn(contentDir + "/sounds", ".wav", errors)) CheckSound(file, errors);
+    for (const char* named : kFonts) {
+        std::string why;
+        if (!IsFile(ContentFile(contentDir, named), why))
+            errors.push_back(ContentFile(contentDir, named) + ": the game draws its texts with it; it does not exist" + why);
+    }
+    for (const std::string& file : FilesIn(contentDir + "/fonts", ".ttf", errors)) CheckFont(file, depth, errors);
+    reads.Run(depth == CheckDepth::Full, errors);
+}
+
+std::vector<std::string> CheckContent(CheckDepth depth) {
+    std::vector<std::string> errors;
+    const std::string dir = ContentDir();
+    engine::SceneSystem scenes;
+    if (std::string e = RegisterAll(scenes); !e.empty()) errors.push_back(e);
+    auto catalogs = Catalogs::Load(dir, scenes.buildList, errors);
+    GameSettings::Load(ContentPath("settings.json"), errors);
+    std::vector<CleaningLevel> levels = ReadLevels(dir, errors);
+    for (const CleaningLevel& level : levels)
+        for (std::string& problem : CheckGraveLook(level, dir)) errors.push_back(std::move(problem));
+    CheckContentRules(dir, *catalogs, scenes.buildList, levels, errors);
+    CheckContentFiles(dir, *catalogs, levels, depth, errors);
+    // Files are named as in the repository, wherever the content was read from.
+    const std::string prefix = dir + "/";
+    for (std::string& e : errors)
+        for (size_t at = e.find(prefix); at != std::string::npos; at = e.find(prefix, at + 8)) e.replace(at, prefix.size(), "content/");
+    return errors;
 }
 
 }  // namespace gamescenes

@@ -5,16 +5,32 @@
 #include <string>
 #include <vector>
 #include "game/cleaning/CleaningRig.h"
+#include "game/state/Catalogs.h"
 
 namespace gamescenes {
+
+// How far the files are read. At every start only what is cheap: the files are there, a
+// picture's PNG header is whole and sane, a model is there and not empty, a sound's header
+// agrees with its data. check-content decodes every picture, maps every model and renders
+// every font.
+enum class CheckDepth { Start, Full };
 
 // "" or what is wrong with the model at path when painted at textureSize texels a side.
 std::string CheckModel(const std::string& path, int textureSize);
 
-// Appends one line per unreadable file: the level's model and pictures, and every sound and
-// font of the content folder. Pictures and fonts are decoded when the current engine has an
-// image loader and a text renderer (check-content attaches them), else only looked for.
-void CheckContentFiles(const std::string& contentDir, const std::vector<CleaningLevel>& levels,
-                       std::vector<std::string>& errors);
+// "" or what is wrong with the PNG header of the picture at path (signature, header chunk,
+// size): what a start can afford to look at.
+std::string CheckPngHeader(const std::string& path);
+
+// Appends one line per unreadable file: the level's model and pictures, every catalogue
+// picture, and the sounds and fonts the game plays and draws with. At CheckDepth::Full pictures
+// and fonts are decoded when the current engine has an image loader and a text renderer
+// (check-content attaches them).
+void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, const std::vector<CleaningLevel>& levels,
+                       CheckDepth depth, std::vector<std::string>& errors);
+
+// Every problem of the content folder, at the given depth: the build list, the catalogues and
+// the rules the game's code sets on them, the settings, the level files, and the files they name.
+std::vector<std::string> CheckContent(CheckDepth depth);
 
 }  // namespace gamescenes

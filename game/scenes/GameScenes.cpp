@@ -1,5 +1,4 @@
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/ContentFiles.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/PagerScene.h"
@@ -27,6 +26,13 @@ std::string ContentDir() {
 
 std::string ContentPath(const std::string& relative) { return ContentFile(ContentDir(), relative); }
 
+std::string LevelFileOf(const std::string& sceneName) {
+    if (sceneName.rfind("Level", 0) != 0 && sceneName.rfind("Special", 0) != 0) return "";
+    std::string file = sceneName;
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return "levels/" + file + ".json";
+}
+
 namespace {
 
 // The first scene: the objects that live for the whole run, and the hand-over to build index 1.
@@ -43,18 +49,15 @@ void BuildBoot() {
 std::string RegisterAll(engine::SceneSystem& scenes) {
     std::string error = scenes.LoadBuildList(ContentPath("build.json"));
     if (!error.empty()) return error;
-    scenes.Register("Boot", BuildBoot);
+    scenes.Register(kFirstScene, BuildBoot);
     scenes.Register("Demo", BuildDemoScene);
     scenes.Register("Pager", BuildPagerScene);
-    scenes.Register("Quiz", BuildQuizScene);
-    // Every other scene of the build list is a level, normal or special: "Level07" plays
-    // levels/level07.json, "Special02" levels/special02.json.
+    scenes.Register(kQuizScene, BuildQuizScene);
+    // Every other scene of the build list is a level, normal or special.
     for (const std::string& name : scenes.buildList) {
         if (scenes.IsRegistered(name)) continue;
-        std::string file = name;
-        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        if (name.rfind("Level", 0) == 0 || name.rfind("Special", 0) == 0)
-            scenes.Register(name, [file] { BuildLevelScene("levels/" + file + ".json"); });
+        if (std::string file = LevelFileOf(name); !file.empty())
+            scenes.Register(name, [file] { BuildLevelScene(file); });
     }
     for (const std::string& name : scenes.buildList)
         if (!scenes.IsRegistered(name)) return "content/build.json: scene \"" + name + "\" has no assembly in the game";
@@ -77,41 +80,6 @@ std::shared_ptr<const Catalogs> SharedCatalogs() {
         for (const std::string& e : errors) engine::Debug::LogError(e);
     }
     return cache->catalogs;
-}
-
-std::vector<std::string> CheckContent() {
-    std::vector<std::string> errors;
-    engine::SceneSystem scenes;
-    if (std::string e = RegisterAll(scenes); !e.empty()) errors.push_back(e);
-    Catalogs::Load(ContentDir(), scenes.buildList, errors);
-    GameSettings::Load(ContentPath("settings.json"), errors);
-    std::error_code ec;
-    std::vector<std::string> levelFiles;
-    std::filesystem::directory_iterator it(ContentPath("levels"), ec), end;
-    for (; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") levelFiles.push_back(it->path().string());
-    if (ec) errors.push_back("content/levels: " + ec.message());
-    std::sort(levelFiles.begin(), levelFiles.end());
-    std::vector<CleaningLevel> levels;
-    for (const std::string& file : levelFiles) {
-        CleaningLevel level;
-        std::string error;
-        if (!LoadCleaningLevel(file, level, error)) {
-            errors.push_back(error);
-            continue;
-        }
-        for (std::string& problem : CheckGraveLook(level, ContentDir())) errors.push_back(std::move(problem));
-        // A look's grave is drawn by the build beside the content folder: its model and stone are
-        // read in full where the game itself finds them.
-        if (!level.look.shape.empty()) {
-            const std::filesystem::path base = std::filesystem::absolute(ContentDir(), ec);
-            for (std::string* file : {&level.model, &level.stone})
-                *file = std::filesystem::absolute(ContentFile(ContentDir(), *file), ec).lexically_relative(base).generic_string();
-        }
-        levels.push_back(std::move(level));
-    }
-    CheckContentFiles(ContentDir(), levels, errors);
-    return errors;
 }
 
 }  // namespace gamescenes

@@ -14,16 +14,19 @@ namespace gamescenes {
 std::string ContentDir();
 std::string ContentPath(const std::string& relative);
 
+// The scenes the game assembles by name: the first scene (build index 0), which hands over to
+// build index 1, and the quiz.
+constexpr const char* kFirstScene = "Boot";
+constexpr const char* kQuizScene = "Quiz";
+// The level file a scene of the build list plays, relative to the content folder: "Level07"
+// plays levels/level07.json, "Special02" levels/special02.json; "" for a scene that is no level.
+std::string LevelFileOf(const std::string& sceneName);
+
 // Reads content/build.json and registers every scene's builder. Returns "" or the first error.
 std::string RegisterAll(engine::SceneSystem& scenes);
 
 // The catalogues of this run, read on first use and shared by every scene; problems in them
 // are logged as errors once.
 std::shared_ptr<const Catalogs> SharedCatalogs();
-
-// Every problem of the content folder: the build list, the catalogues, the settings, the level
-// files, and every model, picture, sound and font they need (read in full where the current
-// engine can decode them). Empty when all is well.
-std::vector<std::string> CheckContent();
 
 }  // namespace gamescenes

@@ -19,7 +19,6 @@ namespace gamescenes {
 namespace {
 
 const glm::vec4 kWhite{1.0f};
-constexpr int kAnswerButtons = 4;
 
 
 }  // namespace
@@ -52,7 +51,7 @@ void BuildQuizScene() {
     quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
     quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
     // Four answer buttons: a question of three shows the first three (the quiz hides the rest).
-    for (int i = 0; i < kAnswerButtons; ++i) {
+    for (int i = 0; i < static_cast<int>(kQuizAnswerButtons); ++i) {
         Button* ans = AddButton("ans" + std::to_string(i), b, "art/ui/button_wide_grey.png", "", kTop,
                                 {0, -590.0f - 150.0f * i}, {820, 130});
         quiz->ansImgs.push_back(ans->gameObject()->GetComponent<Image>());

@@ -166,7 +166,9 @@ SceneField ReadScene(Reader& r, const Json& e, const std::string& entry, const s
 
 void ReadLevels(Reader& r, const Json& doc, const char* key, size_t maxCount, const std::vector<std::string>& scenes,
                 std::vector<LevelData>& out) {
-    const Json* list = r.List(doc, key, key == std::string("normalLevels") ? 1 : 0, maxCount);
+    // Both lists need an entry: a player starts at normal level 1, and the bonus bar offers a
+    // special level after level 2.
+    const Json* list = r.List(doc, key, 1, maxCount);
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& e = (*list)[i];
@@ -243,7 +245,8 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
     {
         Reader r(contentDir, "catalogs/quiz.json", errors);
         if (r.Open(doc))
-            if (const Json* list = r.List(doc, "wsiData", 1, 1000))
+            // How many questions the quizzes need depends on the levels: the content check counts.
+            if (const Json* list = r.List(doc, "wsiData", 0, 1000))
                 for (size_t i = 0; i < list->size(); ++i) {
                     const Json& e = (*list)[i];
                     const std::string entry = Entry("wsiData", i);
@@ -268,7 +271,10 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
         if (r.Open(doc)) {
             ReadLevels(r, doc, "normalLevels", 1000, scenes, c->levels.normalLevels);
             ReadLevels(r, doc, "bonusLevels", SaveState::kBonusLevelCount, scenes, c->levels.bonusLevels);
-            if (doc.contains("minigameScene")) c->minigameScene = ReadScene(r, doc["minigameScene"], "minigameScene", scenes);
+            if (doc.contains("minigameScene") && doc["minigameScene"].is_object())
+                c->minigameScene = ReadScene(r, doc["minigameScene"], "minigameScene", scenes);
+            else
+                r.Fail("minigameScene", "", "must be an object naming the quiz scene, which the level flow loads");
         }
     }
     return c;

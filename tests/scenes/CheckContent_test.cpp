@@ -1,25 +1,31 @@
 // `gravecare check-content`: the game's own content folder passes every check (the build list,
-// the catalogues, the settings, the level files and every file they need), and a copy with
-// damaged files has each one named, without the check itself failing on them.
+// the catalogues, the settings, the level files and every file they need); a small content
+// folder broken one way at a time is named by exactly one line saying file, entry and field; and
+// a copy with damaged files has each one named, without the check itself failing on them.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 #include "engine/core/Engine.h"
 #include "engine/platform/Backend.h"
-#include "game/scenes/GameScenes.h"
+#include "game/scenes/ContentFiles.h"
+#include "game/scenes/ContentRules.h"
+#include "game/state/Catalogs.h"
 
 namespace fs = std::filesystem;
+using Json = nlohmann::json;
 
 namespace {
 
-// A copy of the content folder that the game reads instead of its own while the test runs.
+// A content folder that the game reads instead of its own while the test runs.
 struct ContentCopy {
-    fs::path dir = fs::temp_directory_path() / ("gravecare-content-" + std::to_string(::getpid()));
-    ContentCopy() {
+    fs::path dir;
+    explicit ContentCopy(const std::string& name) : dir(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
         fs::remove_all(dir);
-        fs::copy(GC_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
         ::setenv("GRAVECARE_CONTENT", dir.c_str(), 1);
     }
     ~ContentCopy() {
@@ -36,31 +42,206 @@ struct ContentCopy {
         text.replace(text.find(from), from.size(), to);
         std::ofstream(dir / relative, std::ios::trunc) << text;
     }
+    void Edit(const std::string& relative, const std::function<void(Json&)>& change) {
+        Json doc = Json::parse(std::ifstream(dir / relative));
+        change(doc);
+        std::ofstream(dir / relative, std::ios::trunc) << doc.dump(2);
+    }
 };
 
-bool Names(const std::vector<std::string>& errors, const std::string& part) {
-    for (const std::string& e : errors)
-        if (e.find(part) != std::string::npos) return true;
-    return false;
+// The small folder of tests/data/content-small (three levels, a special level, the shortest
+// catalogues the game takes) with the pictures, sounds, fonts and model it names from content/.
+struct SmallContent : ContentCopy {
+    explicit SmallContent(const std::string& name) : ContentCopy(name) {
+        for (const char* part : {"art/tools", "art/flowers", "art/candles", "art/special", "art/levels", "art/cursors",
+                                 "art/particles", "sounds", "fonts", "models", "graves"}) {
+            fs::create_directories(dir / part);
+            fs::copy(fs::path(GC_SOURCE_DIR "/content") / part, dir / part, fs::copy_options::recursive);
+        }
+        fs::copy(GC_TEST_DATA_DIR "/content-small", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+};
+
+// The engine check-content runs in: the headless backend's picture and font readers.
+struct ReadingEngine {
+    engine::Engine engine;
+    std::unique_ptr<engine::Backend> backend = engine::MakeHeadlessBackend();
+    ReadingEngine() {
+        std::string error;
+        EXPECT_TRUE(backend->Init(engine, error)) << error;
+    }
+};
+
+std::string Lines(const std::vector<std::string>& errors) {
+    std::string all;
+    for (const std::string& e : errors) all += e + "\n";
+    return all;
 }
+
+bool Names(const std::vector<std::string>& errors, const std::string& part) {
+    return Lines(errors).find(part) != std::string::npos;
+}
+
+struct BrokenCase {
+    const char* name;
+    gamescenes::CheckDepth depth;
+    std::function<void(ContentCopy&)> breakIt;
+    std::vector<std::string> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenCase& c) { return out << c.name; }
+
+using gamescenes::CheckDepth;
+const auto kFull = CheckDepth::Full;
+const auto kStart = CheckDepth::Start;
+
+std::vector<BrokenCase> BrokenCases() {
+    const auto quiz = [](std::function<void(Json&)> change) {
+        return [change](ContentCopy& c) { c.Edit("catalogs/quiz.json", [&](Json& d) { change(d["wsiData"][0]); }); };
+    };
+    const auto edit = [](const char* file, std::function<void(Json&)> change) {
+        return [file, change](ContentCopy& c) { c.Edit(file, change); };
+    };
+    const auto scenes = [](std::vector<std::string> list) {
+        return [list](ContentCopy& c) { c.Edit("build.json", [&](Json& d) { d["scenes"] = list; }); };
+    };
+    return {
+        {"QuizAnswerOutsideItsAnswers", kFull, quiz([](Json& q) { q["rightAnsIndex"] = 4; }),
+         {"content/catalogs/quiz.json: wsiData[0]: rightAnsIndex: must name one of its 3 answers"}},
+        {"QuizAnswerNoButtonShows", kFull,
+         quiz([](Json& q) {
+             q["ans"] = {"Moss", "Lichen", "Grime", "Dust", "Water and a soft brush"};
+             q["rightAnsIndex"] = 4;
+         }),
+         {"content/catalogs/quiz.json: wsiData[0]: ans: holds 5 answers; the quiz shows 4 answer buttons"}},
+        {"QuizOfOneAnswer", kFull, quiz([](Json& q) { q["ans"] = {"Water and a soft brush"}; q["rightAnsIndex"] = 0; }),
+         {"content/catalogs/quiz.json: wsiData[0]: ans: holds 1 answer; a question needs at least 2"}},
+        {"NoQuestionForTheQuizAfterLevel3", kFull, edit("catalogs/quiz.json", [](Json& d) { d["wsiData"] = Json::array(); }),
+         {"content/catalogs/quiz.json: wsiData: holds 0 questions, the quizzes need 1: the one after level 3 asks wsiData[0]"}},
+        {"OneOwnedScraper", kFull, edit("catalogs/tools.json", [](Json& d) { d["scrape"]["scrapeData"].erase(1); }),
+         {"content/catalogs/tools.json: scrapeData: holds 1 entries; it must hold 2 to 30"}},
+        {"NoVideoBrush", kFull, edit("catalogs/tools.json", [](Json& d) { d["brush"]["brushDataRV"] = Json::array(); }),
+         {"content/catalogs/tools.json: brushDataRV: holds 0 entries; it must hold 1 to 30"}},
+        {"ThreeFlowers", kFull, edit("catalogs/decorations.json", [](Json& d) { d["flowersData"].erase(3); }),
+         {"content/catalogs/decorations.json: flowersData: holds 3 entries; it must hold 4 to 30"}},
+        {"NoSpecialLevel", kFull, edit("catalogs/levels.json", [](Json& d) { d["bonusLevels"] = Json::array(); }),
+         {"content/catalogs/levels.json: bonusLevels: holds 0 entries; it must hold 1 to 20"}},
+        {"MoreSpecialLevelsThanButtons", kFull,
+         edit("catalogs/levels.json", [](Json& d) { d["bonusLevels"] = Json(std::vector<Json>(21, d["bonusLevels"][0])); }),
+         {"content/catalogs/levels.json: bonusLevels: holds 21 entries; it must hold 1 to 20"}},
+        {"LevelSceneNotBuilt", kFull, edit("catalogs/levels.json", [](Json& d) { d["normalLevels"][1]["scene"] = "Level09"; }),
+         {"content/catalogs/levels.json: normalLevels[1]: scene: \"Level09\" is not in the build list"}},
+        {"QuizPlayedAsALevel", kFull, edit("catalogs/levels.json", [](Json& d) { d["normalLevels"][2]["scene"] = "Quiz"; }),
+         {"content/catalogs/levels.json: normalLevels[2]: scene: \"Quiz\" is no level scene"}},
+        {"NoQuizScene", kFull, edit("catalogs/levels.json", [](Json& d) { d.erase("minigameScene"); }),
+         {"content/catalogs/levels.json: minigameScene: must be an object naming the quiz scene, which the level flow loads"}},
+        {"QuizSceneIsALevel", kFull, edit("catalogs/levels.json", [](Json& d) { d["minigameScene"]["scene"] = "Level02"; }),
+         {"content/catalogs/levels.json: minigameScene: scene: \"Level02\" is not the quiz scene, \"Quiz\""}},
+        {"FirstSceneNotFirst", kFull, scenes({"Level01", "Level02", "Level03", "Special01", "Quiz", "Boot"}),
+         {"content/build.json: scenes[0]: \"Level01\" must be the first scene, \"Boot\", which opens the game"}},
+        {"BuildIndex1NoLevel", kFull, scenes({"Boot", "Quiz", "Level01", "Level02", "Level03", "Special01"}),
+         {"content/build.json: scenes[1]: \"Quiz\" is no level scene: the first scene hands over to a level scene, whose menu "
+          "moves on to the saved level"}},
+        {"SceneListedTwice", kFull, scenes({"Boot", "Level01", "Level02", "Level03", "Special01", "Quiz", "Level02"}),
+         {"content/build.json: scenes[6]: \"Level02\" is listed twice (scenes[2])"}},
+        {"SceneWithoutLevelFile", kFull, scenes({"Boot", "Level01", "Level02", "Level03", "Special01", "Quiz", "Level04"}),
+         {"content/build.json: scenes[6]: \"Level04\" plays levels/level04.json, which does not exist"}},
+        {"SpecialItemPastTheCatalogue", kFull,
+         edit("levels/special01.json", [](Json& d) { d["decorations"]["spIndex"] = 3; }),
+         {"content/levels/special01.json: decorations.spIndex: 3 is outside SpItemData (1 item)"}},
+        {"NoSpotForLevel3sFlower", kFull,
+         edit("levels/level03.json", [](Json& d) { d["decorations"]["flowerSpots"] = Json::array(); }),
+         {"content/levels/level03.json: decorations.flowerSpots: holds 0 spots; its decoration steps place up to 1 flower"}},
+        {"OneSpotForTwoCandles", kFull,
+         edit("levels/special01.json",
+              [](Json& d) {
+                  d["decorations"]["steps"] = {"candle", "candle", "special"};
+                  d["decorations"]["candleSpots"] = {{0.0, 1.8, 2.6}};
+              }),
+         {"content/levels/special01.json: decorations.candleSpots: holds 1 spot; its decoration steps place up to 2 candles"}},
+        {"NoSpotsForTheSpecialItems", kFull,
+         edit("levels/special01.json", [](Json& d) { d["decorations"]["specialSpots"] = Json::array(); }),
+         {"content/levels/special01.json: decorations.specialSpots: holds 0 spots; its decoration steps place up to 2 "
+          "special items"}},
+        {"PictureMissing", kFull,
+         edit("catalogs/decorations.json", [](Json& d) { d["flowersData"][2]["flower"] = "art/flowers/flower_gone.png"; }),
+         {"content/catalogs/decorations.json: flowersData[2]: flower: \"art/flowers/flower_gone.png\" does not exist"}},
+        {"PictureDoesNotDecode", kFull, [](ContentCopy& c) { c.CutShort("art/special/angel.png", 300); },
+         {"content/catalogs/specialItems.json: SpItemData[0]: iconNormal: \"art/special/angel.png\" cannot be read as a "
+          "picture"}},
+        {"PictureCutAfterItsHeaderAtStart", kStart, [](ContentCopy& c) { c.CutShort("art/special/angel.png", 40); },
+         {"content/catalogs/specialItems.json: SpItemData[0]: iconNormal: \"art/special/angel.png\" cannot be read as a "
+          "picture (cut short after its header)"}},
+        {"PictureNoPngAtStart", kStart, [](ContentCopy& c) { c.Replace("art/cursors/brush_cursor.png", "PNG", "GIF"); },
+         {"the cleaning tools: \"art/cursors/brush_cursor.png\" cannot be read as a picture (not a PNG file)"}},
+        {"SoundMissing", kStart, [](ContentCopy& c) { fs::remove(c.dir / "sounds/buyItem.wav"); },
+         {"content/sounds/buyItem.wav: the game plays it; it does not exist"}},
+        {"FontMissing", kStart, [](ContentCopy& c) { fs::remove(c.dir / "fonts/DejaVuSans-Bold.ttf"); },
+         {"content/fonts/DejaVuSans-Bold.ttf: the game draws its texts with it; it does not exist"}},
+    };
+}
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
 
 }  // namespace
 
 TEST(CheckContent, TheGamesContentHasNoProblems) {
-    engine::Engine engine;
-    auto backend = engine::MakeHeadlessBackend();
-    std::string error;
-    ASSERT_TRUE(backend->Init(engine, error)) << error;
-    auto errors = gamescenes::CheckContent();
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    ReadingEngine reading;
+    auto errors = gamescenes::CheckContent(gamescenes::CheckDepth::Full);
+    EXPECT_TRUE(errors.empty()) << Lines(errors);
+}
+
+TEST(CheckContent, TheSmallContentHasNoProblems) {
+    ReadingEngine reading;
+    SmallContent content("gravecare-small-content");
+    EXPECT_EQ(Lines(gamescenes::CheckContent(gamescenes::CheckDepth::Full)), "");
+}
+
+TEST_P(BrokenContent, IsNamedByOneLine) {
+    const BrokenCase& c = GetParam();
+    // At a start no engine is up yet: nothing is decoded, not even by the catalogues' reader.
+    std::optional<ReadingEngine> reading;
+    if (c.depth == kFull) reading.emplace();
+    SmallContent content(std::string("gravecare-broken-") + c.name);
+    c.breakIt(content);
+    EXPECT_EQ(Lines(gamescenes::CheckContent(c.depth)), Lines(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, ::testing::ValuesIn(BrokenCases()),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// Which decoration steps a level plays, by its lastStepIndex and the player's level: none on
+// levels 1 and 2; step 3 alone, or nothing, on levels 3 and 4; then a final step, 4 up to level
+// 6 and 4 or 5 after.
+TEST(CheckContent, DecorationStepsOfAPlay) {
+    using Plays = std::vector<std::vector<int>>;
+    EXPECT_EQ(gamescenes::DecorationPlays(1, 2), Plays{{}});
+    EXPECT_EQ(gamescenes::DecorationPlays(0, 3), Plays{{}});
+    EXPECT_EQ(gamescenes::DecorationPlays(1, 4), Plays{{3}});
+    EXPECT_EQ(gamescenes::DecorationPlays(0, 5), Plays{{4}});
+    EXPECT_EQ(gamescenes::DecorationPlays(1, 6), (Plays{{3, 4}}));
+    EXPECT_EQ(gamescenes::DecorationPlays(0, 7), (Plays{{4}, {5}}));
+    EXPECT_EQ(gamescenes::DecorationPlays(1, 30), (Plays{{3, 4}, {3, 5}}));
+}
+
+// A level's scene reference reads as its name where a name is wanted (the game loads by name and
+// compares it with the active scene's) and as its build index where a number is.
+TEST(CheckContent, SceneFieldConvertsToItsNameAndIndex) {
+    const SceneField special("Special02", 13);
+    const auto name = [](const std::string& s) { return s; };
+    const auto index = [](int i) { return i; };
+    EXPECT_EQ(name(special), "Special02");
+    EXPECT_EQ(index(special), 13);
+    const SceneField unset;
+    EXPECT_EQ(name(unset), "");
+    EXPECT_EQ(index(unset), -1);
 }
 
 TEST(CheckContent, NamesEveryMissingTruncatedOrAbsurdFile) {
-    engine::Engine engine;
-    auto backend = engine::MakeHeadlessBackend();
-    std::string error;
-    ASSERT_TRUE(backend->Init(engine, error)) << error;
-    ContentCopy content;
+    ReadingEngine reading;
+    SmallContent content("gravecare-damaged-content");
+    fs::copy(GC_SOURCE_DIR "/content/art/grave", content.dir / "art/grave");
+    content.Edit("levels/level01.json", [](Json& d) { d["grave"]["stone"] = "art/grave/stone_clean.png"; });
     content.CutShort("art/grave/stone_clean.png", 400);
     content.CutShort("sounds/error.wav", 2000);
     content.CutShort("fonts/DejaVuSans-Bold.ttf", 0);
@@ -70,9 +251,8 @@ TEST(CheckContent, NamesEveryMissingTruncatedOrAbsurdFile) {
     fs::create_directory_symlink("loop", content.dir / "art/loop");
     content.Replace("catalogs/levels.json", "art/levels/level_locked.png", "art/loop/loop/x.png");
 
-    const auto errors = gamescenes::CheckContent();
-    std::string all;
-    for (const std::string& e : errors) all += e + "\n";
+    const auto errors = gamescenes::CheckContent(gamescenes::CheckDepth::Full);
+    const std::string all = Lines(errors);
     EXPECT_TRUE(Names(errors, "grave.stone: \"art/grave/stone_clean.png\" cannot be read as a picture")) << all;
     EXPECT_TRUE(Names(errors, "sounds/error.wav: truncated")) << all;
     EXPECT_TRUE(Names(errors, "DejaVuSans-Bold.ttf: cannot be read as a font")) << all;
