@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdio>
+#include "engine/app/FrameGrab.h"
 #include "engine/app/Log.h"
 #include "app/Report.h"
 #include "engine/platform/headless/RecordingAudio.h"
@@ -41,6 +42,8 @@ std::string GameApp::Start(Display display) {
             backend.reset();
             return error;
         }
+        // Pictures of frames (the finish screen's before and after) only where frames are drawn.
+        engine.AddService(std::make_unique<engine::FrameGrab>())->drawsFrames = true;
     }
     // Sound: the speakers in a window, a recording everywhere else (the report lists the plays).
     if (display == Display::Window)
@@ -82,6 +85,15 @@ std::string GameApp::Start(Display display) {
 
 void GameApp::Step(double seconds) {
     engine.Step(seconds);
+    // A picture of this frame was asked for (the finish screen's before and after): draw it now.
+    if (auto* grab = engine.Service<engine::FrameGrab>(); grab && grab->pending()) {
+        if (backend) {
+            backend->Present(engine::RenderSystem::Get().BuildFrame());
+            grab->Deliver(backend->CaptureFrame());
+        } else {
+            grab->Deliver(nullptr);
+        }
+    }
     GoToStartScene();
 }
 

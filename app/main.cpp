@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <vector>
+#include <nlohmann/json.hpp>
 #include "app/GameApp.h"
 #include "app/Report.h"
 #include "app/Script.h"
@@ -19,21 +22,6 @@
 #include "game/scenes/GameScenes.h"
 
 namespace {
-
-// What the play command shows when no window can be opened: the first level cleaned by the
-// finger from the step's start (the hose is in the hand) to the finish screen, with screenshots
-// along the way.
-std::string DemoScript(const std::string& shots) {
-    std::string script = "wait 2.5\nshot " + shots + "/demo-1-choose-tool.png\nwait 0.5\n";
-    int row = 0;
-    for (int y = 330; y <= 690; y += 30, ++row) {
-        const char* from = row % 2 ? "0.78" : "0.22";
-        const char* to = row % 2 ? "0.22" : "0.78";
-        script += std::string("drag ") + from + " 0." + std::to_string(y) + " " + to + " 0." + std::to_string(y) + " 0.6\n";
-        if (row == 5) script += "shot " + shots + "/demo-2-washing.png\n";
-    }
-    return script + "wait 4\nshot " + shots + "/demo-3-clean.png\n";
-}
 
 // The frame has something on it: more than a handful of distinct colours.
 bool LooksDrawn(const engine::Texture& frame) {
@@ -77,6 +65,30 @@ int RunHeadless(const app::RunOptions& options, const app::Script& script, const
     return code;
 }
 
+// What the demo's run came to, from its report: levels finished (normal and special), karma, and
+// each picture with where it is (or that it is missing).
+void PrintDemoSummary(const std::string& reportPath, const std::vector<std::string>& shots) {
+    std::ifstream in(reportPath);
+    const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    int levels = 0, special = 0;
+    long long karma = 0;
+    if (report.is_object()) {
+        for (const auto& e : report.value("events", nlohmann::json::array())) {
+            if (e.value("call", "") == "MissionCompleted") ++levels;
+            else if (e.value("name", "") == "specialLevelCompleted") ++special;
+        }
+        if (report.contains("record")) karma = report["record"].value("karmaPts", 0LL);
+    }
+    std::printf("gravecare: no display, so the built-in demo played headless.\n"
+                "  levels played: %d (and %d special), karma: %lld\n  screenshots:\n",
+                levels, special, karma);
+    for (const std::string& shot : shots)
+        std::printf("    %s%s\n", shot.c_str(), std::filesystem::exists(shot) ? "" : "  (not written)");
+    std::printf("  report: %s\n", reportPath.c_str());
+}
+
+// The play command with no window: the demo script of the content folder, played headless from
+// a new player (or the given save folder), its pictures in out/demo.
 int PlayDemo(const std::string& saveDir) {
     const std::filesystem::path out = std::filesystem::absolute("out/demo");
     std::error_code ec;
@@ -84,15 +96,22 @@ int PlayDemo(const std::string& saveDir) {
     app::RunOptions options;
     options.saveDir = saveDir.empty() ? (out / "save").string() : saveDir;
     options.quiet = true;
-    std::string error;
     if (saveDir.empty()) std::filesystem::remove_all(out / "save", ec);  // the demo starts from a new player
-    auto script = app::ParseScript(DemoScript(out.string()), "demo", error);
+    std::string error;
+    auto script = app::LoadScript(gamescenes::ContentPath("demo.txt"), error);
+    if (!script) {
+        std::fprintf(stderr, "gravecare: the demo cannot play: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<std::string> shots;
+    for (app::ScriptCommand& c : script->commands)
+        if (c.kind == app::ScriptCommand::Kind::Shot) {
+            c.text = (out / std::filesystem::path(c.text).filename()).string();
+            shots.push_back(c.text);
+        }
     const std::string report = (out / "report.json").string();
-    int code = RunHeadless(options, *script, report);
-    std::printf("gravecare: no display, so the built-in demo played headless.\n"
-                "  screenshots: %s/demo-1-choose-tool.png, demo-2-washing.png, demo-3-clean.png\n"
-                "  report:      %s\n",
-                out.string().c_str(), report.c_str());
+    const int code = RunHeadless(options, *script, report);
+    PrintDemoSummary(report, shots);
     return code;
 }
 

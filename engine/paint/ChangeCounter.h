@@ -43,6 +43,7 @@ public:
 private:
     friend class PaintSurface;
     friend class PaintMask;
+    friend class SpotGlow;
     PaintSurface* surface = nullptr;
     PaintMask* mask = nullptr;
 };

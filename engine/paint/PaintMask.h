@@ -28,6 +28,7 @@ public:
 private:
     friend class PaintSurface;
     friend class ChangeCounter;
+    friend class SpotGlow;
     std::vector<uint8_t> amounts;
     std::vector<uint8_t> start;     // by entry: the starting amount (the picture's alpha)
     uint8_t startAmount(uint32_t entry) const { return start[entry]; }

@@ -65,6 +65,7 @@ public:
     void RecomposeAll();
 
 private:
+    friend class SpotGlow;  // lights the last dirty texels in the composed texture
     struct Composer;
     Composer MakeComposer();
     void FillFromPicture(PaintMask& mask, const PositionMap* previous);

@@ -14,7 +14,7 @@ public:
     virtual TexturePtr Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth) = 0;
 };
 
-// Reads picture files (PNG) into textures; the platform backends implement it with SDL2_image.
+// Reads picture files (PNG) into textures and writes them back; the platform backends implement it with SDL2_image.
 class ImageLoader : public Engine::ServiceBase {
 public:
     // The texture, or null with a log line naming the file.
@@ -26,6 +26,13 @@ public:
         return Load(path);
     }
     virtual bool DecodesOnAnyThread() const { return false; }
+    // Writes the texture as a PNG file that must not exist yet (a picture already kept is never
+    // written over); false with error saying why, and no half-written file left behind.
+    virtual bool SavePng(const Texture& picture, const std::string& path, std::string& error) {
+        (void)picture;
+        error = "cannot write " + path + ": this platform writes no pictures";
+        return false;
+    }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/app/Log.h"
 #include "engine/app/Random.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Input.h"
@@ -21,6 +22,7 @@
 #include "game/cleaning/DragDropFlower.h"
 #include "game/cleaning/DragPlane.h"
 #include "game/cleaning/ToolsManager.h"
+#include "game/progression/BeforeAfter.h"
 #include "game/progression/LevelController.h"
 #include "game/progression/MenuManager.h"
 #include "game/services/NorvaManager.h"
@@ -91,7 +93,10 @@ void SimController::LevelStart() {
     CheckSize("meshes", meshes.size(), 2);
 
     autoCompleteOn = false;
+    // The setting holds from level to level: the copy is cleared, then taken from the record.
+    if (Record()) autoCompleteOn = Record()->autoComplete;
     Show(autoCompleteBtnGo, false);
+    lastSpots.Stop();
     isAutoCompletePressed = false;
     Show(nextStepBtnGo, false);
 
@@ -218,6 +223,7 @@ void SimController::NextStep() {
     // the level out a second time.
     if (levelFinished) return;
     StopAutoComplete();
+    lastSpots.Stop();
     Show(nextStepBtnGo, false);
     Show(autoCompleteBtnGo, false);
     isAutoCompletePressed = false;
@@ -290,6 +296,7 @@ Routine SimController::StepCompleteCo() {
 
 Routine SimController::Finish() {
     canDoTask = false;
+    lastSpots.Stop();
     for (ScreenPainter* p : screenPainters)
         if (p) p->doPaint = false;
     co_await NextFrame();
@@ -299,6 +306,7 @@ Routine SimController::Finish() {
     Show(Entry(canvasGos, 1), true);
     Show(tools, false);
     Show(finishGo, true);
+    if (BeforeAfter::instance) BeforeAfter::instance->TakeAfter();
     if (LevelController::instance) LevelController::instance->FinishScreen();
     else Debug::LogWarning("SimController: no level controller to show the finish screen");
 }
@@ -445,7 +453,10 @@ void SimController::ShowStepCompTextAndParticles() {
 }
 
 void SimController::Update() {
-    if (!canDoTask || currentStep > 2 || currentStep < 0) return;
+    if (!canDoTask || currentStep > 2 || currentStep < 0) {
+        lastSpots.Stop();
+        return;
+    }
     const int s = currentStep;
     Image* bar = Entry(progressImgs, s);
     ChangeCounter* counter = Entry(changeCounters, s);
@@ -462,6 +473,12 @@ void SimController::Update() {
         }
     }
     if (percentageText) percentageText->text = PercentLabel(bar->fillAmount());
+
+    // With the setting on, the second half of the bar can be left to the step's own sweep.
+    Show(autoCompleteBtnGo, autoCompleteOn && static_cast<double>(bar->fillAmount()) > 0.5);
+    const ScreenPainter* painter = Painter(s);
+    lastSpots.Tick(bar->fillAmount(), Input::GetMouseButton(0) || Input::GetMouseButtonDown(0), Time::deltaTime(),
+                   counter, painter ? painter->surface : nullptr);
 
     // Widened, so a single-precision 0.9 (slightly below) does not count.
     if (static_cast<double>(bar->fillAmount()) >= 0.9) {
@@ -550,6 +567,21 @@ Routine SimController::CleanAutoCompleteTD() {
         if (y % 80 == 0) co_await NextFrame();
     }
     SetFullResolution();
+}
+
+void SimController::OnClickAutoComplete() {
+    // Only while the step is workable: a second press during the sweep (canDoTask is off then)
+    // or after the step ended does nothing.
+    if (!autoCompleteOn || !canDoTask || levelFinished || currentStep < 0 || currentStep > 2) return;
+    PlaySound(&AudioManager::btnClick);
+    // The sweep cleans now; the tool under the finger rests, as for a rewarded tool.
+    canDoTask = false;
+    lastSpots.Stop();
+    Show(autoCompleteBtnGo, false);
+    Show(Entry(stepUIGos, currentStep), false);
+    if (currentStep == 0) ScrapeACTD();
+    else if (currentStep == 1) BrushACTD();
+    else CleanACTD();
 }
 
 void SimController::AutoCompletePresssedDown() { isAutoCompletePressed = true; }

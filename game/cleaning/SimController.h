@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Prefab.h"
+#include "game/cleaning/LastSpots.h"
 
 namespace engine {
 class Animator;
@@ -116,6 +117,8 @@ private:
     // Set when the finish routine starts: steps no longer move on (a late skip or confirm would
     // finish the level again).
     bool levelFinished = false;
+    // The last dirty texels of a step glow while the finger rests (past 80 %).
+    LastSpots lastSpots;
 
 public:
     // Where a newly chosen flower or candle appears, before the player drags it; authored per level.
@@ -143,6 +146,8 @@ public:
     void CleanACTD();
     void AutoCompletePresssedDown();
     void AutoCompletePresssedUp();
+    // The auto-complete button (shown past half the bar with the setting on): the step's sweep.
+    void OnClickAutoComplete();
 
     // Timed routines.
     engine::Routine Init();
@@ -164,6 +169,7 @@ public:
     float progress() const { return progressAmt; }
     bool autoCompletePressed() const { return isAutoCompletePressed; }
     bool autoCompleteRunning() const;
+    const LastSpots& lastSpotsGlow() const { return lastSpots; }
     static std::string PercentLabel(float fill);
     const std::vector<engine::Ref<DragDropFlower>>& flowers() const { return dragDropFlowers; }
     const std::vector<engine::Ref<DragDropCandle>>& candles() const { return dragDropCandles; }

@@ -8,6 +8,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/cleaning/SimController.h"
+#include "game/progression/BeforeAfter.h"
 #include "game/progression/BonusBarManager.h"
 #include "game/progression/LevelController.h"
 #include "game/progression/LevelSelectBtnPrefab.h"
@@ -46,6 +47,37 @@ GameObject* Hidden(GameObject* go) {
     return go;
 }
 
+
+// Above the finish panel: the grave as it was (a small inset; a tap grows it) beside the clean,
+// decorated grave, and the button that keeps a picture of it.
+void BuildBeforeAfter(SimController* sim, Transform* finish) {
+    auto* pictures = GameObject::Create("BeforeAfter")->AddComponent<BeforeAfter>();
+    if (sim->graveObjs.size() > 1) {
+        pictures->dirtyGraveGo = sim->graveObjs[0];
+        pictures->cleanGraveGo = sim->graveObjs[1];
+    }
+    GameObject* group = GameObject::Create("beforeAfterGo", finish);
+    Rect(group, kMiddle, {0, 0}, {1080, 1920});
+    pictures->effects = {sim->stepCompleteParticles};
+    Transform* g = group->transform();
+    Image* after = AddImage("afterImg", g, "art/ui/popup_frame.png", kMiddle, {150, 640}, {400, 420});
+    after->raycastTarget = false;
+    pictures->afterImg = after;
+    AddLabel("afterText", after->transform(), "After", 40, kTop, {0, -30}, {300, 60}, kInk)->raycastTarget = false;
+    pictures->insetPos = {-260, 620};
+    pictures->insetSize = {240, 270};
+    pictures->grownPos = {0, 200};
+    pictures->grownSize = {900, 1100};
+    Button* inset = AddButton("beforeImg", g, "art/ui/popup_frame.png", "", kMiddle, pictures->insetPos,
+                              pictures->insetSize);
+    inset->onClick.Bind(pictures, &BeforeAfter::OnClickInset);
+    pictures->beforeImg = inset->gameObject()->GetComponent<Image>();
+    AddLabel("beforeText", inset->transform(), "Before", 36, kTop, {0, -28}, {220, 56}, kInk)->raycastTarget = false;
+    Button* keep = AddButton("keepBtnGo", g, "art/ui/button_wide.png", "Keep a picture", kMiddle, {-260, 440},
+                             {340, 96});
+    keep->onClick.Bind(pictures, &BeforeAfter::OnClickKeepPicture);
+    pictures->keepBtnGo = keep->gameObject();
+}
 
 LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     auto* controller = GameObject::Create("LevelController")->AddComponent<LevelController>();
@@ -94,6 +126,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     controller->continueBtnGo = Hidden(cont->gameObject());
 
     controller->loadingGo = Hidden(GameObject::Create("loadingGo", finish));
+    BuildBeforeAfter(sim, finish);
     return controller;
 }
 

@@ -30,7 +30,7 @@ namespace gamescenes {
 
 namespace {
 
-// Holding the auto-complete button down speeds the sweep; the controller hears down and up.
+// The controller hears when the auto-complete button is held down and let go.
 class AutoCompleteHold : public Behaviour {
 public:
     void OnPointerDown(PointerEventData&) override {
@@ -110,8 +110,9 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
     sim->nextButtonGo = nextButton->gameObject();
     sim->nextBtnText = AddText("nextBtnText", nextButton->transform(), "Next", 48, kMiddle, {0, 0}, {340, 110});
     nextButton->onClick.Bind(sim, &SimController::OnClickNextStep);
-    Button* autoBtn = AddButton("autoCompleteBtnGo", play->transform(), "art/ui/button_round.png", "Auto",
-                                {0.0f, 0.0f}, {150, 640}, {180, 180});
+    Button* autoBtn = AddButton("autoCompleteBtnGo", play->transform(), "art/ui/button_wide.png", "Auto-clean",
+                                {0.0f, 0.0f}, {230, 640}, {380, 130});
+    autoBtn->onClick.Bind(sim, &SimController::OnClickAutoComplete);
     autoBtn->gameObject()->AddComponent<AutoCompleteHold>();
     sim->autoCompleteBtnGo = autoBtn->gameObject();
 

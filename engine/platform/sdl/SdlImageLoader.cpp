@@ -1,7 +1,11 @@
 #include "engine/platform/sdl/SdlImageLoader.h"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include "engine/app/Log.h"
 
 namespace engine {
@@ -50,6 +54,31 @@ TexturePtr SdlImageLoader::Decode(const std::string& path, std::string& error) {
     SDL_UnlockSurface(loaded);
     SDL_FreeSurface(loaded);
     return texture;
+}
+
+bool SdlImageLoader::SavePng(const Texture& picture, const std::string& path, std::string& error) {
+    if (picture.width <= 0 || picture.height <= 0) {
+        error = "the picture is empty";
+        return false;
+    }
+    // The exclusive create claims the name, so a kept picture is never written over; the
+    // library then writes into the empty file it found.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Rgba*>(picture.data()), picture.width, picture.height, 32, picture.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) {
+        error = "cannot write " + path + ": " + SDL_GetError();
+        std::remove(path.c_str());
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ public:
     TexturePtr Load(const std::string& path) override;
     // SDL_image keeps no state between files and SDL's error text is per thread.
     TexturePtr Decode(const std::string& path, std::string& error) override;
+    bool SavePng(const Texture& picture, const std::string& path, std::string& error) override;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // The browser build has no threads: pictures are decoded where they are asked for.
     bool DecodesOnAnyThread() const override { return false; }

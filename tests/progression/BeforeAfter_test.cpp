@@ -1,0 +1,190 @@
+// Before and after on the finish screen: the pictures are the drawn frame cut to the grave (taken
+// with the interface and the sparkle left out, then put back), the inset grows and shrinks on a tap, "Keep a
+// picture" writes a new PNG each time and never over one kept before, and a folder that cannot be
+// written, or no picture at all, gives the popup instead of a crash. Also the PNG file itself.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include "engine/app/FrameGrab.h"
+#include "engine/core/Engine.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/progression/BeforeAfter.h"
+#include "game/state/SaveManager.h"
+#include "game/ui/MsgPopup.h"
+#include "game/ui/PresentationRecord.h"
+#include "publisher/NorvaCore.h"
+#include "tests/app/ExampleRun.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BeforeAfterTest : ::testing::Test {
+    Engine engine;
+    std::unique_ptr<Backend> backend = MakeHeadlessBackend();  // the picture writer
+    BeforeAfter* pictures = nullptr;
+    Canvas* canvas = nullptr;
+    ParticleSystem* sparkle = nullptr;
+    fs::path dir = fs::temp_directory_path() / ("gravecare-before-after-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(backend->Init(engine, error)) << error;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        norva::NorvaCore::SetDataDirectory(dir.string());
+        GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+        engine.Step(1.0 / 60.0);
+        SaveManager::Instance->state.playerLevel = 3;
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->tag = "MainCamera";
+        camGo->AddComponent<Camera>();
+        GameObject* grave = GameObject::Create("graveClean");
+        auto mesh = std::make_shared<Mesh>();
+        mesh->positions = {{-1, 0, 5}, {1, 0, 5}, {1, 2, 5}, {-1, 2, 5}};
+        mesh->RecalculateBounds();
+        grave->AddComponent<MeshFilter>()->SetMesh(mesh);
+        GameObject* ui = GameObject::Create("Canvas");
+        canvas = ui->AddComponent<Canvas>();
+        auto* popup = GameObject::Create("MsgPopup")->AddComponent<MsgPopup>();
+        popup->msgPopup = GameObject::Create("msgPopup", ui->transform());
+        popup->msgText = GameObject::Create("msgText", ui->transform())->AddComponent<Text>();
+        pictures = GameObject::Create("BeforeAfter")->AddComponent<BeforeAfter>();
+        pictures->dirtyGraveGo = grave;
+        pictures->cleanGraveGo = grave;
+        pictures->beforeImg = GameObject::Create("beforeImg", ui->transform())->AddComponent<Image>();
+        pictures->afterImg = GameObject::Create("afterImg", ui->transform())->AddComponent<Image>();
+        pictures->keepBtnGo = GameObject::Create("keepBtnGo", ui->transform());
+        sparkle = GameObject::Create("stepCompleteParticles")->AddComponent<ParticleSystem>();
+        pictures->effects = {sparkle};
+        pictures->insetSize = {200, 250};
+        pictures->grownSize = {800, 1000};
+        FrameGrab::Get().drawsFrames = true;
+        engine.Step(1.0 / 60.0);
+    }
+    void TearDown() override {
+        norva::NorvaCore::SetDataDirectory("");
+        fs::remove_all(dir);
+    }
+    // The app's turn after a frame: the frame it drew, a picture of plain colour.
+    void DeliverFrame() {
+        auto frame = std::make_shared<Texture>(1080, 1920, Rgba{90, 140, 200, 255});
+        FrameGrab::Get().Deliver(frame);
+    }
+};
+
+TEST_F(BeforeAfterTest, PicturesAreTheFrameCutToTheGraveWithTheInterfaceLeftOut) {
+    ASSERT_TRUE(FrameGrab::Get().pending()) << "the before picture is asked for at the level start";
+    EXPECT_FALSE(canvas->enabled());
+    EXPECT_EQ(sparkle->startColor.a, 0.0f);
+    DeliverFrame();
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_EQ(sparkle->startColor.a, 1.0f);
+    ASSERT_TRUE(pictures->before());
+    const TexelRect at = BeforeAfter::GraveOnScreen(pictures->cleanGraveGo, 1080, 1920);
+    ASSERT_FALSE(at.empty());
+    EXPECT_EQ(pictures->before()->width, std::min(at.x1, 1080) - std::max(at.x0, 0));
+    EXPECT_LT(pictures->before()->width, 1080);
+    EXPECT_FALSE(pictures->keepBtnGo->activeSelf()) << "nothing to keep before the level is done";
+
+    pictures->TakeAfter();
+    DeliverFrame();
+    ASSERT_TRUE(pictures->after());
+    EXPECT_TRUE(pictures->afterImg->gameObject()->activeSelf());
+    EXPECT_TRUE(pictures->keepBtnGo->activeSelf());
+
+    auto* inset = pictures->beforeImg->gameObject()->GetComponent<RectTransform>();
+    pictures->OnClickInset();
+    EXPECT_EQ(inset->sizeDelta, pictures->grownSize);
+    pictures->OnClickInset();
+    EXPECT_EQ(inset->sizeDelta, pictures->insetSize);
+}
+
+TEST_F(BeforeAfterTest, EachKeepWritesANewPictureAndNeverOverOneKeptBefore) {
+    DeliverFrame();
+    pictures->TakeAfter();
+    DeliverFrame();
+    fs::create_directories(dir / "pictures");
+    std::ofstream(dir / "pictures" / "level-03-1.png") << "kept earlier";
+    pictures->OnClickKeepPicture();
+    pictures->OnClickKeepPicture();
+    EXPECT_TRUE(fs::exists(dir / "pictures" / "level-03-2.png"));
+    EXPECT_TRUE(fs::exists(dir / "pictures" / "level-03-3.png"));
+    EXPECT_EQ(fs::file_size(dir / "pictures" / "level-03-1.png"), 12u);
+    EXPECT_EQ(pictures->lastSaved(), (dir / "pictures" / "level-03-3.png").string());
+    const auto& popups = PresentationRecord::Popups();
+    ASSERT_GE(popups.size(), 2u);
+    EXPECT_EQ(popups.back(), BeforeAfter::kSavedText);
+}
+
+TEST_F(BeforeAfterTest, AFolderThatCannotBeMadeOrNoPictureGivesThePopup) {
+    DeliverFrame();
+    pictures->OnClickKeepPicture();  // the level is not finished: no after picture
+    ASSERT_FALSE(PresentationRecord::Popups().empty());
+    EXPECT_EQ(PresentationRecord::Popups().back(), BeforeAfter::kFailedText);
+
+    pictures->TakeAfter();
+    DeliverFrame();
+    std::ofstream(dir / "pictures") << "a file where the folder should be";
+    pictures->OnClickKeepPicture();
+    EXPECT_EQ(PresentationRecord::Popups().back(), BeforeAfter::kFailedText);
+    EXPECT_TRUE(pictures->lastSaved().empty());
+}
+
+TEST(PictureWriter, ReadsBackAsWrittenAndNeverReplacesAFile) {
+    Engine engine;
+    auto backend = MakeHeadlessBackend();
+    std::string error;
+    ASSERT_TRUE(backend->Init(engine, error)) << error;
+    // Runs, gradients, noise with see-through texels and repeated rows.
+    Texture picture(200, 90);
+    uint32_t noise = 12345;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const uint8_t n = static_cast<uint8_t>(noise >> 24);
+            picture.At(x, y) = y < 30   ? Rgba{static_cast<uint8_t>(x), static_cast<uint8_t>(y * 2), static_cast<uint8_t>(x ^ y), 255}
+                               : y < 60 ? Rgba{n, static_cast<uint8_t>(n / 2), 40, static_cast<uint8_t>(255 - n)}
+                                        : picture.At(x, y - 60);
+        }
+    const fs::path path = fs::temp_directory_path() / ("gravecare-png-" + std::to_string(::getpid()) + ".png");
+    fs::remove(path);
+    ASSERT_TRUE(engine.Service<ImageLoader>()->SavePng(picture, path.string(), error)) << error;
+    TexturePtr back = engine.Service<ImageLoader>()->Load(path.string());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width, 200);
+    ASSERT_EQ(back->height, 90);
+    EXPECT_TRUE(std::equal(picture.data(), picture.data() + 200 * 90, back->data()));
+
+    const auto size = fs::file_size(path);
+    EXPECT_FALSE(engine.Service<ImageLoader>()->SavePng(Texture(4, 4), path.string(), error));
+    EXPECT_EQ(fs::file_size(path), size);
+    EXPECT_FALSE(engine.Service<ImageLoader>()->SavePng(picture, (fs::temp_directory_path() / "no-such-folder-gc" / "x.png").string(), error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    fs::remove(path);
+}
+
+}  // namespace
+
+// The aids as a player meets them on the first level, through the scene's own buttons.
+TEST(PlayerAidsExample, AutoCleanFinishesTheLevelAndKeepAPictureSavesIt) {
+    std::string failure;
+    const auto report = RunExample("scripts/examples/player-aids.txt", "player-aids", &failure);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report["record"]["karmaPts"], 100) << "the level was finished";
+    const auto& popups = report["popups"];
+    EXPECT_NE(std::find(popups.begin(), popups.end(), BeforeAfter::kSavedText), popups.end());
+    const fs::path kept = fs::temp_directory_path() / ("gravecare-example-player-aids-" + std::to_string(::getpid())) /
+                          "pictures" / "level-01-1.png";
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+}
