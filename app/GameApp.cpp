@@ -16,7 +16,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/GameScenes.h"
+#include "game/state/SaveManager.h"
+#include "game/state/SaveStateJson.h"
 #include "game/ui/PresentationRecord.h"
+#include "publisher/NorvaAnalyticsService.h"
 #include "publisher/NorvaCore.h"
 #include "publisher/NorvaTestHooks.h"
 
@@ -173,13 +176,44 @@ glm::vec2 GameApp::ToPixels(double x, double y) const {
     return {static_cast<float>(x * engine.screen.renderWidth), static_cast<float>(y * engine.screen.renderHeight)};
 }
 
-std::string GameApp::RunScript(const Script& script) {
-    for (const ScriptCommand& command : script.commands) {
-        if (std::string error = RunCommand(command); !error.empty())
+std::string GameApp::RunScript(const Script& script) { return RunCommands(script.commands); }
+
+std::string GameApp::RunCommands(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) {
+        // A block's own lines name themselves when they stop the run.
+        if (command.kind == ScriptCommand::Kind::While) {
+            if (std::string error = RunWhile(command); !error.empty()) return error;
+        } else if (std::string error = RunCommand(command); !error.empty()) {
             return "line " + std::to_string(command.line) + ": " + error;
+        }
         if (engine.quitRequested()) break;
     }
     return "";
+}
+
+// The block repeats while its object is on screen; one that is still there after every round
+// means the play went another way than the script expects, which stops the run.
+std::string GameApp::RunWhile(const ScriptCommand& block) {
+    const int rounds = static_cast<int>(block.numbers[0]);
+    for (int round = 0; engine.FindByPath(block.text); ++round) {
+        if (round == rounds)
+            return "line " + std::to_string(block.line) + ": while " + QuoteWord(block.text) + ": still on screen after " +
+                   std::to_string(rounds) + " rounds";
+        if (std::string error = RunCommands(block.body); !error.empty()) return error;
+        if (engine.quitRequested()) break;
+    }
+    return "";
+}
+
+// The record and the scene as they are now, kept in the report under the name.
+void GameApp::Checkpoint(const std::string& name) {
+    nlohmann::ordered_json point;
+    point["scene"] = engine.scenes.activeScene.name;
+    point["record"] = SaveManager::Instance ? SaveStateToJson(SaveManager::Instance->state) : nlohmann::ordered_json(nullptr);
+    // Where the run's lists stood, so a check can read what happened between two checkpoints.
+    point["events"] = norva::NorvaAnalyticsService::Calls().size();
+    point["scenesLoaded"] = engine.scenes.loadedHistory.size();
+    ReportSources::Get(engine).checkpoints[name] = std::move(point);
 }
 
 namespace {
@@ -255,6 +289,11 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
         case Kind::Ads:
             norva::NorvaTestHooks::SetAdMode(c.text);  // the script's parser already checked the mode
             return "";
+        case Kind::Checkpoint:
+            Checkpoint(c.text);
+            return "";
+        case Kind::While:
+            return RunWhile(c);
     }
     return "unknown command";
 }

@@ -57,6 +57,9 @@ public:
 
 private:
     std::string RunCommand(const ScriptCommand& command);
+    std::string RunCommands(const std::vector<ScriptCommand>& commands);
+    std::string RunWhile(const ScriptCommand& block);
+    void Checkpoint(const std::string& name);
     void Frames(int count);
     glm::vec2 ToPixels(double x, double y) const;
     // Where a tap on the object lands, in rendering pixels.

@@ -78,6 +78,7 @@ nlohmann::ordered_json BuildReport(engine::Engine& engine) {
         }
     }
     report["mixer"] = std::move(mixer);
+    if (!sources.checkpoints.empty()) report["checkpoints"] = sources.checkpoints;
     return report;
 }
 

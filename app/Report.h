@@ -1,6 +1,6 @@
 // The headless run's report: the live player record, the active scene, the analytics calls in
 // order, the log, the sounds, popups and ad requests (each with whether it came on screen), the
-// scenes loaded, and the mixer's volumes in decibels. App layer.
+// scenes loaded, the mixer's volumes in decibels and the script's checkpoints. App layer.
 // Systems that land later add their lists through ReportSources without the report knowing them.
 #pragma once
 #include <functional>
@@ -15,6 +15,8 @@ struct ReportSources : engine::Engine::ServiceBase {
     std::function<nlohmann::ordered_json()> sounds;
     std::function<nlohmann::ordered_json()> popups;
     std::function<nlohmann::ordered_json()> ads;
+    // The script's checkpoints by name: the scene, the record and where the lists stood then.
+    nlohmann::ordered_json checkpoints = nlohmann::ordered_json::object();
     static ReportSources& Get(engine::Engine& engine);
 };
 

@@ -42,6 +42,7 @@ constexpr Shape kShapes[] = {
     {"key", ScriptCommand::Kind::Key, 0, true, "key NAME"},
     {"ads", ScriptCommand::Kind::Ads, 0, true, "ads ready|none|fail|real"},
     {"shot", ScriptCommand::Kind::Shot, 0, true, "shot FILE.png"},
+    {"checkpoint", ScriptCommand::Kind::Checkpoint, 0, true, "checkpoint NAME"},
 };
 
 }  // namespace
@@ -68,6 +69,8 @@ std::string QuoteWord(const std::string& word) {
 
 std::optional<Script> ParseScript(const std::string& source, const std::string& fileName, std::string& error) {
     Script script;
+    // The while blocks still open, innermost last; a line goes into the innermost one's body.
+    std::vector<ScriptCommand> open;
     std::istringstream in(source);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -78,13 +81,33 @@ std::optional<Script> ParseScript(const std::string& source, const std::string& 
             error = fileName + ":" + std::to_string(number) + ": " + what;
             return std::nullopt;
         };
+        std::vector<ScriptCommand>& into = open.empty() ? script.commands : open.back().body;
+        if (words[0] == "while") {
+            double rounds = 0;
+            if (words.size() != 3) return fail("expected \"while PATH ROUNDS\"");
+            if (!ParseNumber(words[2], rounds)) return fail(QuoteWord(words[2]) + " is not a number");
+            if (rounds < 1 || rounds > kMaxWhileRounds || rounds != std::floor(rounds))
+                return fail("while takes a whole number of rounds from 1 to " + std::to_string(kMaxWhileRounds));
+            if (static_cast<int>(open.size()) == kMaxWhileDepth)
+                return fail("while blocks nest at most " + std::to_string(kMaxWhileDepth) + " deep");
+            open.push_back(ScriptCommand{ScriptCommand::Kind::While, number, {rounds}, words[1], {}});
+            continue;
+        }
+        if (words[0] == "end") {
+            if (words.size() != 1) return fail("expected \"end\"");
+            if (open.empty()) return fail("end without a while");
+            ScriptCommand block = std::move(open.back());
+            open.pop_back();
+            (open.empty() ? script.commands : open.back().body).push_back(std::move(block));
+            continue;
+        }
         const Shape* shape = nullptr;
         for (const Shape& s : kShapes)
             if (words[0] == s.name) shape = &s;
         if (!shape) return fail("unknown command " + QuoteWord(words[0]));
         const size_t expected = 1 + static_cast<size_t>(shape->numbers) + (shape->text ? 1 : 0);
         if (words.size() != expected) return fail("expected \"" + std::string(shape->usage) + "\"");
-        ScriptCommand command{shape->kind, number, {}, {}};
+        ScriptCommand command{shape->kind, number, {}, {}, {}};
         for (int i = 0; i < shape->numbers; ++i) {
             double value = 0;
             if (!ParseNumber(words[1 + i], value)) return fail(QuoteWord(words[1 + i]) + " is not a number");
@@ -118,7 +141,11 @@ std::optional<Script> ParseScript(const std::string& source, const std::string& 
             default:
                 break;
         }
-        script.commands.push_back(std::move(command));
+        into.push_back(std::move(command));
+    }
+    if (!open.empty()) {
+        error = fileName + ":" + std::to_string(open.back().line) + ": while without an end";
+        return std::nullopt;
     }
     return script;
 }

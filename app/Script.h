@@ -8,11 +8,12 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Press, Move, Release, Drag, Key, Ads, Shot };
+    enum class Kind { Wait, Frames, Tap, Press, Move, Release, Drag, Key, Ads, Shot, Checkpoint, While };
     Kind kind;
     int line = 0;
-    std::vector<double> numbers;  // wait: seconds; frames: n; press/move: x y; drag: x1 y1 x2 y2 seconds
-    std::string text;             // tap: path; key: name; ads: mode; shot: file
+    std::vector<double> numbers;  // wait: seconds; frames: n; press/move: x y; drag: x1 y1 x2 y2 seconds; while: rounds
+    std::string text;             // tap, while: path; key: name; ads: mode; shot: file; checkpoint: name
+    std::vector<ScriptCommand> body;  // while: the lines up to its end
 };
 
 struct Script {
@@ -22,6 +23,9 @@ struct Script {
 // The longest stretch of play one wait, frames or drag command may ask for: a day.
 constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
 constexpr double kMaxScriptFrames = kMaxScriptSeconds * 60.0;
+// A while block runs at most this many rounds, and blocks nest at most this deep.
+constexpr int kMaxWhileRounds = 10000;
+constexpr int kMaxWhileDepth = 8;
 
 // A word of a script as an error message shows it: in quotes, at most 80 characters, bytes that
 // are not printable written as \xNN, "..." when cut short.

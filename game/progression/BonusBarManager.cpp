@@ -131,7 +131,7 @@ void BonusBarManager::OnClickVideo() {
 
 void BonusBarManager::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        RewardedRequest::Refused();
+        RewardedOffer::Refused();
         return;
     }
     const LevelsScriptable* levels = Levels();

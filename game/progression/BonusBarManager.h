@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
-#include "game/progression/RewardedRequest.h"
+#include "game/services/RewardedOffer.h"
 
 namespace engine {
 class Animator;
@@ -66,6 +66,6 @@ private:
     void Open();
     const LevelsScriptable* Levels() const;
 
-    RewardedRequest videoRequest;
+    RewardedOffer videoRequest;
     bool leaving = false;  // the bar was closed or its special level chosen: it acts no more
 };

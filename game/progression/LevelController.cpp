@@ -17,6 +17,7 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/NorvaManager.h"
 #include "game/state/Catalogs.h"
+#include "game/state/RecordBounds.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/DisplayKarmaPts.h"
@@ -88,7 +89,7 @@ void LevelController::FinishScreen() {
     if (!SaveManager::Instance) return;
     AnalyticsEvents::LogRvImpression(kLocation);
     SaveState& s = SaveManager::Instance->state;
-    s.karmaPts += kLevelKarma;
+    s.karmaPts = AddKarma(s.karmaPts, kLevelKarma);
     isBonus = s.isBonusLevel;
     if (BonusBarManager* bar = BonusBarManager::instance) bar->showBonusProgress = !s.isBonusLevel;
     SaveManager::Instance->UpdateState();
@@ -154,12 +155,12 @@ void LevelController::OnClickRewardCoins() {
 
 void LevelController::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        RewardedRequest::Refused();
+        RewardedOffer::Refused();
         return;
     }
     if (rewardGranted || !SaveManager::Instance) return;
     rewardGranted = true;
-    SaveManager::Instance->state.karmaPts += multiplier * 100;
+    SaveManager::Instance->state.karmaPts = AddKarma(SaveManager::Instance->state.karmaPts, multiplier * 100);
     SaveManager::Instance->UpdateState();
     if (DisplayKarmaPts::instance) DisplayKarmaPts::instance->UpdateKarmaPts();
     for (GameObject* go : mulitiplierKarmaBtnGo) Show(go, false);

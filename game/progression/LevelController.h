@@ -9,7 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
-#include "game/progression/RewardedRequest.h"
+#include "game/services/RewardedOffer.h"
 
 namespace engine {
 class Animator;
@@ -85,7 +85,7 @@ private:
     void LevelAdvance();
     void SetMusicVolume(float decibels);
 
-    RewardedRequest rewardRequest;
+    RewardedOffer rewardRequest;
     bool rewardGranted = false;   // the multiplier pays once
     bool levelEndAsked = false;   // "levelEnd" is asked for once per scene
     bool musicDipped = false;     // "musicVol" is down and must come back

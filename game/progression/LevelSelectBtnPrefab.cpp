@@ -87,7 +87,7 @@ void LevelSelectBtnPrefab::OpenSpecialLevel() {
 
 void LevelSelectBtnPrefab::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        RewardedRequest::Refused();
+        RewardedOffer::Refused();
         return;
     }
     SaveManager* save = SaveManager::Instance;

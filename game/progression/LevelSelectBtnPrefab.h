@@ -5,7 +5,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "game/progression/RewardedRequest.h"
+#include "game/services/RewardedOffer.h"
 
 namespace engine {
 class Image;
@@ -46,5 +46,5 @@ private:
     void OpenSpecialLevel();
     void PlayNormalLevel();
 
-    RewardedRequest videoRequest;
+    RewardedOffer videoRequest;
 };

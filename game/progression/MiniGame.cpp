@@ -11,6 +11,7 @@
 #include "game/services/NorvaManager.h"
 #include "game/state/Catalogs.h"
 #include "game/state/LoadSceneLevel.h"
+#include "game/state/RecordBounds.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
 
@@ -76,7 +77,7 @@ void MiniGame::OnClickAns(int index) {
     if (index == wsiScriptable->wsiData[static_cast<size_t>(wsiIndex)].rightAnsIndex) {
         Colour(index, -1, 1);
         Show(rightGo, true);
-        SaveManager::Instance->state.karmaPts += kRightKarma;
+        SaveManager::Instance->state.karmaPts = AddKarma(SaveManager::Instance->state.karmaPts, kRightKarma);
         SaveManager::Instance->UpdateState();
         if (karmaText) karmaText->text = std::to_string(SaveManager::Instance->state.karmaPts);
         if (completeParticles) completeParticles->Play();
@@ -95,7 +96,7 @@ void MiniGame::OnClickTryAgain() {
 
 void MiniGame::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        RewardedRequest::Refused();
+        RewardedOffer::Refused();
         return;
     }
     AudioManager::PlaySound(&AudioManager::buyItem);

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "game/progression/RewardedRequest.h"
+#include "game/services/RewardedOffer.h"
 
 namespace engine {
 class Image;
@@ -56,6 +56,6 @@ private:
     void OnRewardedAdsResult(bool isSuccess);
     void Colour(int answer, int textColour, int backColour);
 
-    RewardedRequest tryAgainRequest;
+    RewardedOffer tryAgainRequest;
     bool finishing = false;  // "Quiz" is asked for once
 };

@@ -167,7 +167,7 @@ void NewItemUnlocked::GetItem() {
 
 void NewItemUnlocked::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        RewardedRequest::Refused(false);  // the unlock screen has no popup of its own
+        RewardedOffer::Refused(false);  // the unlock screen has no popup of its own
         return;
     }
     if (rewarded) return;

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
-#include "game/progression/RewardedRequest.h"
+#include "game/services/RewardedOffer.h"
 
 namespace engine {
 class Image;
@@ -72,7 +72,7 @@ private:
     int FindItem(int type, int level, engine::SpritePtr* picture) const;
 
     int announcement = -1;  // the announcement row pending in this scene
-    RewardedRequest videoRequest;
+    RewardedOffer videoRequest;
     bool rewarded = false;  // the offer on screen was granted; it closes by itself
     int offersShown = 0;    // so a granted offer's own close never closes the offer after it
 };

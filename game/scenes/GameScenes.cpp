@@ -15,6 +15,7 @@
 #include "game/services/NorvaManager.h"
 #include "game/state/ContentFiles.h"
 #include "game/state/LoadBaseScene.h"
+#include "game/state/RecordBounds.h"
 #include "game/state/SaveManager.h"
 
 namespace gamescenes {
@@ -37,7 +38,9 @@ namespace {
 
 // The first scene: the objects that live for the whole run, and the hand-over to build index 1.
 void BuildBoot() {
-    engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    SaveManager* save = engine::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    // A record the content cannot play starts at the nearest state it can.
+    save->bounds = [] { return RecordBounds::Of(*SharedCatalogs()); };
     engine::GameObject::Create("NorvaManager")->AddComponent<NorvaManager>();
     engine::GameObject::Create("LoadBaseScene")->AddComponent<LoadBaseScene>();
 }

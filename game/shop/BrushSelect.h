@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/Catalogs.h"
 #include "game/state/SaveState.h"
+#include "game/services/RewardedOffer.h"
 #include "game/shop/ToolSelectFlow.h"
 
 class BrushSelect : public engine::Behaviour {
@@ -48,7 +49,7 @@ public:
     // For checks: the tools drawn at this showing, and whether a video is on its way.
     int buyItem() const { return buyItemIndex; }
     int videoItem() const { return videoItemIndex; }
-    bool videoRequestPending() const { return videoPending; }
+    bool videoRequestPending() const { return videoOffer.pending(); }
 
     static constexpr int kStep = 1;
     static constexpr const char* kLocation = "brushSelect";
@@ -65,7 +66,6 @@ private:
     using Flow = ToolSelectFlow<BrushSelect>;
     friend Flow;
 
-    void OnRewardedAdsResult(bool isSuccess) { Flow::OnRewardedAdsResult(*this, isSuccess); }
     engine::Routine FullDone1Co() { return Flow::FullDone(); }
     engine::Routine FinishRoutine() { return FullDone1Co(); }
     const std::vector<BrushData>& OwnedList() const { return brushScriptable ? brushScriptable->brushData : kNone; }
@@ -73,7 +73,6 @@ private:
     const ToolReach* Reach() const { return brushScriptable ? &brushScriptable->reach : nullptr; }
 
     static inline const std::vector<BrushData> kNone{};
-    bool videoPending = false;
-    int requestId = 0;
+    RewardedOffer videoOffer;  // the video tool's request, which lasts one showing
     float shownSeconds = 0.0f;
 };

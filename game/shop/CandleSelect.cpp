@@ -9,7 +9,6 @@ void CandleSelect::OnEnable() { Rules::Activate(*this); }
 void CandleSelect::OnClickDefault() { Rules::Default(*this); }
 void CandleSelect::OnClickBuy() { Rules::Buy(*this); }
 void CandleSelect::OnClickVideo() { Rules::Video(*this); }
-void CandleSelect::OnRewardedAdsResult(bool isSuccess) { Rules::Result(*this, isSuccess); }
 void CandleSelect::ChangeColor(int c) { Rules::ChangeColor(*this, c); }
 
 void CandleSelect::Pick(int index) {

@@ -9,11 +9,9 @@
 #pragma once
 #include <string>
 #include "engine/app/Random.h"
-#include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/cleaning/SimController.h"
 #include "game/services/AnalyticsEvents.h"
-#include "game/services/NorvaManager.h"
 #include "game/shop/ShopRules.h"
 #include "game/ui/AudioManager.h"
 
@@ -32,7 +30,6 @@ struct DecorationSelectRules {
         s.videoItemIndex = engine::Random::Range(3, n);
         SetPicture(s, 2, s.videoItemIndex);
         if (s.costText) s.costText->text = std::to_string(s.buycost);
-        s.videoPending = false;
         AnalyticsEvents::LogRvImpression(Screen::kLocation);
     }
 
@@ -72,20 +69,12 @@ struct DecorationSelectRules {
             AudioManager::PlaySound(&AudioManager::buyItem);
             return;
         }
-        if (s.videoPending) return;  // one request at a time: a second press would pay twice
-        AnalyticsEvents::LogRvClicked(Screen::kLocation);
-        if (!NorvaManager::Instance || !NorvaManager::Instance->IsRewardAdReady()) return Result(s, false);
-        s.videoPending = true;
-        engine::Ref<Screen> self(&s);
-        NorvaManager::Instance->ShowRewardingAd(Screen::kLocation, [self](bool isSuccess) {
-            if (Screen* screen = self.Get()) Result(*screen, isSuccess);  // gone with its scene: nothing to give
-        });
+        // One request at a time: a second press would pay twice.
+        s.videoOffer.Ask(Screen::kLocation, &s, [&s](bool isSuccess) { Result(s, isSuccess); });
     }
 
     static void Result(Screen& s, bool isSuccess) {
-        s.videoPending = false;
         if (!isSuccess) return ShopRules::Refuse("No Ads");
-        AnalyticsEvents::LogRvWatched(Screen::kLocation);
         Show(s.videoGo, false);
         Screen::Pick(s.videoItemIndex);
         AudioManager::PlaySound(&AudioManager::buyItem);

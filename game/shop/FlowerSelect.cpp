@@ -15,7 +15,6 @@ void FlowerSelect::OnDisable() { StopAllCoroutines(); }
 void FlowerSelect::OnClickDefault() { Rules::Default(*this); }
 void FlowerSelect::OnClickBuy() { Rules::Buy(*this); }
 void FlowerSelect::OnClickVideo() { Rules::Video(*this); }
-void FlowerSelect::OnRewardedAdsResult(bool isSuccess) { Rules::Result(*this, isSuccess); }
 void FlowerSelect::ChangeColor(int c) { Rules::ChangeColor(*this, c); }
 
 void FlowerSelect::CheckTutorial() {

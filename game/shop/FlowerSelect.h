@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/services/RewardedOffer.h"
 #include "game/shop/ShopRules.h"
 #include "game/state/Catalogs.h"
 
@@ -48,16 +49,15 @@ public:
     void OnEnable() override;
 
     int videoItem() const { return videoItemIndex; }
-    bool videoRequestPending() const { return videoPending; }
+    bool videoRequestPending() const { return videoOffer.pending(); }
 
 private:
     friend struct DecorationSelectRules<FlowerSelect>;
-    void OnRewardedAdsResult(bool isSuccess);
     engine::Routine ShowTutorial();
     static void Pick(int index);
     void AfterNewChoice();
     int ItemCount() const;
     engine::SpritePtr PictureOf(int index) const;
 
-    bool videoPending = false;  // a video asked for and not yet answered
+    RewardedOffer videoOffer;  // the video decoration's request
 };

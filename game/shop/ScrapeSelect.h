@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/Catalogs.h"
 #include "game/state/SaveState.h"
+#include "game/services/RewardedOffer.h"
 #include "game/shop/ToolSelectFlow.h"
 
 class ScrapeSelect : public engine::Behaviour {
@@ -49,7 +50,7 @@ public:
     // For checks: the tools drawn at this showing, and whether a video is on its way.
     int buyItem() const { return buyItemIndex; }
     int videoItem() const { return videoItemIndex; }
-    bool videoRequestPending() const { return videoPending; }
+    bool videoRequestPending() const { return videoOffer.pending(); }
 
     static constexpr int kStep = 0;
     static constexpr const char* kLocation = "scrapeSelect";
@@ -66,7 +67,6 @@ private:
     using Flow = ToolSelectFlow<ScrapeSelect>;
     friend Flow;
 
-    void OnRewardedAdsResult(bool isSuccess) { Flow::OnRewardedAdsResult(*this, isSuccess); }
     engine::Routine FullDoneCo() { return Flow::FullDone(); }
     engine::Routine FinishRoutine() { return FullDoneCo(); }
     engine::Routine ShowTutorial();
@@ -75,7 +75,6 @@ private:
     const ToolReach* Reach() const { return scrapeScriptable ? &scrapeScriptable->reach : nullptr; }
 
     static inline const std::vector<ScrapeData> kNone{};
-    bool videoPending = false;
-    int requestId = 0;
+    RewardedOffer videoOffer;  // the video tool's request, which lasts one showing
     float shownSeconds = 0.0f;
 };

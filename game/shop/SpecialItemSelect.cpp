@@ -1,13 +1,11 @@
 #include "game/shop/SpecialItemSelect.h"
 #include <string>
 #include "engine/app/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/fx/Animator.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/app/Random.h"
 #include "game/cleaning/SimController.h"
 #include "game/services/AnalyticsEvents.h"
-#include "game/services/NorvaManager.h"
 #include "game/shop/ShopRules.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
@@ -39,7 +37,6 @@ bool SpecialItemSelect::OnItsStep() const {
 
 void SpecialItemSelect::OnEnable() {
     itemsPlaced = 0;
-    videoPending = false;
     step = SimController::instance ? SimController::instance->currentStep : -1;
     const SpItemData* item = Item();
     if (!item) Debug::LogError("SpecialItemSelect: the special item catalogue has no entry " + std::to_string(spIndex));
@@ -67,23 +64,18 @@ void SpecialItemSelect::OnClickNormal() {
 
 void SpecialItemSelect::OnClickVideo() {
     if (!videoGo || !videoGo->activeInHierarchy()) return;
-    if (SaveManager::Instance && SaveManager::Instance->testing) return OnRewardedAdsResult(true);
-    if (videoPending) return;  // one request at a time: a second press would pay twice
-    AnalyticsEvents::LogRvClicked(kLocation);
-    if (!NorvaManager::Instance || !NorvaManager::Instance->IsRewardAdReady()) return OnRewardedAdsResult(false);
-    videoPending = true;
-    Ref<SpecialItemSelect> self(this);
-    NorvaManager::Instance->ShowRewardingAd(kLocation, [self](bool isSuccess) {
-        if (SpecialItemSelect* screen = self.Get()) screen->OnRewardedAdsResult(isSuccess);
-    });
+    if (RewardedOffer::Testing()) {
+        AnalyticsEvents::LogRvWatched(kLocation);
+        return OnRewardedAdsResult(true);
+    }
+    // One request at a time: a second press would pay twice.
+    videoOffer.Ask(kLocation, this, [this](bool isSuccess) { OnRewardedAdsResult(isSuccess); });
 }
 
 void SpecialItemSelect::OnRewardedAdsResult(bool isSuccess) {
-    videoPending = false;
     if (!isSuccess) return ShopRules::Refuse("No Ads");
     // The premium item is given once: a late second answer finds the offer already taken.
     if (!videoGo || !videoGo->activeSelf()) return;
-    AnalyticsEvents::LogRvWatched(kLocation);
     if (specialItems.size() > 1) Show(specialItems[1], true);
     Show(videoGo, false);
     AudioManager::PlaySound(&AudioManager::stepComplete);

@@ -8,6 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/services/RewardedOffer.h"
 #include "game/state/Catalogs.h"
 
 class SpecialItemSelect : public engine::Behaviour {
@@ -30,18 +31,19 @@ public:
 
     void OnClickNormal();
     void OnClickVideo();
+    // The video's answer ("rvWatched" logged already when watched).
     void OnRewardedAdsResult(bool isSuccess);
     void OnClickSkip();
     engine::Routine OnPlaceItem();
 
     void OnEnable() override;
 
-    bool videoRequestPending() const { return videoPending; }
+    bool videoRequestPending() const { return videoOffer.pending(); }
 
 private:
     const SpItemData* Item() const;
     bool OnItsStep() const;
 
-    bool videoPending = false;  // a video asked for and not yet answered
+    RewardedOffer videoOffer;  // the premium item's request
     int step = -1;              // the controller's step when the screen opened
 };

@@ -17,7 +17,7 @@
 #include "game/cleaning/Scrape.h"
 #include "game/cleaning/SimController.h"
 #include "game/services/AnalyticsEvents.h"
-#include "game/services/NorvaManager.h"
+#include "game/services/RewardedOffer.h"
 #include "game/shop/ToolHand.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
@@ -57,8 +57,10 @@ struct ToolSelectFlow {
     }
 
     static void Activate(S& s) {
-        ++s.requestId;  // a video asked for before is no longer this showing's
-        s.videoPending = false;
+        // A video asked for before is no longer this showing's; a screen closed while its video
+        // played keeps nothing from it.
+        s.videoOffer.Cancel();
+        s.videoOffer.onlyWhileShown = true;
         s.shownSeconds = 0.0f;
         if constexpr (S::kHasTutorial) Show(s.tutorialGo, false);
         Show(s.buyGo, true);
@@ -145,34 +147,24 @@ struct ToolSelectFlow {
             if constexpr (S::kSetPosOnRewatch) SetPos();
             return;
         }
-        // A press while the video is on its way would ask for a second video and a second sweep.
-        if (s.videoPending) return;
-        AnalyticsEvents::LogRvClicked(S::kLocation);
-        NorvaManager* facade = NorvaManager::Instance;
-        if (!facade || !facade->IsRewardAdReady()) {
-            OnRewardedAdsResult(s, false);
-            return;
-        }
-        s.videoPending = true;
-        engine::Ref<S> self(&s);
-        const int request = s.requestId;
-        facade->ShowRewardingAd(S::kLocation, [self, request](bool isSuccess) {
-            // The screen may be gone (scene changed) or shown afresh since: then this answer is stale.
-            S* screen = self.Get();
-            if (!screen || screen->requestId != request || !screen->videoPending) return;
-            screen->videoPending = false;
-            if (!screen->isActiveAndEnabled()) return;
-            screen->OnRewardedAdsResult(isSuccess);
-        });
+        // A press while the video is on its way would ask for a second video and a second sweep:
+        // the offer ignores it.
+        s.videoOffer.Ask(S::kLocation, &s, [&s](bool isSuccess) { OnVideoAnswer(s, isSuccess); });
     }
 
+    // The testing switch's reward: logged as watched, as a video would be.
     static void OnRewardedAdsResult(S& s, bool isSuccess) {
+        if (isSuccess) AnalyticsEvents::LogRvWatched(S::kLocation);
+        OnVideoAnswer(s, isSuccess);
+    }
+
+    // The offer's answer ("rvWatched" already logged when watched).
+    static void OnVideoAnswer(S& s, bool isSuccess) {
         if (!isSuccess) {
             Popup("No Ads");
             AudioManager::PlaySound(&AudioManager::error);
             return;
         }
-        AnalyticsEvents::LogRvWatched(S::kLocation);
         Show(s.videoGo, false);
         ChangeColor(s, 2);
         ShowTool(s, true, s.videoItemIndex);

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/Catalogs.h"
 #include "game/state/SaveState.h"
+#include "game/services/RewardedOffer.h"
 #include "game/shop/ToolSelectFlow.h"
 
 class WaterSelect : public engine::Behaviour {
@@ -52,7 +53,7 @@ public:
     // For checks: the tools drawn at this showing, and whether a video is on its way.
     int buyItem() const { return buyItemIndex; }
     int videoItem() const { return videoItemIndex; }
-    bool videoRequestPending() const { return videoPending; }
+    bool videoRequestPending() const { return videoOffer.pending(); }
 
     static constexpr int kStep = 2;
     static constexpr const char* kLocation = "waterSelect";
@@ -69,7 +70,6 @@ private:
     using Flow = ToolSelectFlow<WaterSelect>;
     friend Flow;
 
-    void OnRewardedAdsResult(bool isSuccess) { Flow::OnRewardedAdsResult(*this, isSuccess); }
     engine::Routine FullDoneCo() { return Flow::FullDone(); }
     engine::Routine FinishRoutine() { return FullDoneCo(); }
     const std::vector<WaterData>& OwnedList() const { return waterScriptable ? waterScriptable->waterData : kNone; }
@@ -77,7 +77,6 @@ private:
     const ToolReach* Reach() const { return waterScriptable ? &waterScriptable->reach : nullptr; }
 
     static inline const std::vector<WaterData> kNone{};
-    bool videoPending = false;
-    int requestId = 0;
+    RewardedOffer videoOffer;  // the video tool's request, which lasts one showing
     float shownSeconds = 0.0f;
 };

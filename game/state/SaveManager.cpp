@@ -80,6 +80,10 @@ void SaveManager::Load() {
     }
     state = std::move(*read);
     UpdateCompensate();
+    if (!bounds) return;
+    const std::vector<std::string> moved = KeepWithinBounds(state, bounds());
+    for (const std::string& line : moved) Debug::LogWarning("SaveManager:: " + line);
+    if (!moved.empty()) Save();
 }
 
 void SaveManager::UpdateState() {

@@ -3,8 +3,10 @@
 // Everyone reads SaveManager::Instance->state at the moment of use: Load replaces the record,
 // so a reference kept across a change is stale.
 #pragma once
+#include <functional>
 #include <string>
 #include "engine/core/Behaviour.h"
+#include "game/state/RecordBounds.h"
 #include "game/state/SaveState.h"
 
 class SaveManager : public engine::Behaviour {
@@ -19,6 +21,10 @@ public:
     int w = 0;  // screen size at start-up, before the resolution is lowered
     int h = 0;
     bool testing = false;  // authored: every rewarded-video button rewards at once, no ad
+    // What the content can play; a record read beyond it (edited or damaged: levels past the
+    // list, negative counts, a tool past its catalogue) is moved to the nearest state it can,
+    // with a log line for each field moved, and saved so. Empty: records are taken as they are.
+    std::function<RecordBounds()> bounds;
 
     void Save();
     void Load();

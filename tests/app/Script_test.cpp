@@ -12,6 +12,7 @@
 #include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
 #include "tests/app/ExampleRun.h"
+#include "tests/progression/FlowRun.h"
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
 #include "game/state/SaveHelper.h"
@@ -52,6 +53,17 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
         {"frames 1e12\n", "s.txt:1: frames is at most a day of play (5184000)"},
         {"drag 0 0 1 1 1e300\n", "s.txt:1: a drag takes from 0 seconds to a day (86400 seconds)"},
         {"tap\x01\xff x\n", "s.txt:1: unknown command \"tap\\x01\\xff\""},
+        {"checkpoint\n", "s.txt:1: expected \"checkpoint NAME\""},
+        {"wait 1\nend\n", "s.txt:2: end without a while"},
+        {"while A 2\nwait 1\nwhile B 2\nend\n", "s.txt:1: while without an end"},
+        {"while A\n", "s.txt:1: expected \"while PATH ROUNDS\""},
+        {"while A 0\nend\n", "s.txt:1: while takes a whole number of rounds from 1 to 10000"},
+        {"while A 2.5\nend\n", "s.txt:1: while takes a whole number of rounds from 1 to 10000"},
+        {"while A lots\nend\n", "s.txt:1: \"lots\" is not a number"},
+        {"while A 2\nend now\n", "s.txt:2: expected \"end\""},
+        {"while A 2\n  jump\nend\n", "s.txt:2: unknown command \"jump\""},
+        {"while A 1\nwhile A 1\nwhile A 1\nwhile A 1\nwhile A 1\nwhile A 1\nwhile A 1\nwhile A 1\nwhile A 1\n",
+         "s.txt:9: while blocks nest at most 8 deep"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -84,6 +96,36 @@ TEST(Script, ParsesCommandsWithComments) {
     EXPECT_EQ(script->commands[1].numbers, (std::vector<double>{0.1, 0.2, 0.3, 0.4, 1}));
     EXPECT_EQ(script->commands[2].text, "Canvas/Play");
     EXPECT_EQ(script->commands[3].line, 4);
+}
+
+// A while block repeats while its object is on screen, names its own line when the object stays
+// past its rounds and a body line when that one fails; checkpoints keep the scene and the record.
+using ScriptBlocks = FlowRun;
+
+TEST_F(ScriptBlocks, WhileBlocksRepeatAndCheckpointsKeepTheRecord) {
+    Start("playerLevel=1 levelUnlocked=1");
+    app::GameApp& game = *this->game;
+    const uint64_t started = game.engine.time.frameCount;
+    std::string error;
+    auto script = app::ParseScript(
+        "wait 1\ncheckpoint first\nwhile Nowhere 3\n  tap Nowhere\nend\n"
+        "while SimController 2\n  while SimController 1\n    frames 5\n  end\nend\n",
+        "s", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(game.RunScript(*script), "line 7: while \"SimController\": still on screen after 1 rounds");
+    EXPECT_EQ(game.engine.time.frameCount - started, 60u + 5u)
+        << "an absent object runs no round; the inner block ran once before it stopped";
+    auto failing = app::ParseScript("while SimController 5\n  wait 0.1\n  tap Nowhere\nend\ncheckpoint later\n", "s", error);
+    EXPECT_EQ(game.RunScript(*failing).rfind("line 3: tap: no active object", 0), 0u);
+    auto point = app::ParseScript("checkpoint later\n", "s", error);
+    ASSERT_EQ(game.RunScript(*point), "");
+    const auto report = app::BuildReport(game.engine);
+    ASSERT_TRUE(report.contains("checkpoints"));
+    const auto& first = report["checkpoints"]["first"];
+    EXPECT_EQ(first["scene"], "Level01");
+    EXPECT_EQ(first["record"], report["record"]) << "nothing changed the record since";
+    EXPECT_EQ(first["scenesLoaded"], 2);
+    EXPECT_EQ(report["checkpoints"]["later"]["events"], report["events"].size());
 }
 
 TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {

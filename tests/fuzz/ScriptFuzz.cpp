@@ -4,7 +4,23 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "app/Script.h"
+
+namespace {
+
+// Numbers of a block's lines are checked like any other line's; depth stays within the bound.
+void CheckCommands(const std::vector<app::ScriptCommand>& commands, int depth) {
+    if (depth > app::kMaxWhileDepth) std::abort();
+    for (const app::ScriptCommand& c : commands) {
+        for (double n : c.numbers)
+            if (!(n >= 0.0 && n <= app::kMaxScriptFrames)) std::abort();
+        if (!c.body.empty() && c.kind != app::ScriptCommand::Kind::While) std::abort();
+        CheckCommands(c.body, depth + 1);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
@@ -15,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.rfind("fuzz.txt:", 0) != 0 || error.size() > 500) std::abort();
         return 0;
     }
-    for (const app::ScriptCommand& c : script->commands)
-        for (double n : c.numbers)
-            if (!(n >= 0.0 && n <= app::kMaxScriptFrames)) std::abort();
+    CheckCommands(script->commands, 0);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "game/progression/RewardedRequest.h"
+#include "game/services/RewardedOffer.h"
 #include "engine/core/Ref.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/NorvaManager.h"
@@ -6,8 +6,8 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/PopupManager.h"
 
-bool RewardedRequest::Ask(const std::string& location, engine::Behaviour* owner, std::function<void(bool)> onResult,
-                          const std::function<void()>& beforeVideo) {
+bool RewardedOffer::Ask(const std::string& location, engine::Behaviour* owner, std::function<void(bool)> onResult,
+                        const std::function<void()>& beforeVideo) {
     if (*waiting) return false;
     AnalyticsEvents::LogRvClicked(location);
     NorvaManager* facade = NorvaManager::Instance;
@@ -19,18 +19,20 @@ bool RewardedRequest::Ask(const std::string& location, engine::Behaviour* owner,
     *waiting = true;
     std::shared_ptr<bool> flag = waiting;
     engine::Ref<engine::Behaviour> alive(owner);
+    const bool whileShown = onlyWhileShown;
     // What the facade answers about showing is not the player's result: only the callback is.
-    facade->ShowRewardingAd(location, [flag, alive, onResult, location](bool watched) {
-        if (!*flag) return;  // answered already
+    facade->ShowRewardingAd(location, [flag, alive, whileShown, onResult, location](bool watched) {
+        if (!*flag) return;  // answered already, or the control was shown afresh since
         *flag = false;
-        if (!alive) return;
+        engine::Behaviour* control = alive.Get();
+        if (!control || (whileShown && !control->isActiveAndEnabled())) return;
         if (watched) AnalyticsEvents::LogRvWatched(location);
         onResult(watched);
     });
     return true;
 }
 
-bool RewardedRequest::AskOrTest(const std::string& location, engine::Behaviour* owner, std::function<void(bool)> onResult) {
+bool RewardedOffer::AskOrTest(const std::string& location, engine::Behaviour* owner, std::function<void(bool)> onResult) {
     if (*waiting) return false;
     if (Testing()) {
         onResult(true);
@@ -39,9 +41,14 @@ bool RewardedRequest::AskOrTest(const std::string& location, engine::Behaviour* 
     return Ask(location, owner, std::move(onResult));
 }
 
-void RewardedRequest::Refused(bool withPopup) {
+void RewardedOffer::Cancel() {
+    *waiting = false;  // the request on its way finds its flag down and drops its answer
+    waiting = std::make_shared<bool>(false);
+}
+
+void RewardedOffer::Refused(bool withPopup) {
     if (withPopup && PopupManager::instance) PopupManager::instance->ShowAdsPopup();
     AudioManager::PlaySound(&AudioManager::error);
 }
 
-bool RewardedRequest::Testing() { return SaveManager::Instance && SaveManager::Instance->testing; }
+bool RewardedOffer::Testing() { return SaveManager::Instance && SaveManager::Instance->testing; }

@@ -1,15 +1,15 @@
-// One rewarded-video control's request to the ad facade, made the way every offer of the level
-// flow makes it: "rvClicked", readiness asked again at the press, the video only when one is ready
+// One rewarded-video control's request to the ad facade, the one way every offer of the game asks
+// for a video: "rvClicked", readiness asked again at the press, the video only when one is ready
 // (else "not watched" at once), "rvWatched" before a reward, one request at a time per control,
-// and a result that arrives after the control's scene ended touches nothing. Game layer,
-// progression.
+// and a result that arrives after the control died (or was shown afresh) touches nothing.
+// Game layer, services.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
 #include "engine/core/Behaviour.h"
 
-class RewardedRequest {
+class RewardedOffer {
 public:
     bool pending() const { return *waiting; }
 
@@ -22,6 +22,13 @@ public:
     // The same, but with the store's testing switch on the reward comes at once, with no video
     // and no events.
     bool AskOrTest(const std::string& location, engine::Behaviour* owner, std::function<void(bool)> onResult);
+    // The control was shown afresh: a video asked for before is no longer its to answer, and a new
+    // press may ask again.
+    void Cancel();
+
+    // A screen that closes while its video plays keeps nothing from it: the answer then counts
+    // only while the owner is active and enabled.
+    bool onlyWhileShown = false;
 
     // What a refused video shows: the no-video popup (unless the screen has none) and the error sound.
     static void Refused(bool withPopup = true);
