@@ -7,6 +7,7 @@
 #include "engine/app/FrameGrab.h"
 #include "engine/app/Log.h"
 #include "app/Report.h"
+#include "engine/paint/ScreenPainter.h"
 #include "engine/platform/headless/RecordingAudio.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/render/Camera.h"
@@ -87,7 +88,13 @@ std::string GameApp::Start(Display display) {
 }
 
 void GameApp::Step(double seconds) {
+    if (timings) return TimedStep(seconds);
     engine.Step(seconds);
+    DeliverFrameGrab();
+    GoToStartScene();
+}
+
+void GameApp::DeliverFrameGrab() {
     // A picture of this frame was asked for (the finish screen's before and after): draw it now.
     if (auto* grab = engine.Service<engine::FrameGrab>(); grab && grab->pending()) {
         if (backend) {
@@ -97,7 +104,35 @@ void GameApp::Step(double seconds) {
             grab->Deliver(nullptr);
         }
     }
+}
+
+void GameApp::TimedStep(double seconds) {
+    using Clock = RunnerTimings::Clock;
+    const auto span = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    FrameSample sample;
+    const size_t loadsBefore = engine.scenes.loadedHistory.size();
+    const double paintBefore = engine::ScreenPainter::secondsPainting;
+    const auto started = Clock::now();
+    engine.Step(seconds);
+    DeliverFrameGrab();
     GoToStartScene();
+    const auto stepped = Clock::now();
+    const auto& list = engine::RenderSystem::Get().BuildFrame();
+    const auto listed = Clock::now();
+    const bool loaded = engine.scenes.loadedHistory.size() != loadsBefore;
+    if (backend && timings->RasterThisFrame(engine.time.frameCount, loaded || sceneJustLoaded)) {
+        backend->Present(list);
+        sample.raster = span(listed, Clock::now());
+    }
+    sceneJustLoaded = loaded;
+    const auto drawn = Clock::now();
+    sample.paint = engine::ScreenPainter::secondsPainting - paintBefore;
+    sample.logic = std::max(0.0, span(started, stepped) - sample.paint);
+    sample.drawList = span(stepped, listed);
+    sample.scenesLoaded = static_cast<int>(engine.scenes.loadedHistory.size() - loadsBefore);
+    sample.buildIndex = engine.scenes.activeScene.buildIndex;
+    sample.scene = engine.scenes.activeScene.name;
+    timings->Add(std::move(sample), drawn);
 }
 
 // The first scene's objects are set up after its first frame; then the chosen scene replaces

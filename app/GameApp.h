@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "app/RunnerTimings.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Backend.h"
@@ -53,6 +54,9 @@ public:
     std::string RunScript(const Script& script);
 
     engine::Engine engine;
+    // When set, every headless frame is also turned into its draw list and rasterised, each
+    // phase timed into it (the runner's --timings).
+    RunnerTimings* timings = nullptr;
     static constexpr double kFrame = 1.0 / 60.0;
 
 private:
@@ -70,6 +74,9 @@ private:
     std::unique_ptr<engine::SqliteStore> store;
     bool fingerDown = false;
     void GoToStartScene();
+    void TimedStep(double seconds);
+    void DeliverFrameGrab();
+    bool sceneJustLoaded = false;  // the last timed frame ended in a scene load
 };
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // gravecare: plays the game, runs a headless script, or repairs a player's store.
 //   gravecare                                     play (with no display: the built-in demo, headless)
-//   gravecare --headless --script F --report R.json [--save-dir D] [--seed N] [--ads MODE]
+//   gravecare --headless --script F --report R.json [--save-dir D] [--seed N] [--ads MODE] [--timings T.json]
 //   gravecare store keys|get KEY|set KEY FILE [--force]|delete KEY|seed SCRIPT [--save-dir D]
 //   gravecare check-content                       list every problem of the content folder
 #include <CLI/CLI.hpp>
@@ -23,6 +23,13 @@
 
 namespace {
 
+bool WriteText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
+}
+
 // The frame has something on it: more than a handful of distinct colours.
 bool LooksDrawn(const engine::Texture& frame) {
     std::set<uint32_t> colours;
@@ -43,8 +50,10 @@ bool ContentIsPlayable() {
     return false;
 }
 
-int RunHeadless(const app::RunOptions& options, const app::Script& script, const std::string& reportPath) {
+int RunHeadless(const app::RunOptions& options, const app::Script& script, const std::string& reportPath,
+                app::RunnerTimings* timings = nullptr, const std::string& timingsPath = "") {
     app::GameApp game(options);
+    game.timings = timings;
     if (std::string error = game.Start(app::GameApp::Display::Headless); !error.empty()) {
         std::fprintf(stderr, "gravecare: %s\n", error.c_str());
         return 1;
@@ -59,6 +68,13 @@ int RunHeadless(const app::RunOptions& options, const app::Script& script, const
         std::string error;
         if (!app::WriteReport(game.engine, reportPath, error)) {
             std::fprintf(stderr, "gravecare: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (timings) {
+        std::printf("%s", timings->Text().c_str());
+        if (!timingsPath.empty() && !WriteText(timingsPath, timings->Summary().dump(2) + "\n")) {
+            std::fprintf(stderr, "gravecare: cannot write \"%s\"\n", timingsPath.c_str());
             return 1;
         }
     }
@@ -151,6 +167,7 @@ int PlayWindow(const app::RunOptions& options, uint64_t frames, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = app::RunnerTimings::Clock::now();
     CLI::App cli{"Gravecare: clean and decorate graves."};
     cli.require_subcommand(0, 1);
 
@@ -165,6 +182,10 @@ int main(int argc, char** argv) {
     cli.add_option("--report", report, "where to write the run's JSON report");
     cli.add_option("--save-dir", saveDir, "the player's store directory (default: the user data directory)");
     cli.add_option("--seed", seed, "seed of the random source");
+    std::string timingsPath;
+    cli.add_option("--timings", timingsPath,
+                   "with --headless: time every frame's logic, painting, draw list and rasterising, print the "
+                   "figures and write them here as JSON");
     uint64_t frames = 0;
     std::string shot;
     std::string scene;
@@ -238,7 +259,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gravecare: %s\n", error.c_str());
             return 2;
         }
-        return RunHeadless(options, *parsed, report);
+        if (timingsPath.empty()) return RunHeadless(options, *parsed, report);
+        app::RunnerTimings timings(processStart);
+        return RunHeadless(options, *parsed, report, &timings, timingsPath);
     }
     if (HasDisplay()) {
         int code = PlayWindow(options, frames, shot);

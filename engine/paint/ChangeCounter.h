@@ -37,7 +37,7 @@ public:
         int d = static_cast<int>(amount) - static_cast<int>(target);
         return (d < 0 ? -d : d) > threshold;
     }
-    // Scans every texel of the layer and sets count from scratch; returns it.
+    // Scans every covered texel of the layer and sets count from scratch; returns it.
     int Recount();
 
 private:

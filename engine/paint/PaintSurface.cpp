@@ -160,7 +160,18 @@ void PaintSurface::RemapEntries() {
 void PaintSurface::RecomposeAll() {
     // Texels the mesh does not cover show the plain stone; they are never drawn.
     std::copy(stone.begin(), stone.end(), output->data());
-    MakeComposer().Compose(nullptr, static_cast<uint32_t>(positions->coveredCount()));
+    // In four parts side by side: each entry writes its own texel.
+    const Composer composer = MakeComposer();
+    const auto count = static_cast<uint32_t>(positions->coveredCount());
+    constexpr uint32_t kParts = 4;
+    const uint32_t part = (count + kParts - 1) / kParts;
+    std::vector<std::future<void>> parts;
+    for (uint32_t p = 1; p < kParts; ++p)
+        parts.push_back(std::async(std::launch::async, [&composer, count, part, p] {
+            composer.Compose(nullptr, std::min(count, (p + 1) * part), std::min(count, p * part));
+        }));
+    composer.Compose(nullptr, std::min(count, part));
+    for (auto& f : parts) f.get();
     output->MarkAllDirty();
 }
 
@@ -192,6 +203,40 @@ void PaintSurface::SettleCounters(PaintMask& mask) {
         c->count += delta;
     }
     std::fill(&changedFrom[0][0][0], &changedFrom[0][0][0] + 2 * 256, 0u);
+}
+
+int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
+    PaintMask* mask = layer(layerIndex);
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, surfaceHeight);
+    if (!mask || by == 0 || firstRow >= endRow) return 0;
+    for (int before = 0; before < 256; ++before) afterOf[before] = static_cast<uint8_t>(before > by ? before - by : 0);
+    uint8_t* amounts = mask->amounts.data();
+    const uint8_t* start = mask->start.data();
+    fadedInBand.clear();
+    for (int y = firstRow; y < endRow; ++y)
+        for (int x = 0; x < surfaceWidth; ++x) {
+            const uint32_t e = positions->EntryOf(x, y);
+            if (e == PositionMap::kNone || amounts[e] == 0) continue;
+            const uint8_t before = amounts[e];
+            amounts[e] = afterOf[before];
+            if (amounts[e] == 0) --mask->cellNonZero[positions->cellOfEntry(e)];
+            ++changedFrom[fadedInBand.size() & 1][start[e] != 0][before];
+            fadedInBand.push_back(e);
+        }
+    if (fadedInBand.empty()) return 0;
+    MakeComposer().Compose(fadedInBand.data(), static_cast<uint32_t>(fadedInBand.size()));
+    SettleCounters(*mask);
+    output->MarkDirty({0, firstRow, surfaceWidth, endRow});
+    return static_cast<int>(fadedInBand.size());
+}
+
+int PaintSurface::TexelsHeld(int layerIndex) const {
+    const PaintMask* mask = layer(layerIndex);
+    if (!mask) return 0;
+    int held = 0;
+    for (uint32_t n : mask->cellNonZero) held += static_cast<int>(n);
+    return held;
 }
 
 void PaintSurface::SetMesh(MeshPtr mesh) {
@@ -243,16 +288,14 @@ void ChangeCounter::Detach() {
 
 int ChangeCounter::Recount() {
     if (!mask || !surface) return count = 0;
-    // The plain way: every texel of the texture, looked up one by one.
-    const PositionMap& map = surface->map();
+    // The plain way, apart from the strokes' tally: every covered texel (one entry each) looked
+    // at afresh, in entry order, as a level's load does for each counter.
+    const size_t entries = mask->amounts.size();
+    const uint8_t* amounts = mask->amounts.data();
+    const uint8_t* start = mask->start.data();
+    const bool startedDirtyOnly = area == Area::StartedDirty;
     int n = 0;
-    for (int y = 0; y < map.height(); ++y)
-        for (int x = 0; x < map.width(); ++x) {
-            const uint32_t e = map.EntryOf(x, y);
-            if (e == PositionMap::kNone) continue;
-            if (area == Area::StartedDirty && mask->startAmount(e) == 0) continue;
-            if (Differs(mask->amounts[e])) ++n;
-        }
+    for (size_t e = 0; e < entries; ++e) n += static_cast<int>(Differs(amounts[e]) && (!startedDirtyOnly || start[e] != 0));
     return count = n;
 }
 

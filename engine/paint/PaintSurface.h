@@ -57,6 +57,13 @@ public:
     StrokeResult Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxHi, uint8_t value, float pressure, Cover&& cover,
                        Inside&& inside);
 
+    // Lowers every amount of the layer in texel rows [firstRow, endRow) by `by` (not below 0),
+    // keeping its counters current and composing only what changed: a layer that fades by itself
+    // a band of rows at a time, so a frame uploads only that band. Returns the texels changed.
+    int Fade(int layerIndex, uint8_t by, int firstRow, int endRow);
+    // Covered texels of the layer with an amount above 0 (from the per-cell tallies: cheap).
+    int TexelsHeld(int layerIndex) const;
+
     // The mesh holder showed another mesh with the same UV layout: map it afresh and recount.
     void SetMesh(MeshPtr mesh);
     // Lays a layer's starting dirt back (its picture's alpha), recounting its counters.
@@ -89,6 +96,7 @@ private:
     // Stroke scratch, kept between strokes so a stroke allocates nothing.
     std::vector<uint32_t> changedInCell;  // entries of the cell at hand the stroke changed
     uint8_t afterOf[256] = {};            // the amount left where the stroke met each amount
+    std::vector<uint32_t> fadedInBand;    // entries a fade changed, kept between fades
     // Texels the stroke changed by their old amount, apart for those that started clean (0) and
     // dirty (1): the new amount follows from the old one, so this is all a counter needs. Two
     // tallies taken in turn, so a run of equal amounts does not wait on one counter; both are
@@ -127,31 +135,31 @@ struct PaintSurface::Composer {
                 static_cast<uint8_t>(c >> 48)};
     }
 
-    // Composes the listed entries (every entry when list is null).
+    // Composes the listed entries [first, n) (every entry when list is null).
     template <int N>
-    void ComposeList(const uint32_t* list, uint32_t n) const {
+    void ComposeList(const uint32_t* list, uint32_t first, uint32_t n) const {
         // Locals, so the pointers stay in registers across the texels.
         const uint64_t* lk = looks;
         const uint32_t* to = texelOf;
         Rgba* o = out;
         const uint8_t* am[N > 0 ? N : 1] = {};
         for (int i = 0; i < N; ++i) am[i] = amounts[i];
-        for (uint32_t k = 0; k < n; ++k) {
+        for (uint32_t k = first; k < n; ++k) {
             const uint32_t e = list ? list[k] : k;
             o[to[e]] = Blend<N>(lk + static_cast<size_t>(e) * (N + 1), am, e);
         }
     }
-    void Compose(const uint32_t* list, uint32_t n) const {
+    void Compose(const uint32_t* list, uint32_t n, uint32_t first = 0) const {
         switch (count) {  // the layer count fixed at compile time, so the layers' loop unrolls
-            case 0: ComposeList<0>(list, n); break;
-            case 1: ComposeList<1>(list, n); break;
-            case 2: ComposeList<2>(list, n); break;
-            case 3: ComposeList<3>(list, n); break;
-            case 4: ComposeList<4>(list, n); break;
-            case 5: ComposeList<5>(list, n); break;
-            case 6: ComposeList<6>(list, n); break;
-            case 7: ComposeList<7>(list, n); break;
-            default: ComposeList<8>(list, n); break;
+            case 0: ComposeList<0>(list, first, n); break;
+            case 1: ComposeList<1>(list, first, n); break;
+            case 2: ComposeList<2>(list, first, n); break;
+            case 3: ComposeList<3>(list, first, n); break;
+            case 4: ComposeList<4>(list, first, n); break;
+            case 5: ComposeList<5>(list, first, n); break;
+            case 6: ComposeList<6>(list, first, n); break;
+            case 7: ComposeList<7>(list, first, n); break;
+            default: ComposeList<8>(list, first, n); break;
         }
     }
 };

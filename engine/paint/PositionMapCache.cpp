@@ -1,9 +1,9 @@
 #include "engine/paint/PositionMapCache.h"
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include "engine/render/CacheFile.h"
 
 namespace engine {
 
@@ -11,21 +11,6 @@ namespace {
 
 constexpr uint32_t kMagic = 0x50474d43;  // "CMGP"
 constexpr uint32_t kFormat = 1;
-
-// FNV-1a over raw bytes.
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void Add(const void* data, size_t bytes) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void AddVector(const std::vector<T>& v) {
-        const uint64_t n = v.size();
-        Add(&n, sizeof n);
-        if (!v.empty()) Add(v.data(), v.size() * sizeof(T));
-    }
-};
 
 template <class T>
 void Put(std::ofstream& out, const std::vector<T>& v) {
@@ -50,7 +35,7 @@ std::map<uint64_t, std::weak_ptr<const PositionMap>>& PositionMapCache::Live() {
 }
 
 uint64_t PositionMapCache::KeyOf(const Mesh& mesh, int width, int height) {
-    Hasher h;
+    Fnv1a h;
     const uint32_t layout[] = {kFormat, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                static_cast<uint32_t>(sizeof(PositionMap::Entry)),
                                static_cast<uint32_t>(sizeof(PositionMap::CellShape))};
@@ -91,14 +76,7 @@ std::shared_ptr<const PositionMap> PositionMapCache::Get(const Mesh& mesh, int w
 }
 
 bool PositionMapCache::Write(const PositionMap& map, const std::string& file, uint64_t key) {
-    // Written beside under a name of its own and renamed into place, so a reader never sees half
-    // a file, even while another process writes the same map.
-    const std::string temporary =
-        file + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+    return WriteCacheFile(file, [&](std::ofstream& out) {
         const uint32_t head[] = {kMagic, kFormat, static_cast<uint32_t>(map.mapWidth), static_cast<uint32_t>(map.mapHeight)};
         out.write(reinterpret_cast<const char*>(head), sizeof head);
         out.write(reinterpret_cast<const char*>(&key), sizeof key);
@@ -111,16 +89,8 @@ bool PositionMapCache::Write(const PositionMap& map, const std::string& file, ui
         Put(out, map.cellStart);
         Put(out, map.shapes);
         Put(out, map.texelBoxes);
-        written = static_cast<bool>(out);
-    }
-    std::error_code ec;
-    if (written) std::filesystem::rename(temporary, file, ec);
-    if (!written || ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 std::unique_ptr<PositionMap> PositionMapCache::Read(const std::string& file, uint64_t key) {

@@ -1,4 +1,5 @@
 #include "engine/paint/ScreenPainter.h"
+#include <chrono>
 #include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriangleTree.h"
@@ -13,6 +14,13 @@ ScreenPainter::~ScreenPainter() = default;
 bool ScreenPainter::PaintAt(glm::vec2 screenPoint) { return PaintAt(screenPoint, false, 1.0f); }
 
 bool ScreenPainter::PaintAt(glm::vec2 screenPoint, bool preview, float pressure) {
+    const auto started = std::chrono::steady_clock::now();
+    const bool stroked = PaintOnce(screenPoint, preview, pressure);
+    secondsPainting += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return stroked;
+}
+
+bool ScreenPainter::PaintOnce(glm::vec2 screenPoint, bool preview, float pressure) {
     lastHit = false;
     lastStroke = {};
     if (!doPaint || !surface || !brush || !target) return false;
@@ -49,6 +57,12 @@ bool ScreenPainter::PaintAt(glm::vec2 screenPoint, bool preview, float pressure)
     const float scale = (s.x + s.y + s.z) / 3.0f;
     const float objectPerWorld = scale > 1e-6f ? 1.0f / scale : 1.0f;
     lastStroke = brush->Stroke(*surface, layer, point, normal, objectPerWorld, pressure);
+    if (alsoLayer >= 0) {
+        const uint8_t value = brush->value;
+        brush->value = alsoValue;
+        brush->Stroke(*surface, alsoLayer, point, normal, objectPerWorld, pressure);
+        brush->value = value;
+    }
     return true;
 }
 

@@ -23,6 +23,10 @@ public:
     bool doPaint = true;
     std::shared_ptr<PaintSurface> surface;  // shared by the painters of one object
     int layer = 0;                          // the surface layer this painter paints
+    // A second layer each stroke lays at alsoValue with the same brush (-1: none): a hose wets
+    // the stone it washes.
+    int alsoLayer = -1;
+    uint8_t alsoValue = 255;
     PaintBrush* brush = nullptr;
     GameObject* target = nullptr;           // the object showing the surface's mesh
     Camera* camera = nullptr;               // null: the main camera
@@ -40,7 +44,12 @@ public:
     StrokeResult lastStroke;
     glm::vec3 lastHitPoint{0.0f};  // object space
 
+    // Seconds spent in PaintAt by every painter of the run (ray cast and stroke), for the
+    // runner's frame figures. Main thread only, as painting is.
+    static inline double secondsPainting = 0.0;
+
 private:
+    bool PaintOnce(glm::vec2 screenPoint, bool preview, float pressure);
     std::unique_ptr<TriangleTree> tree;
     const Mesh* treeMesh = nullptr;
 };

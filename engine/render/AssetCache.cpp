@@ -3,6 +3,7 @@
 #include <semaphore>
 #include "engine/app/Log.h"
 #include "engine/render/ObjLoader.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/TextRenderer.h"
 
 namespace engine {
@@ -17,7 +18,15 @@ TexturePtr AssetCache::LoadTexture(const std::string& path) {
     Settle(path);
     auto& cached = textures[path];
     if (!cached) {
-        if (auto* loader = Engine::Current().Service<ImageLoader>()) cached = loader->Load(path);
+        if (auto* loader = Engine::Current().Service<ImageLoader>()) {
+            if (pictureCacheDir.empty()) {
+                cached = loader->Load(path);
+            } else {
+                std::string error;
+                cached = DecodeCached(*loader, pictureCacheDir, path, error);
+                if (!error.empty()) Debug::LogError(error);
+            }
+        }
     }
     if (!cached) textures.erase(path);  // tried again next time, and reported again
     auto it = textures.find(path);
@@ -53,14 +62,31 @@ void AssetCache::Preload(const std::vector<std::string>& paths) {
     auto slots = std::make_shared<std::counting_semaphore<>>(kDecodesAtOnce);
     for (const std::string& p : paths) {
         if (p.empty() || textures.count(p) || pending.count(p)) continue;
-        pending[p] = std::async(std::launch::async, [loader, p, slots] {
+        pending[p] = std::async(std::launch::async, [loader, p, slots, dir = pictureCacheDir] {
                          slots->acquire();
                          std::string error;
-                         TexturePtr texture = loader->Decode(p, error);
+                         TexturePtr texture = DecodeCached(*loader, dir, p, error);
                          slots->release();
                          return texture;
                      }).share();
     }
+}
+
+TexturePtr AssetCache::DecodeCached(ImageLoader& loader, const std::string& dir, const std::string& path,
+                                    std::string& error) {
+    error.clear();
+    std::string file;
+    uint64_t key = 0;
+    const bool cacheable = !dir.empty() && PictureCache::FileOf(dir, path, file, key);
+    if (cacheable) {
+        if (TexturePtr cached = PictureCache::Read(file, key)) {
+            cached->name = path;
+            return cached;
+        }
+    }
+    TexturePtr texture = loader.Decode(path, error);
+    if (texture && cacheable) PictureCache::Write(*texture, file, key);
+    return texture;
 }
 
 void AssetCache::Settle(const std::string& path) {

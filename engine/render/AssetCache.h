@@ -4,6 +4,8 @@
 // side by side while the scene is put together; the first LoadTexture of one waits for it.
 // Trim frees what nothing outside the cache holds any more, so a scene change lets go of the
 // pictures the old scene showed and the new one does not. Shared copies: never paint into them.
+// With pictureCacheDir set, decoded pictures are kept there as raw texels (PictureCache) and
+// read back from there on later loads and runs.
 #pragma once
 #include <future>
 #include <map>
@@ -15,6 +17,8 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+class ImageLoader;
 
 class AssetCache : public Engine::ServiceBase {
 public:
@@ -35,12 +39,17 @@ public:
     // holds. Returns how many went.
     size_t Trim();
     size_t textureCount() const { return textures.size(); }
+    // Where decoded pictures are cached; empty: every load decodes.
+    std::string pictureCacheDir;
     ~AssetCache() override;
 
     static constexpr int kDecodesAtOnce = 4;
 
 private:
     void Settle(const std::string& path);
+    // A picture from the cache folder, else decoded (and then cached). Any thread.
+    static TexturePtr DecodeCached(ImageLoader& loader, const std::string& dir, const std::string& path,
+                                   std::string& error);
     std::map<std::string, std::shared_future<TexturePtr>> pending;
     std::map<std::string, TexturePtr> textures;
     std::map<std::string, SpritePtr> sprites;

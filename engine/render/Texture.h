@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,37 @@ struct TexelRect {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+// Ids of textures that have died, for a backend that keeps uploaded copies: it takes them each
+// frame and frees those copies at once, so a scene change lets go of the old scene's pictures
+// on the device too. Kept only while a backend listens.
+class RetiredTextures {
+public:
+    static void Listen(bool on) { (on ? ++Listeners() : --Listeners()); }
+    static void Add(uint64_t id) {
+        if (Listeners() <= 0) return;
+        std::lock_guard<std::mutex> held(Lock());
+        Ids().push_back(id);
+    }
+    static std::vector<uint64_t> Take() {
+        std::lock_guard<std::mutex> held(Lock());
+        return std::exchange(Ids(), {});
+    }
+
+private:
+    static std::atomic<int>& Listeners() {
+        static std::atomic<int> listeners{0};
+        return listeners;
+    }
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<uint64_t>& Ids() {
+        static std::vector<uint64_t> ids;
+        return ids;
+    }
+};
+
 class Texture {
 public:
     Texture(int w, int h, Rgba fill = {}) : width(w), height(h), texels(static_cast<size_t>(w) * h, fill) {
@@ -33,7 +65,13 @@ public:
           texels(other.texels) {
         MarkAllDirty();
     }
-    Texture(Texture&&) = default;
+    // A moved-from texture hands its id on: only the texture that keeps it retires it.
+    Texture(Texture&& other) noexcept
+        : name(std::move(other.name)), width(other.width), height(other.height), linearFilter(other.linearFilter),
+          texels(std::move(other.texels)), dirty(other.dirty), version(other.version), uid(std::exchange(other.uid, 0)) {}
+    ~Texture() {
+        if (uid != 0) RetiredTextures::Add(uid);
+    }
 
     std::string name;
     const int width;

@@ -15,6 +15,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/paint/AtlasBox.h"
 #include "engine/paint/ChangeCounter.h"
+#include "engine/paint/LayerFade.h"
 #include "engine/paint/PositionMapCache.h"
 #include "engine/render/AssetCache.h"
 #include "engine/paint/ScreenPainter.h"
@@ -229,6 +230,35 @@ Texture MakeStone(int size) {
     return stone;
 }
 
+// The stone's wet look without a wet picture: darker and a little richer, as water leaves it.
+Texture MakeWetLook(const Texture& stone) {
+    Texture wet(stone);
+    for (int t = 0; t < wet.width * wet.height; ++t) {
+        Rgba& c = wet.data()[t];
+        const int grey = (c.r + c.g + c.b) / 3;
+        const auto darker = [grey](uint8_t v) { return static_cast<uint8_t>(std::clamp((v * 7 - grey) * 2 / 15, 0, 255)); };
+        c = {darker(c.r), darker(c.g), darker(c.b), 255};
+    }
+    return wet;
+}
+
+// The clean grave right after washing is still wet where the hose reached: it shows the painted
+// surface (the dirt is gone by then) until the stone has dried, then its own picture.
+class DryingGrave : public Behaviour {
+public:
+    MeshRenderer* renderer = nullptr;
+    TexturePtr dry;
+    std::shared_ptr<PaintSurface> surface;
+    LayerFade* drying = nullptr;
+    void OnEnable() override { Show(); }
+    void LateUpdate() override { Show(); }
+
+private:
+    void Show() {
+        if (renderer && drying && surface) renderer->texture = drying->holding() ? surface->texture() : dry;
+    }
+};
+
 // The tool held under the finger: its cursor picture when the content has one (the picture's
 // working point, 64 texels in from its top-left corner, sits on the touched point), else a box.
 GameObject* MakeTool(const std::string& name, Transform* parent, glm::vec4 colour, TexturePtr cursor,
@@ -441,6 +471,18 @@ std::vector<std::string> CheckGraveLook(const CleaningLevel& level, const std::s
     return problems;
 }
 
+std::string WetPictureOf(const CleaningLevel& level, const std::string& contentDir) {
+    std::string wet;
+    if (!level.look.shape.empty()) {
+        wet = FilesOfLook(level.look).wet;
+    } else if (const size_t at = level.stone.rfind("_clean."); at != std::string::npos) {
+        wet = level.stone.substr(0, at) + "_wet." + level.stone.substr(at + 7);
+    }
+    std::error_code ec;
+    if (wet.empty() || !std::filesystem::is_regular_file(ContentFile(contentDir, wet), ec)) return "";
+    return wet;
+}
+
 GraveLookFiles FilesOfLook(const GraveLookDef& look) {
     const std::string picture = "art/graves/" + look.shape + "_" + look.stone;
     return {"models/graves/" + look.shape + ".obj", "models/graves/" + look.shape + ".json", picture + "_clean.png",
@@ -458,6 +500,7 @@ std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::st
         if (!relative.empty()) paths.push_back(ContentFile(contentDir, relative));
     };
     add(level.stone);
+    add(WetPictureOf(level, contentDir));
     for (const CleaningLayerDef& l : level.layers) add(l.mask);
     for (int i = 0; i < 3; ++i) {
         add(kCursors[i]);
@@ -483,22 +526,31 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     TexturePtr stonePicture = LoadPicture(contentDir, level.stone);
     if (!level.stone.empty() && !stonePicture)
         Debug::LogWarning("CleaningRig: " + level.file + ": grave.stone '" + level.stone + "' not loaded; a grey stone is used");
+    // The stone as washing leaves it: its wet picture, else the stone darkened.
+    TexturePtr wetPicture = LoadPicture(contentDir, WetPictureOf(level, contentDir));
     if (stonePicture && !level.look.shape.empty() && level.look.engraving >= 0) {
-        // The level's own inscription, carved into a copy: the picture itself is shared.
+        // The level's own inscription, carved into copies (wet and dry): the pictures are shared.
         GraveEngraving engraving;
         glm::vec4 plaque;
         std::string error;
         const GraveLookFiles files = FilesOfLook(level.look);
         if (LoadGraveEngraving(ContentFile(contentDir, kEngravingsFile), level.look.engraving, engraving, error) &&
             LoadGravePlaque(ContentFile(contentDir, files.layout), plaque, error)) {
-            stonePicture = std::make_shared<Texture>(*stonePicture);
-            CarveGraveEngraving(*stonePicture, plaque, engraving, ContentFile(contentDir, "fonts/DejaVuSans.ttf"));
+            for (TexturePtr* picture : {&stonePicture, &wetPicture}) {
+                if (!*picture) continue;
+                *picture = std::make_shared<Texture>(**picture);
+                CarveGraveEngraving(**picture, plaque, engraving, ContentFile(contentDir, "fonts/DejaVuSans.ttf"));
+            }
         } else {
             Debug::LogError("CleaningRig: " + level.file + ": graveLook.engraving: " + error);
         }
     }
     Texture stone = stonePicture ? Texture(0, 0) : MakeStone(level.textureSize);
     const Texture& stoneRef = stonePicture ? *stonePicture : stone;
+    // The wet look lies over the dirt with nothing of it anywhere yet: the hose lays it.
+    Texture wet = wetPicture ? Texture(*wetPicture) : MakeWetLook(stoneRef);
+    wetPicture.reset();
+    for (int t = 0; t < wet.width * wet.height; ++t) wet.data()[t].a = 0;
     rig.surface = std::make_shared<PaintSurface>(mesh, std::move(positions), stoneRef);
 
     // The washing dirt is laid first, so it lies lowest: the moss scraped first is on top, as on
@@ -531,6 +583,7 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         });
     std::vector<std::pair<std::string, Texture>> dirts;
     for (int i = 2; i >= 0; --i) dirts.emplace_back(defs[static_cast<size_t>(i)].name, drawn[static_cast<size_t>(i)].get());
+    dirts.emplace_back("wet", std::move(wet));
     // The masks are read once: let them go before the surface lays its layers out.
     for (size_t i = 0; i < 3; ++i) {
         masks[i].reset();
@@ -552,8 +605,19 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     rig.cleanGrave->transform()->localScale = glm::vec3(level.scale);
     rig.cleanGrave->AddComponent<MeshFilter>()->SetMesh(mesh);
     // The clean grave shows the stone picture itself: nothing paints on it.
-    rig.cleanGrave->AddComponent<MeshRenderer>()->texture =
-        stonePicture ? stonePicture : std::make_shared<Texture>(std::move(stone));
+    auto* cleanRenderer = rig.cleanGrave->AddComponent<MeshRenderer>();
+    cleanRenderer->texture = stonePicture ? stonePicture : std::make_shared<Texture>(std::move(stone));
+    // Washed stone dries back by itself, on the dirty grave while washing and on the clean one after.
+    GameObject* dryingGo = GameObject::Create("stoneDrying", parent);
+    rig.drying = dryingGo->AddComponent<LayerFade>();
+    rig.drying->surface = rig.surface;
+    rig.drying->layer = kWetLayer;
+    rig.drying->seconds = kDryingSeconds;
+    auto* drying = rig.cleanGrave->AddComponent<DryingGrave>();
+    drying->renderer = cleanRenderer;
+    drying->dry = cleanRenderer->texture;
+    drying->surface = rig.surface;
+    drying->drying = rig.drying;
 
     std::array<ChangeCounter*, 3> counters{};
     std::vector<float> refs(6, 0.0f);
@@ -598,6 +662,7 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         painter->surface = rig.surface;
         painter->layer = SurfaceLayerOf(i);
         painter->target = rig.dirtyGrave;
+        if (i == 2) painter->alsoLayer = kWetLayer;  // the hose leaves the stone wet
         GameObject* tool = MakeTool(toolNames[i], step->transform(), colours[i], LoadPicture(contentDir, kCursors[i]),
                                     LoadPicture(contentDir, kParticles[i]));
         auto* scrape = tool->AddComponent<Scrape>();

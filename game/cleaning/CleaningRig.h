@@ -47,6 +47,7 @@
 #include "engine/paint/PaintSurface.h"
 
 namespace engine {
+class LayerFade;
 class ScreenPainter;
 }
 class Scrape;
@@ -124,6 +125,10 @@ struct CleaningLevel {
 
 // The paint surface's layer of a cleaning step: the washing dirt lies lowest, the moss on top.
 constexpr int SurfaceLayerOf(int step) { return 2 - step; }
+// Over the dirt, the stone's wet look (its "_wet" picture beside the clean one, else the stone
+// darkened): the hose lays it where it washes, and it dries back by itself in kDryingSeconds.
+constexpr int kWetLayer = 3;
+constexpr float kDryingSeconds = 4.0f;
 
 // Reads a level file; false with error "file: entry.field: what is wrong" on bad content.
 bool LoadCleaningLevel(const std::string& path, CleaningLevel& out, std::string& error);
@@ -134,6 +139,10 @@ bool ParseCleaningLevel(const std::string& text, const std::string& name, Cleani
 // each as "file: graveLook.field: what is wrong". Empty for a level without a look.
 std::vector<std::string> CheckGraveLook(const CleaningLevel& level, const std::string& contentDir);
 
+// The wet picture of the level's stone (relative to the content): the look's, or the stone's
+// own with "_wet" for "_clean"; empty when there is none.
+std::string WetPictureOf(const CleaningLevel& level, const std::string& contentDir);
+
 struct CleaningRig {
     SimController* sim = nullptr;
     engine::GameObject* dirtyGrave = nullptr;
@@ -142,6 +151,7 @@ struct CleaningRig {
     std::array<engine::ScreenPainter*, 3> painters{};
     std::array<Scrape*, 3> scrapes{};
     ToolsManager* toolsManager = nullptr;
+    engine::LayerFade* drying = nullptr;  // dries the wet look back
 };
 
 // Every picture the rig shows or reads (full paths), for decoding them together ahead.

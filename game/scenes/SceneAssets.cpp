@@ -3,8 +3,15 @@
 #include "engine/render/AssetCache.h"
 #include "engine/render/TextRenderer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/state/ContentFiles.h"
 
 namespace gamescenes {
+
+engine::AssetCache& SceneCache() {
+    engine::AssetCache& cache = engine::AssetCache::Get();
+    if (cache.pictureCacheDir.empty()) cache.pictureCacheDir = GeneratedDir() + "/cache";
+    return cache;
+}
 
 engine::TexturePtr OwnTexture(const std::string& relativePath) {
     // Without an image loader (a run that draws nothing) pictures are simply absent.
@@ -16,15 +23,15 @@ engine::TexturePtr OwnTexture(const std::string& relativePath) {
 }
 
 engine::TexturePtr SharedTexture(const std::string& relativePath) {
-    return engine::AssetCache::Get().LoadTexture(ContentPath(relativePath));
+    return SceneCache().LoadTexture(ContentPath(relativePath));
 }
 
 engine::SpritePtr SharedSprite(const std::string& relativePath) {
-    return engine::AssetCache::Get().LoadSprite(ContentPath(relativePath));
+    return SceneCache().LoadSprite(ContentPath(relativePath));
 }
 
 engine::MeshPtr SharedMesh(const std::string& relativePath) {
-    return engine::AssetCache::Get().LoadMesh(ContentPath(relativePath));
+    return SceneCache().LoadMesh(ContentPath(relativePath));
 }
 
 }  // namespace gamescenes

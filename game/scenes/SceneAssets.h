@@ -3,11 +3,15 @@
 // with its path and gives null, so a scene still builds around the gap.
 #pragma once
 #include <string>
+#include "engine/render/AssetCache.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
 namespace gamescenes {
+
+// The run's asset cache, its decoded pictures kept beside the generated assets.
+engine::AssetCache& SceneCache();
 
 // Shared copies: do not paint into these.
 engine::TexturePtr SharedTexture(const std::string& relativePath);

@@ -1,4 +1,5 @@
 #include "game/state/Catalogs.h"
+#include "engine/render/AssetCache.h"
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -107,9 +108,9 @@ private:
         auto* loader = engine::Engine::Current().Service<engine::ImageLoader>();
         if (!loader) return nullptr;
         auto& cached = sprites[full];
-        if (!cached) {
-            if (auto texture = loader->Load(full)) cached = engine::Sprite::Create(texture);
-        }
+        // Through the run's asset cache: read back from its folder of decoded pictures, and
+        // shared with the screens that show the same picture.
+        if (!cached) cached = engine::AssetCache::Get().LoadSprite(full);
         return cached;
     }
 

@@ -1,7 +1,7 @@
 // The painting package: the position map of a box atlas, strokes that paint exactly their shape,
 // counters that stay equal to a full recount and to counts worked out by hand, and dirty
 // rectangles that cover exactly the stroke, also where whole cells change or a stroke crosses a
-// face edge.
+// face edge; a layer fading by itself a band of rows at a time.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <random>
@@ -379,4 +379,35 @@ TEST(DecalBrush, KeepsOffTexelsThatFaceAwayInACellOfMixedNormals) {
     }
     EXPECT_EQ(backPainted, 0);
     EXPECT_EQ(frontPainted, r.texelsChanged);
+}
+
+// A fade lowers only its band of rows, never below nothing, keeps the counters equal to a full
+// recount, composes what it changed back to the stone and marks only its band for upload.
+TEST(PaintSurface, FadeLowersItsBandOfRowsAndKeepsCountersTrue) {
+    Texture stone(8, 4, {120, 120, 125, 255});
+    Texture wet(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) wet.At(x, y) = {40, 40, 45, static_cast<uint8_t>(x * 30)};
+    PaintSurface surface(FullQuad(8.0f, 4.0f), stone);
+    surface.AddLayer("wet", wet);
+    ChangeCounter held;
+    held.Watch(surface, 0, 0, 0);
+    const int before = surface.TexelsHeld(0);
+    surface.texture()->TakeDirty();
+    EXPECT_EQ(surface.Fade(0, 100, 1, 3), 2 * 7) << "every wet texel of rows 1 and 2";
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int expected = y == 1 || y == 2 ? std::max(0, x * 30 - 100) : x * 30;
+            EXPECT_EQ(surface.AmountAt(0, x, y), expected) << x << "," << y;
+        }
+    EXPECT_EQ(surface.texture()->At(3, 1), stone.At(3, 1)) << "faded away: the stone again";
+    const int tallied = held.count;
+    EXPECT_EQ(tallied, held.Recount());
+    EXPECT_EQ(surface.TexelsHeld(0), before - 2 * 3);
+    const TexelRect dirty = surface.texture()->dirtyRect();
+    EXPECT_EQ(dirty.y0, 1);
+    EXPECT_EQ(dirty.y1, 3);
+    EXPECT_EQ(surface.Fade(0, 255, 0, 4), 4 * 7 - 2 * 3);
+    EXPECT_EQ(surface.TexelsHeld(0), 0);
+    EXPECT_EQ(held.count, 0);
 }

@@ -1,13 +1,18 @@
 // Shared pictures: a preloaded batch is decoded once each, off the main thread, and handed out
 // by the first request; Trim lets go of exactly what nothing outside the cache holds; a copied
-// texture is a texture of its own for the backends.
+// texture is a texture of its own for the backends; decoded pictures are read back from the cache
+// folder until the picture itself changes.
 #include <gtest/gtest.h>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unistd.h>
 #include "engine/core/Engine.h"
 #include "engine/render/AssetCache.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/TextRenderer.h"
 
 using namespace engine;
@@ -34,7 +39,8 @@ struct CountingLoader : ImageLoader {
             error = "no such picture";
             return nullptr;
         }
-        auto t = std::make_shared<Texture>(4, 4);
+        // Texels that tell the decode apart: a copy read back must bring the same ones.
+        auto t = std::make_shared<Texture>(4, 3, Rgba{static_cast<uint8_t>(decodes.load()), 7, 9, 200});
         t->name = path;
         return t;
     }
@@ -86,4 +92,57 @@ TEST(AssetCache, ACopiedTextureHasItsOwnId) {
     EXPECT_EQ(copy.At(1, 1), original.At(1, 1));
     Texture moved(std::move(copy));
     EXPECT_EQ(moved.At(1, 1), original.At(1, 1));
+}
+
+TEST(AssetCache, DecodedPicturesComeBackFromTheCacheFolderUntilThePictureChanges) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gc_picture_cache_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string picture = (dir / "stone.png").string();
+    std::ofstream(picture) << "first";
+    const auto load = [&](int& decodes) {
+        Engine engine;
+        engine.MakeCurrent();
+        auto* loader = engine.AddService(std::make_unique<CountingLoader>());
+        AssetCache& cache = AssetCache::Get();
+        cache.pictureCacheDir = (dir / "cache").string();
+        cache.Preload({picture});
+        TexturePtr t = cache.LoadTexture(picture);
+        decodes = loader->decodes;
+        return t ? Texture(*t) : Texture(0, 0);
+    };
+    int decodes = 0;
+    const Texture decoded = load(decodes);
+    EXPECT_EQ(decodes, 1);
+    const Texture again = load(decodes);
+    EXPECT_EQ(decodes, 0) << "read back from the cache folder";
+    ASSERT_EQ(again.width, 4);
+    ASSERT_EQ(again.height, 3);
+    EXPECT_TRUE(std::equal(decoded.data(), decoded.data() + 12, again.data()));
+
+    // The same picture reached through a link is the same cached copy.
+    std::filesystem::create_directories(dir / "copy");
+    std::filesystem::create_symlink(picture, dir / "copy" / "stone.png");
+    std::string linked;
+    uint64_t linkedKey = 0;
+    ASSERT_TRUE(PictureCache::FileOf((dir / "cache").string(), (dir / "copy" / "stone.png").string(), linked, linkedKey));
+    std::string direct;
+    uint64_t directKey = 0;
+    ASSERT_TRUE(PictureCache::FileOf((dir / "cache").string(), picture, direct, directKey));
+    EXPECT_EQ(linked, direct);
+
+    // A cut cache file is never read: the picture is decoded and cached afresh.
+    std::string file;
+    uint64_t key = 0;
+    ASSERT_TRUE(PictureCache::FileOf((dir / "cache").string(), picture, file, key));
+    std::filesystem::resize_file(file, 30);
+    load(decodes);
+    EXPECT_EQ(decodes, 1);
+    load(decodes);
+    EXPECT_EQ(decodes, 0);
+    // A regenerated picture has another key.
+    std::ofstream(picture, std::ios::app) << " and more";
+    load(decodes);
+    EXPECT_EQ(decodes, 1);
+    std::filesystem::remove_all(dir);
 }

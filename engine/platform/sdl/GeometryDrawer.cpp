@@ -9,9 +9,10 @@ namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
-GeometryDrawer::GeometryDrawer(SDL_Renderer* r) : renderer(r) {}
+GeometryDrawer::GeometryDrawer(SDL_Renderer* r) : renderer(r) { RetiredTextures::Listen(true); }
 
 GeometryDrawer::~GeometryDrawer() {
+    RetiredTextures::Listen(false);
     for (auto& [id, entry] : cache) SDL_DestroyTexture(entry.texture);
 }
 
@@ -59,6 +60,13 @@ SDL_Texture* GeometryDrawer::Prepare(const Texture& constTexture, BackendStats& 
 }
 
 void GeometryDrawer::Evict() {
+    // A texture that died is never drawn again: its copy goes now, not frames later.
+    for (uint64_t id : RetiredTextures::Take()) {
+        auto it = cache.find(id);
+        if (it == cache.end()) continue;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        cache.erase(it);
+    }
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsedFrame > kEvictAfterFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

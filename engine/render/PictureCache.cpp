@@ -1,0 +1,87 @@
+#include "engine/render/PictureCache.h"
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include "engine/render/CacheFile.h"
+
+namespace engine {
+
+namespace {
+constexpr uint32_t kMagic = 0x58504347;  // "GCPX"
+constexpr uint32_t kFormat = 1;
+constexpr uint32_t kLargest = 16384;     // a side no picture of the game comes near
+}  // namespace
+
+bool WriteCacheFile(const std::string& file, const std::function<bool(std::ofstream&)>& body) {
+    const std::string temporary = file + "." + std::to_string(::getpid()) + "-" +
+                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        written = body(out) && static_cast<bool>(out);
+    }
+    std::error_code ec;
+    if (written) std::filesystem::rename(temporary, file, ec);
+    if (!written || ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool PictureCache::FileOf(const std::string& dir, const std::string& path, std::string& file, uint64_t& key) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    const auto changed = std::filesystem::last_write_time(path, ec);
+    if (ec) return false;
+    // The file itself, not the way to it: a picture reached through links (a changed copy of the
+    // content that links the rest) is cached once.
+    const std::string real = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec) return false;
+    Fnv1a h;
+    const uint64_t facts[] = {kFormat, static_cast<uint64_t>(bytes),
+                              static_cast<uint64_t>(changed.time_since_epoch().count())};
+    h.Add(facts, sizeof facts);
+    h.Add(real.data(), real.size());
+    key = h.h;
+    char name[40];
+    std::snprintf(name, sizeof name, "picture-%016llx.rgba", static_cast<unsigned long long>(key));
+    file = dir + "/" + name;
+    return true;
+}
+
+TexturePtr PictureCache::Read(const std::string& file, uint64_t key) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return nullptr;
+    uint32_t head[4] = {};
+    uint64_t stored = 0;
+    TexturePtr picture;
+    if (std::fread(head, sizeof head, 1, in) == 1 && std::fread(&stored, sizeof stored, 1, in) == 1 &&
+        head[0] == kMagic && head[1] == kFormat && stored == key && head[2] > 0 && head[3] > 0 && head[2] <= kLargest &&
+        head[3] <= kLargest) {
+        picture = std::make_shared<Texture>(static_cast<int>(head[2]), static_cast<int>(head[3]));
+        const size_t texels = static_cast<size_t>(head[2]) * head[3];
+        if (std::fread(picture->data(), sizeof(Rgba), texels, in) != texels) picture.reset();
+    }
+    std::fclose(in);
+    return picture;
+}
+
+bool PictureCache::Write(const Texture& picture, const std::string& file, uint64_t key) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    return WriteCacheFile(file, [&](std::ofstream& out) {
+        const uint32_t head[] = {kMagic, kFormat, static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height)};
+        out.write(reinterpret_cast<const char*>(head), sizeof head);
+        out.write(reinterpret_cast<const char*>(&key), sizeof key);
+        out.write(reinterpret_cast<const char*>(picture.data()),
+                  static_cast<std::streamsize>(static_cast<size_t>(picture.width) * picture.height * sizeof(Rgba)));
+        return true;
+    });
+}
+
+}  // namespace engine
