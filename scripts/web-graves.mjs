@@ -1,40 +1,111 @@
-// Picks, from the graves the native content tool drew, those the level files name, into the
-// folder the page's content package takes: a first visit downloads only the graves it can show.
-//   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR OUT_DIR
+// Splits the graves the native content tool drew, as far as the level files name them, between
+// the page's first content package and the files the page fetches once the first level shows:
+// a first visit downloads only the grave of the first level a player meets.
+//   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR
+// FIRST_DIR is packaged at /generated with later.json, the list of the later files (in the order
+// a player meets their levels) and of the files each level scene needs; LATER_DIR is served as
+// later/ beside the page.
 import fs from "node:fs";
 import path from "node:path";
 
-const [contentDir, generatedDir, outDir] = process.argv.slice(2);
-if (!outDir) {
-  console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR OUT_DIR");
+// A player meets normal level n at player level n, and special level i (0-based) first at player
+// level 2(i + 1): the bonus bar opens one special level for every second level.
+// The levels met up to this player level come with the first package: the first level only, as the
+// next graves arrive long before its grave is clean, and every grave more delays the first frame.
+const FIRST_UP_TO = 1;
+const meetsNormal = (index) => index + 1;
+const meetsSpecial = (index) => 2 * (index + 1);
+
+const [contentDir, generatedDir, firstDir, laterDir] = process.argv.slice(2);
+if (!laterDir) {
+  console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR");
   process.exit(2);
 }
-const wanted = new Set(["art/README.md"]);
-const levels = path.join(contentDir, "levels");
-for (const name of fs.readdirSync(levels).filter((n) => n.endsWith(".json")).sort()) {
-  let look;
+const fail = (message) => {
+  console.error(`web-graves: ${message}`);
+  process.exit(1);
+};
+const readJson = (file) => {
   try {
-    look = JSON.parse(fs.readFileSync(path.join(levels, name), "utf8")).graveLook;
+    return JSON.parse(fs.readFileSync(file, "utf8"));
   } catch (e) {
-    console.error(`web-graves: ${name}: ${e.message}`);
-    process.exit(1);
+    return fail(`${path.relative(contentDir, file) || file}: ${e.message}`);
   }
-  if (!look || !look.shape) continue;
-  const stone = look.stone || "greyGranite";
-  wanted.add(`models/graves/${look.shape}.obj`);
-  wanted.add(`models/graves/${look.shape}.json`);
-  for (const kind of ["clean", "wet"]) wanted.add(`art/graves/${look.shape}_${stone}_${kind}.png`);
-}
-fs.rmSync(outDir, { recursive: true, force: true });
-let bytes = 0;
-for (const file of wanted) {
-  const from = path.join(generatedDir, file);
-  if (!fs.existsSync(from)) {
-    console.error(`web-graves: ${file} is named by a level but was not drawn`);
-    process.exit(1);
+};
+
+// When each level scene of the build list is met; a scene the catalogue does not name comes last.
+const catalogue = readJson(path.join(contentDir, "catalogs/levels.json"));
+const met = new Map();
+(catalogue.normalLevels || []).forEach((l, i) => l && l.scene && met.set(l.scene, meetsNormal(i)));
+(catalogue.bonusLevels || []).forEach((l, i) => l && l.scene && !met.has(l.scene) && met.set(l.scene, meetsSpecial(i)));
+const scenes = (readJson(path.join(contentDir, "build.json")).scenes || [])
+  .filter((name) => typeof name === "string" && /^(Level|Special)/.test(name))
+  .map((name, order) => ({ name, order, at: met.has(name) ? met.get(name) : Infinity }))
+  .sort((a, b) => a.at - b.at || a.order - b.order);
+
+// The files of each scene's grave look (the game's FilesOfLook: the model, its atlas notes, the
+// clean and the wet picture).
+const filesOf = (scene) => {
+  const file = path.join(contentDir, "levels", scene.toLowerCase() + ".json");
+  if (!fs.existsSync(file)) return [];
+  const look = readJson(file).graveLook;
+  if (!look || !look.shape) return [];
+  const picture = `art/graves/${look.shape}_${look.stone || "greyGranite"}`;
+  return [`models/graves/${look.shape}.obj`, `models/graves/${look.shape}.json`,
+          `${picture}_clean.png`, `${picture}_wet.png`];
+};
+
+const first = new Set();
+const later = [];  // in the order they are fetched
+const laterScenes = {};
+for (const scene of scenes) {
+  const files = filesOf(scene.name);
+  if (scene.at <= FIRST_UP_TO) {
+    files.forEach((f) => first.add(f));
+    continue;
   }
-  fs.mkdirSync(path.dirname(path.join(outDir, file)), { recursive: true });
-  fs.copyFileSync(from, path.join(outDir, file));
-  bytes += fs.statSync(from).size;
+  const needed = files.filter((f) => !first.has(f));
+  if (needed.length) laterScenes[scene.name] = needed;
+  for (const f of needed) if (!later.includes(f)) later.push(f);
 }
-console.log(`web-graves: ${wanted.size} files (${(bytes / 1048576).toFixed(1)} MB) for the page`);
+
+// Each folder is brought to its files without touching those already right, so that their times
+// change (and the page is packaged again) only when a grave was drawn anew or moved.
+const sync = (toDir, files, own = []) => {
+  fs.mkdirSync(toDir, { recursive: true });
+  const keep = new Set([...files, ...own]);
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(full);
+      else if (!keep.has(path.relative(toDir, full).split(path.sep).join("/"))) fs.rmSync(full);
+    }
+  };
+  walk(toDir);
+  let bytes = 0;
+  const sizes = new Map();
+  for (const file of files) {
+    const from = path.join(generatedDir, file);
+    if (!fs.existsSync(from)) fail(`${file} is named by a level but was not drawn`);
+    const to = path.join(toDir, file);
+    const st = fs.statSync(from);
+    const had = fs.existsSync(to) ? fs.statSync(to) : null;
+    if (!had || had.size !== st.size || had.mtimeMs !== st.mtimeMs) {
+      fs.mkdirSync(path.dirname(to), { recursive: true });
+      fs.copyFileSync(from, to);
+      fs.utimesSync(to, st.atime, st.mtime);
+    }
+    sizes.set(file, st.size);
+    bytes += st.size;
+  }
+  return { bytes, sizes };
+};
+const firstFiles = sync(firstDir, [...first], ["later.json"]);
+const laterFiles = sync(laterDir, later);
+const manifest = { files: later.map((f) => ({ path: f, bytes: laterFiles.sizes.get(f) })), scenes: laterScenes };
+const list = path.join(firstDir, "later.json");
+const text = JSON.stringify(manifest, null, 1) + "\n";
+if (!fs.existsSync(list) || fs.readFileSync(list, "utf8") !== text) fs.writeFileSync(list, text);
+const mb = (n) => (n / 1048576).toFixed(1);
+console.log(`web-graves: ${first.size} files (${mb(firstFiles.bytes)} MB) in the first package, ` +
+            `${later.length} (${mb(laterFiles.bytes)} MB) fetched later for ${Object.keys(laterScenes).length} scenes`);

@@ -1,6 +1,8 @@
 #!/bin/sh
 # The game in the browser: builds it to WebAssembly into out/web/ (index.html, gravecare.js,
-# gravecare.wasm and the content package gravecare.data) and serves it on http://localhost:8080.
+# gravecare.wasm, the content package gravecare.data with the first levels' graves, and later/,
+# the other graves, which the page fetches once the first level shows) and serves it on
+# http://localhost:8080.
 #   scripts/web.sh            build, then serve (Ctrl-C stops)
 #   scripts/web.sh --build    build only
 #   scripts/web.sh --serve    serve what out/web/ holds
@@ -20,11 +22,11 @@ if [ "$mode" != "--serve" ]; then
   export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
   prefix=$(scripts/web-deps.sh | tail -1)
   jobs=$(nproc 2>/dev/null || echo 2)
-  [ "$jobs" -gt 6 ] && jobs=6
+  [ "$jobs" -gt 5 ] && jobs=5
   # The levels' graves are drawn at build time by the native content tool, not committed.
   cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF -DGC_BUILD_BENCH=OFF >/dev/null
   cmake --build build/web-host -j "$jobs" --target gc_generated_content
-  node scripts/web-graves.mjs content build/web-host/generated build/web-host/page-generated
+  node scripts/web-graves.mjs content build/web-host/generated build/web-host/page-generated build/web-host/page-later
   # A build made against other libraries keeps their paths in its cache: start it again.
   if [ -f build/web/CMakeCache.txt ] && [ "$(cat build/web/.gc-prefix 2>/dev/null)" != "$prefix" ]; then
     rm -rf build/web
@@ -34,10 +36,17 @@ if [ "$mode" != "--serve" ]; then
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF \
     -DGC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DGC_WEB_GENERATED="$PWD/build/web-host/page-generated" >/dev/null
+  # The content package is made when the game is linked, and the build does not see the content
+  # folders change: a content file or grave newer than the page links it again.
+  if [ -f build/web/gravecare.js ] &&
+     [ -n "$(find content build/web-host/page-generated -newer build/web/gravecare.js -print -quit)" ]; then
+    rm -f build/web/gravecare.js
+  fi
   cmake --build build/web -j "$jobs"
   rm -rf out/web
   mkdir -p out/web
   for f in index.html gravecare.js gravecare.wasm gravecare.data; do cp "build/web/$f" out/web/; done
+  cp -R build/web-host/page-later out/web/later
   echo "web: built out/web/ ($(du -sh out/web | cut -f1))"
 fi
 if [ "$mode" = "--build" ]; then exit 0; fi

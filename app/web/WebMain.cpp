@@ -1,6 +1,7 @@
 // The game in the browser: the window backend on the page's canvas (SDL2 built for emscripten),
-// the player's store in the page's IndexedDB, one game frame per animation frame, and a pause
-// while the tab is hidden. App layer, browser build only; the game itself is the same code.
+// the player's store in the page's IndexedDB, one game frame per animation frame, a pause while
+// the tab is hidden, and level loads that wait for a grave the page is still fetching
+// (app/web/later.js). App layer, browser build only; the game itself is the same code.
 // gc_status() and gc_locate() let the page (and its browser test) read how the game is doing.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -14,6 +15,11 @@
 extern "C" void gc_page_functions();  // app/web/library.js
 
 namespace {
+
+// The graves the first package leaves out (app/web/later.js): fetched once the first level shows;
+// a scene whose grave is not here yet is put first and its load waits for it.
+EM_JS(void, FetchLaterGraves, (), { Module.gcLater.start(); });
+EM_JS(int, SceneFilesHere, (const char* scene), { return Module.gcLater.ready(UTF8ToString(scene)) ? 1 : 0; });
 
 // Lives as long as the page: the storage's answers and the page's calls may come at any time.
 struct Page {
@@ -32,8 +38,10 @@ void Frame() {
     Page& page = ThePage();
     page.store->Pump();
     page.game->WindowFrame();
-    if (page.firstLevelFrameMs == 0.0 && page.game->engine.scenes.activeScene.name.rfind("Level", 0) == 0)
+    if (page.firstLevelFrameMs == 0.0 && page.game->engine.scenes.activeScene.name.rfind("Level", 0) == 0) {
         page.firstLevelFrameMs = emscripten_get_now();
+        FetchLaterGraves();
+    }
 }
 
 // A hidden tab gets no animation frames; the game hears of it at once (it saves and stops its
@@ -116,6 +124,9 @@ int main() {
     options.store = page.store.get();
     page.game = std::make_unique<app::GameApp>(options);
     page.game->engine.log.consoleSink = ToConsole;
+    // Waiting keeps every level on its own grave; the scene being left goes on meanwhile (the
+    // finish screen, the menu), and the fetch is usually done long before a player gets there.
+    page.game->engine.scenes.readyToLoad = [](const std::string& scene) { return SceneFilesHere(scene.c_str()) != 0; };
     if (std::string opened = engine::BrowserStoreOpenError(); !opened.empty())
         page.game->engine.log.Write(engine::LogType::Warning, "Store:: the browser's storage did not open (" + opened +
                                                                "); progress is kept for this visit and saved once it opens");

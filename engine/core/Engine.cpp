@@ -268,7 +268,11 @@ void Engine::Step(double dtSeconds) {
     FlushDestroys();
     // One load per frame; a load asked for while building the new scene runs at the end of
     // the next frame, as the new scene's objects then have had their first frame.
-    if (scenes.pendingIndex) LoadSceneNow(*scenes.pendingIndex);
+    if (scenes.pendingIndex) {
+        const auto index = static_cast<size_t>(*scenes.pendingIndex);
+        if (index >= scenes.buildList.size() || !scenes.readyToLoad || scenes.readyToLoad(scenes.buildList[index]))
+            LoadSceneNow(*scenes.pendingIndex);
+    }
     RunHooks(HookStage::Render);
 }
 

@@ -11,7 +11,7 @@
 //   5. timed routines whose wait is over resume
 //   6. LateUpdate; frame hooks "late" (layout)
 //   7. deferred destroys
-//   8. a scene load requested during the frame
+//   8. a scene load requested during the frame (or before, while scenes.readyToLoad held it back)
 //   9. frame hooks "render"
 // While the scene is frozen (full-screen content of the publisher covers the game, as an ad or a
 // dialog does on a phone), steps 3 to 6 skip the scene's behaviours and routines and the scene's

@@ -1,7 +1,8 @@
 // Scenes: the build list, scene builders, loads by index or name. Engine scene layer.
 // A scene is assembled by a builder function registered under its name (the game's scene
 // assembly plays the part of a scene editor). A load replaces every object except those that
-// survive loads; one requested during a frame takes effect at the end of that frame.
+// survive loads; one requested during a frame takes effect at the end of that frame, or of a
+// later one while readyToLoad holds it back.
 #pragma once
 #include <functional>
 #include <optional>
@@ -31,6 +32,10 @@ public:
     Scene activeScene;
     std::vector<std::string> loadedHistory;  // every scene loaded, in order
     std::vector<std::function<void(const Scene&)>> sceneLoadedListeners;
+    // Asked at the end of each frame while a load is pending: false keeps the current scene
+    // running and asks again the next frame (the browser is still fetching the level's grave).
+    // Unset: a load always goes ahead.
+    std::function<bool(const std::string& name)> readyToLoad;
 
 private:
     friend class Engine;

@@ -192,6 +192,35 @@ TEST_F(LifecycleTest, SceneLoadAtFrameEndKeepsSurvivors) {
     EXPECT_EQ(keeper->GetComponent<Counter>()->value, 3) << "a survivor keeps its state and keeps running";
 }
 
+// A load whose files are not there yet waits: the scene it leaves keeps its frames, the gate is
+// asked once a frame with the scene's name, and the load happens the frame the gate says yes.
+TEST_F(LifecycleTest, AHeldBackLoadWaitsWhileTheSceneGoesOn) {
+    engine.scenes.SetBuildList({"Boot", "Level"});
+    engine.scenes.Register("Boot", [] {
+        GameObject::Create("bootThing")->AddComponent<LoadOnUpdate>();
+        GameObject::Create("counter")->AddComponent<Counter>();
+    });
+    engine.scenes.Register("Level", [] { MakeRecorder("level"); });
+    std::vector<std::string> asked;
+    bool ready = false;
+    engine.scenes.readyToLoad = [&](const std::string& name) {
+        asked.push_back(name);
+        return ready;
+    };
+    engine.LoadSceneNow(0);
+    Counter* counter = GameObject::Find("counter")->GetComponent<Counter>();
+    Frames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Boot");
+    EXPECT_EQ(counter->value, 3) << "the scene being left keeps running";
+    EXPECT_EQ(asked, (std::vector<std::string>{"Level", "Level", "Level"}));
+    ready = true;
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+    EXPECT_EQ(GameObject::Find("counter"), nullptr);
+    Frames(1);
+    EXPECT_EQ(asked.size(), 4u) << "with no load pending the gate is not asked";
+}
+
 TEST_F(LifecycleTest, UnknownSceneIsRefusedWithALogLine) {
     engine.scenes.SetBuildList({"Boot"});
     SceneManager::LoadScene(5);

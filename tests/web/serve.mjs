@@ -1,7 +1,10 @@
 // The web build's static server: `node serve.mjs DIR [PORT] [HOST]` serves DIR with the types a
-// browser needs (application/wasm for streaming compilation) and gzip where the browser takes
-// it, as a real host would, so that download sizes measured through it are the compressed ones.
-// Imported, startServer() serves on a free port for the browser test.
+// browser needs (application/wasm for streaming compilation), gzip where the browser takes it
+// (not for pictures, already compressed) and validators the browser's cache revalidates with,
+// as a real host would, so that download sizes measured through it are the real ones.
+// Imported, startServer() serves on a free port for the browser test; its `hold(name)` may
+// return a promise that a request waits for, and that may end in a status to answer with instead
+// (the test holds the later graves back with it, and fails one).
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -18,10 +21,12 @@ const TYPES = {
   ".json": "application/json",
 };
 
-export function startServer(root, port = 0, host = "127.0.0.1") {
+const PACKED = new Set([".png", ".jpg", ".webp"]);
+
+export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => null } = {}) {
   const base = path.resolve(root);
   const gzipped = new Map();  // file -> {mtimeMs, body}: each file is compressed once
-  const server = http.createServer((req, res) => {
+  const server = http.createServer(async (req, res) => {
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, "http://x").pathname);
@@ -30,6 +35,12 @@ export function startServer(root, port = 0, host = "127.0.0.1") {
       return;
     }
     if (name.endsWith("/")) name += "index.html";
+    const held = hold(name);
+    const refused = held ? await held : null;
+    if (refused) {
+      res.writeHead(refused, { "Content-Type": "text/plain" }).end("refused by the test");
+      return;
+    }
     const file = path.resolve(base, "." + name);
     if (file !== base && !file.startsWith(base + path.sep)) {
       res.writeHead(403).end();
@@ -40,12 +51,19 @@ export function startServer(root, port = 0, host = "127.0.0.1") {
         res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
         return;
       }
+      const wantsGzip = !PACKED.has(path.extname(file)) && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+      // Kept by the browser and asked after on each visit: unchanged files cost a 304.
+      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${wantsGzip ? "-gz" : ""}"`;
       const headers = {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Cache-Control": "no-cache",
+        "ETag": tag,
         "Vary": "Accept-Encoding",
       };
-      const wantsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+      if (req.headers["if-none-match"] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       if (!wantsGzip) {
         res.writeHead(200, { ...headers, "Content-Length": st.size });
         if (req.method === "HEAD") return res.end();
