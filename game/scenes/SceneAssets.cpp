@@ -9,7 +9,11 @@ namespace gamescenes {
 
 engine::AssetCache& SceneCache() {
     engine::AssetCache& cache = engine::AssetCache::Get();
+#if !defined(__EMSCRIPTEN__)
+    // The browser's files live in memory: a raw copy of each picture there would cost more than
+    // decoding it again, so only the desktop keeps decoded pictures on disk.
     if (cache.pictureCacheDir.empty()) cache.pictureCacheDir = GeneratedDir() + "/cache";
+#endif
     return cache;
 }
 
