@@ -1,12 +1,42 @@
 #include "engine/render/AssetCache.h"
 #include <algorithm>
-#include <semaphore>
+#include <condition_variable>
+#include <mutex>
 #include "engine/app/Log.h"
 #include "engine/render/ObjLoader.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/TextRenderer.h"
 
 namespace engine {
+
+namespace {
+
+// The decodes' turns. A mutex and a condition rather than std::counting_semaphore: the one of
+// this compiler's library can miss a wake-up and leave a decode asleep for good, which stalls
+// the level load that waits for its picture.
+class DecodeTurns {
+public:
+    explicit DecodeTurns(int count) : free(count) {}
+    void Take() {
+        std::unique_lock lock(mutex);
+        freed.wait(lock, [this] { return free > 0; });
+        --free;
+    }
+    void Give() {
+        {
+            std::lock_guard lock(mutex);
+            ++free;
+        }
+        freed.notify_one();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable freed;
+    int free;
+};
+
+}  // namespace
 
 AssetCache& AssetCache::Get() {
     Engine& engine = Engine::Current();
@@ -59,14 +89,14 @@ void AssetCache::Preload(const std::vector<std::string>& paths) {
     if (!loader || !loader->DecodesOnAnyThread()) return;
     // At most a few decodes at once: each holds a picture-sized buffer besides its texture, and
     // the game's memory peak is the load's.
-    auto slots = std::make_shared<std::counting_semaphore<>>(kDecodesAtOnce);
+    auto slots = std::make_shared<DecodeTurns>(kDecodesAtOnce);
     for (const std::string& p : paths) {
         if (p.empty() || textures.count(p) || pending.count(p)) continue;
         pending[p] = std::async(std::launch::async, [loader, p, slots, dir = pictureCacheDir] {
-                         slots->acquire();
+                         slots->Take();
                          std::string error;
                          TexturePtr texture = DecodeCached(*loader, dir, p, error);
-                         slots->release();
+                         slots->Give();
                          return texture;
                      }).share();
     }

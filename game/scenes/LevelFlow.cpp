@@ -310,7 +310,7 @@ void BuildLevelFlow(SimController* sim, GameObject* settingsGo) {
     Transform* canvas = finish ? finish->parent() : nullptr;
     LevelController* controller = BuildFinishPanel(sim, finish);
     if (canvas) {
-        controller->levelText = AddLabel("levelText", canvas, "", 56, kTop, {0, -105}, {560, 90}, kWhite);
+        controller->levelText = AddLabel("levelText", canvas, "", 56, kTop, {50, -105}, {560, 90}, kWhite);
         controller->disableOnFinishGos = {controller->levelText->gameObject()};
     }
     controller->newItemUnlocked = BuildUnlockScreen(finish, *catalogs);
