@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "engine/app/FrameGrab.h"
 #include "engine/app/Log.h"
 #include "app/Report.h"
 #include "engine/paint/ScreenPainter.h"
 #include "engine/platform/headless/RecordingAudio.h"
 #include "engine/platform/sdl/SdlAudio.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +31,13 @@
 namespace app {
 
 GameApp::GameApp(RunOptions opts) : options(std::move(opts)) {
+#if defined(__GLIBC__)
+    // A level's pictures are decoded and its dirt drawn on worker threads, then freed by the main
+    // thread when the level goes. With an allocation arena per thread the next level's buffers
+    // could not reuse those pages and memory grew level by level: one arena keeps them shared.
+    static const bool oneArena = mallopt(M_ARENA_MAX, 1) == 1;
+    (void)oneArena;
+#endif
     engine.log.consoleSink = [quiet = options.quiet](engine::LogType type, const std::string& message) {
         if (quiet && type == engine::LogType::Log) return;
         std::fprintf(stderr, "[%s] %s\n", engine::LogTypeName(type), message.c_str());
@@ -46,6 +57,13 @@ std::string GameApp::Start(Display display) {
             backend.reset();
             return error;
         }
+        // Between two scenes the old one's pictures go, in memory and on the device, before the
+        // next one's come in. The app owns both the engine and the backend, so the listener never
+        // outlives either.
+        engine.scenes.sceneUnloadedListeners.push_back([this] {
+            engine::AssetCache::Get().Trim();
+            if (backend) backend->ReleaseRetiredTextures();
+        });
         // Pictures of frames (the finish screen's before and after) only where frames are drawn.
         engine.AddService(std::make_unique<engine::FrameGrab>())->drawsFrames = true;
     }
