@@ -108,15 +108,15 @@ std::string GameApp::Start(Display display) {
 void GameApp::Step(double seconds) {
     if (timings) return TimedStep(seconds);
     engine.Step(seconds);
-    DeliverFrameGrab();
+    // The window presents this frame right after: its picture is read back from there.
+    if (!presentAfterStep) DeliverFrameGrab();
     GoToStartScene();
 }
 
-void GameApp::DeliverFrameGrab() {
-    // A picture of this frame was asked for (the finish screen's before and after): draw it now.
+void GameApp::DeliverFrameGrab(bool presented) {
     if (auto* grab = engine.Service<engine::FrameGrab>(); grab && grab->pending()) {
         if (backend) {
-            backend->Present(engine::RenderSystem::Get().BuildFrame());
+            if (!presented) backend->Present(engine::RenderSystem::Get().BuildFrame());
             grab->Deliver(backend->CaptureFrame());
         } else {
             grab->Deliver(nullptr);
@@ -132,16 +132,20 @@ void GameApp::TimedStep(double seconds) {
     const double paintBefore = engine::ScreenPainter::secondsPainting;
     const auto started = Clock::now();
     engine.Step(seconds);
-    DeliverFrameGrab();
+    auto* grab = engine.Service<engine::FrameGrab>();
+    const bool grabbing = grab && grab->pending();
     GoToStartScene();
     const auto stepped = Clock::now();
     const auto& list = engine::RenderSystem::Get().BuildFrame();
     const auto listed = Clock::now();
     const bool loaded = engine.scenes.loadedHistory.size() != loadsBefore;
-    if (backend && timings->RasterThisFrame(engine.time.frameCount, loaded || sceneJustLoaded)) {
+    // A frame whose picture is asked for is drawn once, for both.
+    const bool sampled = timings->RasterThisFrame(engine.time.frameCount, loaded || sceneJustLoaded);
+    if (backend && (sampled || grabbing)) {
         backend->Present(list);
         sample.raster = span(listed, Clock::now());
     }
+    if (grabbing) DeliverFrameGrab(backend != nullptr);
     sceneJustLoaded = loaded;
     const auto drawn = Clock::now();
     sample.paint = engine::ScreenPainter::secondsPainting - paintBefore;
@@ -178,10 +182,13 @@ bool GameApp::WindowFrame() {
     if (engine.quitRequested()) return false;
     const double seconds = backend->FrameSeconds();
     const auto start = std::chrono::steady_clock::now();
+    presentAfterStep = true;
     Step(seconds);
+    presentAfterStep = false;
     const auto& list = engine::RenderSystem::Get().BuildFrame();
     lastFrameGameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     backend->Present(list);
+    DeliverFrameGrab(true);
     return !engine.quitRequested();
 }
 

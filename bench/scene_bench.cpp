@@ -63,7 +63,7 @@ void BM_VisitEveryLevelDrawn(benchmark::State& state) {
     const auto& list = game.engine.scenes.buildList;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].rfind("Level", 0) == 0 || list[i].rfind("Special", 0) == 0) levels.push_back(static_cast<int>(i));
-    double slowest = 0.0;
+    double slowest = 0.0, median = 0.0;
     for (auto _ : state) {
         app::RunnerTimings timings(std::chrono::steady_clock::now());
         game.timings = &timings;
@@ -73,10 +73,13 @@ void BM_VisitEveryLevelDrawn(benchmark::State& state) {
             game.Step();  // the level's first frame, drawn
         }
         game.timings = nullptr;
-        slowest = std::max(slowest, timings.Summary()["slowestSceneLoadMs"].get<double>());
+        const auto summary = timings.Summary();
+        slowest = std::max(slowest, summary["slowestSceneLoadMs"].get<double>());
+        median = summary["medianSceneLoadMs"].get<double>();
     }
     state.counters["levels"] = static_cast<double>(levels.size());
     state.counters["slowestLoadMs"] = slowest;
+    state.counters["medianLoadMs"] = median;
     state.counters["peakResidentMiB"] = app::RunnerTimings::PeakResidentMiB();
 }
 BENCHMARK(BM_VisitEveryLevelDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
