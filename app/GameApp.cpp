@@ -35,8 +35,12 @@ GameApp::GameApp(RunOptions opts) : options(std::move(opts)) {
     // A level's pictures are decoded and its dirt drawn on worker threads, then freed by the main
     // thread when the level goes. With an allocation arena per thread the next level's buffers
     // could not reuse those pages and memory grew level by level: one arena keeps them shared.
-    static const bool oneArena = mallopt(M_ARENA_MAX, 1) == 1;
-    (void)oneArena;
+    // Its big buffers (pictures, maps, looks, a few MB each) stay with the process when freed,
+    // so the next level fills pages already there instead of faulting fresh ones in; what is
+    // kept never exceeds what one level needed.
+    static const bool tuned = mallopt(M_ARENA_MAX, 1) == 1 && mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 &&
+                              mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1;
+    (void)tuned;
 #endif
     engine.log.consoleSink = [quiet = options.quiet](engine::LogType type, const std::string& message) {
         if (quiet && type == engine::LogType::Log) return;

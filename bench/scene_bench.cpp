@@ -40,14 +40,16 @@ void BM_LevelSceneLoad(benchmark::State& state) {
         return;
     }
     app::GameApp& game = *bench.game;
-    const int level = game.engine.scenes.IndexOf("Level01");
+    // The first level (dirt from mask pictures) and a later one (an engraved stone, dirt drawn
+    // from its seed).
+    const int level = game.engine.scenes.IndexOf(state.range(0) == 1 ? "Level01" : "Level12");
     for (auto _ : state) {
         game.engine.LoadSceneNow(level);
         game.Step();
         benchmark::DoNotOptimize(engine::RenderSystem::Get().BuildFrame());
     }
 }
-BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_LevelSceneLoad)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3)->ReportAggregatesOnly();
 
 void BM_VisitEveryLevelDrawn(benchmark::State& state) {
     BenchGame bench("gc_bench_visit");
