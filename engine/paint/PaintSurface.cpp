@@ -1,5 +1,6 @@
 #include "engine/paint/PaintSurface.h"
 #include <algorithm>
+#include <array>
 #include <future>
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
@@ -27,11 +28,11 @@ const Rgba* TexelsAtSize(const Texture& src, int w, int h, std::vector<Rgba>& sc
     return scratch.data();
 }
 
-// Runs work(first, end) over [0, count) in four parts side by side; each part writes only its own
-// run of entries.
+// Runs work(first, end) over [0, count) in parts side by side; each part writes only its own
+// run of entries (or cells).
 template <class Work>
-void InFourParts(size_t count, Work&& work) {
-    constexpr size_t kParts = 4;
+void InParts(size_t count, Work&& work) {
+    constexpr size_t kParts = 8;
     const size_t part = (count + kParts - 1) / kParts;
     std::vector<std::future<void>> parts;
     for (size_t p = 1; p < kParts; ++p)
@@ -78,7 +79,7 @@ void PaintSurface::LayStone(const Texture& stonePicture) {
     const Rgba* out = output->data();
     const auto& texels = positions->texelsOfEntries();
     looks.resize(texels.size());
-    InFourParts(texels.size(), [&](size_t first, size_t end) {
+    InParts(texels.size(), [&](size_t first, size_t end) {
         for (size_t e = first; e < end; ++e) looks[e] = Composer::Pack(out[texels[e]]);
     });
     SizeScratch();
@@ -103,15 +104,9 @@ int PaintSurface::AddLayer(const std::string& name, const Texture& dirt) {
 }
 
 std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Texture>> dirt) {
-    struct Laid {
-        PaintMask* mask;
-        const Texture* picture;
-        std::vector<Rgba> scratch;  // only when the picture is not at the surface's size
-        const Rgba* texels = nullptr;
-    };
     std::vector<int> indices;
-    std::vector<Laid> laid;
-    laid.reserve(dirt.size());
+    std::vector<PaintMask*> masks;
+    std::vector<const Texture*> pictures;
     for (const auto& [name, picture] : dirt) {
         if (layers.size() >= Composer::kMaxLayers) {
             Report("PaintSurface: layer '" + name + "' refused: a surface holds at most 8 layers");
@@ -120,33 +115,63 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
         }
         layers.push_back(std::make_unique<PaintMask>(name));
         indices.push_back(static_cast<int>(layers.size()) - 1);
-        laid.push_back({layers.back().get(), &picture, {}, nullptr});
+        masks.push_back(layers.back().get());
+        pictures.push_back(&picture);
     }
-    // Each layer's picture is laid out on a worker thread: it touches only its own mask.
-    std::vector<std::future<void>> fills;
-    for (Laid& l : laid)
-        fills.push_back(std::async(std::launch::async, [this, &l] {
-            l.texels = TexelsAtSize(*l.picture, surfaceWidth, surfaceHeight, l.scratch);
-            FillFromPicture(*l.mask, l.texels);
+    // A picture at another size is brought to the surface's first, each on a worker thread.
+    std::vector<std::vector<Rgba>> scratch(pictures.size());
+    std::vector<const Rgba*> added(pictures.size());
+    std::vector<std::future<void>> resampled;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        resampled.push_back(std::async(std::launch::async, [&, i] {
+            added[i] = TexelsAtSize(*pictures[i], surfaceWidth, surfaceHeight, scratch[i]);
         }));
-    for (auto& f : fills) f.get();
-    std::vector<const Rgba*> added;
-    for (const Laid& l : laid) added.push_back(l.texels);
-    ExtendLooks(added);
+    for (auto& f : resampled) f.get();
+
+    const size_t count = positions->coveredCount();
+    for (PaintMask* m : masks) {
+        m->start.resize(count);
+        m->amounts.resize(count);
+        m->cellNonZero.assign(positions->cellCount(), 0);
+    }
+    const size_t stride = layers.size() + 1;
+    const size_t kept = stride - added.size();
+    std::vector<uint32_t> before(count * stride);
+    looks.swap(before);
+    // One pass, a run of whole grid cells per worker: each new layer's look, its starting amounts
+    // and its cells' tallies, and the composed texels, so no two workers meet on a cell or a texel.
+    const auto& texels = positions->texelsOfEntries();
+    const auto& starts = positions->cellStarts();
+    const Composer composer = MakeComposer();
+    // Cells hold very different numbers of texels (most of the grid is empty): the parts are cut
+    // at even shares of the entries, each moved to the start of the cell it falls in.
+    constexpr size_t kParts = 8;
+    std::array<size_t, kParts + 1> cut{};
+    cut[kParts] = positions->cellCount();
+    for (size_t p = 1; p < kParts; ++p)
+        cut[p] = count == 0 ? cut[kParts] : positions->cellOfEntry(static_cast<uint32_t>(p * count / kParts));
+    InParts(kParts, [&](size_t firstPart, size_t endPart) {
+        if (firstPart >= endPart) return;
+        const size_t firstCell = cut[firstPart], endCell = cut[endPart];
+        for (size_t c = firstCell; c < endCell; ++c)
+            for (uint32_t e = starts[c]; e < starts[c + 1]; ++e) {
+                uint32_t* look = &looks[e * stride];
+                std::copy_n(&before[e * kept], kept, look);
+                for (size_t i = 0; i < added.size(); ++i) {
+                    const Rgba p = added[i][texels[e]];
+                    look[kept + i] = Composer::Pack(p);
+                    masks[i]->start[e] = masks[i]->amounts[e] = p.a;
+                    masks[i]->cellNonZero[c] += p.a != 0;
+                }
+            }
+        if (firstCell < endCell) composer.Compose(nullptr, starts[endCell], starts[firstCell]);
+    });
+    output->MarkAllDirty();
     // The pictures are let go now: their looks and starting amounts are all the layers keep.
-    laid.clear();
+    scratch.clear();
     dirt.clear();
     dirt.shrink_to_fit();
-    RecomposeAll();
     return indices;
-}
-
-void PaintSurface::FillFromPicture(PaintMask& mask, const Rgba* picture) {
-    const auto& texels = positions->texelsOfEntries();
-    mask.start.resize(texels.size());
-    for (size_t e = 0; e < texels.size(); ++e) mask.start[e] = picture[texels[e]].a;
-    mask.amounts = mask.start;
-    CountCells(mask);
 }
 
 void PaintSurface::CountCells(PaintMask& mask) {
@@ -164,21 +189,6 @@ void PaintSurface::ResetLayer(int layerIndex) {
     RecomposeAll();
 }
 
-void PaintSurface::ExtendLooks(const std::vector<const Rgba*>& added) {
-    const auto& texels = positions->texelsOfEntries();
-    const size_t stride = layers.size() + 1;
-    const size_t kept = stride - added.size();
-    std::vector<uint32_t> fresh(texels.size() * stride);
-    InFourParts(texels.size(), [&](size_t first, size_t end) {
-        for (size_t e = first; e < end; ++e) {
-            uint32_t* look = &fresh[e * stride];
-            std::copy_n(&looks[e * kept], kept, look);
-            for (size_t i = 0; i < added.size(); ++i) look[kept + i] = Composer::Pack(added[i][texels[e]]);
-        }
-    });
-    looks.swap(fresh);
-}
-
 void PaintSurface::SizeScratch() {
     // A stroke lists the changed entries of one cell at a time: room for the largest cell.
     uint32_t largest = 0;
@@ -189,7 +199,7 @@ void PaintSurface::SizeScratch() {
 
 void PaintSurface::RecomposeAll() {
     const Composer composer = MakeComposer();
-    InFourParts(positions->coveredCount(), [&composer](size_t first, size_t end) {
+    InParts(positions->coveredCount(), [&composer](size_t first, size_t end) {
         composer.Compose(nullptr, static_cast<uint32_t>(end), static_cast<uint32_t>(first));
     });
     output->MarkAllDirty();

@@ -79,13 +79,8 @@ private:
     Composer MakeComposer();
     // Lays the stone into the output and the looks: the surface before any layer.
     void LayStone(const Texture& stonePicture);
-    // A new layer's starting amounts from its picture's alpha (by texel).
-    void FillFromPicture(PaintMask& mask, const Rgba* picture);
     // Counts each cell's texels with dirt, after the amounts were laid.
     void CountCells(PaintMask& mask);
-    // Lays out what the composer reads by entry: the looks kept so far, then the new layers'
-    // pictures (by texel) after them.
-    void ExtendLooks(const std::vector<const Rgba*>& added);
     // Sizes the stroke scratch for the largest cell of the map.
     void SizeScratch();
     // What a stroke does to one amount: the amount it leaves for each amount it meets.
