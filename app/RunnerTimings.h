@@ -26,8 +26,9 @@ public:
     explicit RunnerTimings(Clock::time_point processStart) : start(processStart) {}
 
     // Rasterising costs the most and nothing in the game depends on it: it is timed on every
-    // rasterEvery-th frame, on scene loads and on each new scene's first frame.
-    int rasterEvery = 10;
+    // rasterEvery-th frame (once a second of play), on scene loads and on each new scene's first
+    // frame, so a long play-through still times in minutes.
+    int rasterEvery = 60;
     bool RasterThisFrame(uint64_t frame, bool sceneJustLoaded) const {
         return sceneJustLoaded || rasterEvery <= 1 || frame % static_cast<uint64_t>(rasterEvery) == 0;
     }
