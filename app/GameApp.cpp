@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "engine/app/FrameGrab.h"
 #include "engine/app/Log.h"
 #include "app/Report.h"
 #include "engine/paint/ScreenPainter.h"
 #include "engine/platform/headless/RecordingAudio.h"
 #include "engine/platform/sdl/SdlAudio.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +31,17 @@
 namespace app {
 
 GameApp::GameApp(RunOptions opts) : options(std::move(opts)) {
+#if defined(__GLIBC__)
+    // A level's pictures are decoded and its dirt drawn on worker threads, then freed by the main
+    // thread when the level goes. With an allocation arena per thread the next level's buffers
+    // could not reuse those pages and memory grew level by level: one arena keeps them shared.
+    // Its big buffers (pictures, maps, looks, a few MB each) stay with the process when freed,
+    // so the next level fills pages already there instead of faulting fresh ones in; what is
+    // kept never exceeds what one level needed.
+    static const bool tuned = mallopt(M_ARENA_MAX, 1) == 1 && mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 &&
+                              mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1;
+    (void)tuned;
+#endif
     engine.log.consoleSink = [quiet = options.quiet](engine::LogType type, const std::string& message) {
         if (quiet && type == engine::LogType::Log) return;
         std::fprintf(stderr, "[%s] %s\n", engine::LogTypeName(type), message.c_str());
@@ -46,6 +61,13 @@ std::string GameApp::Start(Display display) {
             backend.reset();
             return error;
         }
+        // Between two scenes the old one's pictures go, in memory and on the device, before the
+        // next one's come in. The app owns both the engine and the backend, so the listener never
+        // outlives either.
+        engine.scenes.sceneUnloadedListeners.push_back([this] {
+            engine::AssetCache::Get().Trim();
+            if (backend) backend->ReleaseRetiredTextures();
+        });
         // Pictures of frames (the finish screen's before and after) only where frames are drawn.
         engine.AddService(std::make_unique<engine::FrameGrab>())->drawsFrames = true;
     }
@@ -90,15 +112,15 @@ std::string GameApp::Start(Display display) {
 void GameApp::Step(double seconds) {
     if (timings) return TimedStep(seconds);
     engine.Step(seconds);
-    DeliverFrameGrab();
+    // The window presents this frame right after: its picture is read back from there.
+    if (!presentAfterStep) DeliverFrameGrab();
     GoToStartScene();
 }
 
-void GameApp::DeliverFrameGrab() {
-    // A picture of this frame was asked for (the finish screen's before and after): draw it now.
+void GameApp::DeliverFrameGrab(bool presented) {
     if (auto* grab = engine.Service<engine::FrameGrab>(); grab && grab->pending()) {
         if (backend) {
-            backend->Present(engine::RenderSystem::Get().BuildFrame());
+            if (!presented) backend->Present(engine::RenderSystem::Get().BuildFrame());
             grab->Deliver(backend->CaptureFrame());
         } else {
             grab->Deliver(nullptr);
@@ -114,16 +136,20 @@ void GameApp::TimedStep(double seconds) {
     const double paintBefore = engine::ScreenPainter::secondsPainting;
     const auto started = Clock::now();
     engine.Step(seconds);
-    DeliverFrameGrab();
+    auto* grab = engine.Service<engine::FrameGrab>();
+    const bool grabbing = grab && grab->pending();
     GoToStartScene();
     const auto stepped = Clock::now();
     const auto& list = engine::RenderSystem::Get().BuildFrame();
     const auto listed = Clock::now();
     const bool loaded = engine.scenes.loadedHistory.size() != loadsBefore;
-    if (backend && timings->RasterThisFrame(engine.time.frameCount, loaded || sceneJustLoaded)) {
+    // A frame whose picture is asked for is drawn once, for both.
+    const bool sampled = timings->RasterThisFrame(engine.time.frameCount, loaded || sceneJustLoaded);
+    if (backend && (sampled || grabbing)) {
         backend->Present(list);
         sample.raster = span(listed, Clock::now());
     }
+    if (grabbing) DeliverFrameGrab(backend != nullptr);
     sceneJustLoaded = loaded;
     const auto drawn = Clock::now();
     sample.paint = engine::ScreenPainter::secondsPainting - paintBefore;
@@ -160,10 +186,13 @@ bool GameApp::WindowFrame() {
     if (engine.quitRequested()) return false;
     const double seconds = backend->FrameSeconds();
     const auto start = std::chrono::steady_clock::now();
+    presentAfterStep = true;
     Step(seconds);
+    presentAfterStep = false;
     const auto& list = engine::RenderSystem::Get().BuildFrame();
     lastFrameGameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     backend->Present(list);
+    DeliverFrameGrab(true);
     return !engine.quitRequested();
 }
 

@@ -75,7 +75,10 @@ private:
     bool fingerDown = false;
     void GoToStartScene();
     void TimedStep(double seconds);
-    void DeliverFrameGrab();
+    // A picture of this frame was asked for (the finish screen's before and after): drawn now,
+    // unless the frame is presented anyway (presented true), when the shown frame is read back.
+    void DeliverFrameGrab(bool presented = false);
+    bool presentAfterStep = false;  // the window's frame: Step is followed by the frame's Present
     bool sceneJustLoaded = false;  // the last timed frame ended in a scene load
 };
 

@@ -71,7 +71,12 @@ nlohmann::ordered_json RunnerTimings::Summary() const {
         game.push_back(f.logic + f.paint + f.drawList);
     }
     double slowestLoad = 0.0;
-    for (const auto& l : loads) slowestLoad = std::max(slowestLoad, l["ms"].get<double>());
+    std::vector<double> loadMs;
+    for (const auto& l : loads) {
+        slowestLoad = std::max(slowestLoad, l["ms"].get<double>());
+        loadMs.push_back(l["ms"].get<double>());
+    }
+    std::sort(loadMs.begin(), loadMs.end());
     nlohmann::ordered_json out;
     out["frames"] = frames.size();
     out["logic"] = ToJson(SpreadOf(logic));
@@ -83,6 +88,7 @@ nlohmann::ordered_json RunnerTimings::Summary() const {
     out["rasterisedFrames"] = raster.size();
     out["sceneLoads"] = loads;
     out["slowestSceneLoadMs"] = slowestLoad;
+    out["medianSceneLoadMs"] = loadMs.empty() ? 0.0 : loadMs[loadMs.size() / 2];
     if (!frames.empty())
         out["longestFrame"] = {{"frame", longest + 1}, {"scene", frames[longest].scene}, {"ms", Total(frames[longest]) * 1000.0}};
     out["coldStartMs"] = coldStartSeconds < 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(coldStartSeconds * 1000.0);

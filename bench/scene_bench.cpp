@@ -40,14 +40,16 @@ void BM_LevelSceneLoad(benchmark::State& state) {
         return;
     }
     app::GameApp& game = *bench.game;
-    const int level = game.engine.scenes.IndexOf("Level01");
+    // The first level (dirt from mask pictures) and a later one (an engraved stone, dirt drawn
+    // from its seed).
+    const int level = game.engine.scenes.IndexOf(state.range(0) == 1 ? "Level01" : "Level12");
     for (auto _ : state) {
         game.engine.LoadSceneNow(level);
         game.Step();
         benchmark::DoNotOptimize(engine::RenderSystem::Get().BuildFrame());
     }
 }
-BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_LevelSceneLoad)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3)->ReportAggregatesOnly();
 
 void BM_VisitEveryLevelDrawn(benchmark::State& state) {
     BenchGame bench("gc_bench_visit");
@@ -63,7 +65,7 @@ void BM_VisitEveryLevelDrawn(benchmark::State& state) {
     const auto& list = game.engine.scenes.buildList;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].rfind("Level", 0) == 0 || list[i].rfind("Special", 0) == 0) levels.push_back(static_cast<int>(i));
-    double slowest = 0.0;
+    double slowest = 0.0, median = 0.0;
     for (auto _ : state) {
         app::RunnerTimings timings(std::chrono::steady_clock::now());
         game.timings = &timings;
@@ -73,10 +75,13 @@ void BM_VisitEveryLevelDrawn(benchmark::State& state) {
             game.Step();  // the level's first frame, drawn
         }
         game.timings = nullptr;
-        slowest = std::max(slowest, timings.Summary()["slowestSceneLoadMs"].get<double>());
+        const auto summary = timings.Summary();
+        slowest = std::max(slowest, summary["slowestSceneLoadMs"].get<double>());
+        median = summary["medianSceneLoadMs"].get<double>();
     }
     state.counters["levels"] = static_cast<double>(levels.size());
     state.counters["slowestLoadMs"] = slowest;
+    state.counters["medianLoadMs"] = median;
     state.counters["peakResidentMiB"] = app::RunnerTimings::PeakResidentMiB();
 }
 BENCHMARK(BM_VisitEveryLevelDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);

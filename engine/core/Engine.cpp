@@ -214,6 +214,8 @@ void Engine::LoadSceneNow(int buildIndex) {
     behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
     scenes.activeScene = Scene{name, buildIndex};
     scenes.loadedHistory.push_back(name);
+    // The old scene is gone: whatever listens frees what only it used before the next builds.
+    for (auto& l : std::vector<std::function<void()>>(scenes.sceneUnloadedListeners)) l();
     BeginBuild();
     builder();
     EndBuild();

@@ -32,7 +32,6 @@ private:
     std::vector<uint8_t> amounts;
     std::vector<uint8_t> start;     // by entry: the starting amount (the picture's alpha)
     uint8_t startAmount(uint32_t entry) const { return start[entry]; }
-    std::vector<Rgba> picture;      // by texel: the layer's picture as given (alpha: starting amount)
     std::vector<uint32_t> cellNonZero;  // per grid cell: texels with an amount above 0
     std::vector<ChangeCounter*> counters;
 };

@@ -1,5 +1,6 @@
 #include "engine/paint/PaintSurface.h"
 #include <algorithm>
+#include <array>
 #include <future>
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
@@ -12,18 +13,34 @@ void Report(const std::string& message) {
     if (Engine::HasCurrent()) Debug::LogError(message);
 }
 
-// Nearest-texel copy of a picture at another size.
-std::vector<Rgba> Resample(const Texture& src, int w, int h) {
-    if (src.width == w && src.height == h) return std::vector<Rgba>(src.data(), src.data() + static_cast<size_t>(w) * h);
-    std::vector<Rgba> out(static_cast<size_t>(w) * h);
+// A picture's texels at the surface's size: its own texels when the size matches, else a
+// nearest-texel copy into scratch.
+const Rgba* TexelsAtSize(const Texture& src, int w, int h, std::vector<Rgba>& scratch) {
+    if (src.width == w && src.height == h) return src.data();
+    scratch.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         int sy = std::min(src.height - 1, static_cast<int>((y + 0.5) * src.height / h));
         for (int x = 0; x < w; ++x) {
             int sx = std::min(src.width - 1, static_cast<int>((x + 0.5) * src.width / w));
-            out[static_cast<size_t>(y) * w + x] = src.At(sx, sy);
+            scratch[static_cast<size_t>(y) * w + x] = src.At(sx, sy);
         }
     }
-    return out;
+    return scratch.data();
+}
+
+// Runs work(first, end) over [0, count) in parts side by side; each part writes only its own
+// run of entries (or cells).
+template <class Work>
+void InParts(size_t count, Work&& work) {
+    constexpr size_t kParts = 8;
+    const size_t part = (count + kParts - 1) / kParts;
+    std::vector<std::future<void>> parts;
+    for (size_t p = 1; p < kParts; ++p)
+        parts.push_back(std::async(std::launch::async, [&work, count, part, p] {
+            work(std::min(count, p * part), std::min(count, (p + 1) * part));
+        }));
+    work(size_t{0}, std::min(count, part));
+    for (auto& f : parts) f.get();
 }
 }  // namespace
 
@@ -42,20 +59,30 @@ PaintSurface::PaintSurface(MeshPtr mesh, const Texture& stonePicture, int width,
     positions = std::make_unique<PositionMap>(sourceMesh ? *sourceMesh : kEmpty, surfaceWidth, surfaceHeight);
     if (!sourceMesh) Report("PaintSurface: no mesh given; nothing can be painted");
     else if (!positions->error().empty()) Report("PaintSurface: " + positions->error());
-    stone = Resample(stonePicture, surfaceWidth, surfaceHeight);
-    output = std::make_shared<Texture>(surfaceWidth, surfaceHeight);
-    output->name = stonePicture.name.empty() ? "paintSurface" : stonePicture.name + ".painted";
-    RemapEntries();
+    LayStone(stonePicture);
 }
 
 PaintSurface::PaintSurface(MeshPtr mesh, std::shared_ptr<const PositionMap> map, const Texture& stonePicture)
     : sourceMesh(std::move(mesh)), positions(std::move(map)), surfaceWidth(positions->width()),
       surfaceHeight(positions->height()) {
     if (!positions->error().empty()) Report("PaintSurface: " + positions->error());
-    stone = Resample(stonePicture, surfaceWidth, surfaceHeight);
+    LayStone(stonePicture);
+}
+
+void PaintSurface::LayStone(const Texture& stonePicture) {
+    // Texels the mesh does not cover show the plain stone from now on; they are never drawn.
     output = std::make_shared<Texture>(surfaceWidth, surfaceHeight);
     output->name = stonePicture.name.empty() ? "paintSurface" : stonePicture.name + ".painted";
-    RemapEntries();
+    std::vector<Rgba> scratch;
+    const Rgba* stone = TexelsAtSize(stonePicture, surfaceWidth, surfaceHeight, scratch);
+    std::copy(stone, stone + static_cast<size_t>(surfaceWidth) * surfaceHeight, output->data());
+    const Rgba* out = output->data();
+    const auto& texels = positions->texelsOfEntries();
+    looks.resize(texels.size());
+    InParts(texels.size(), [&](size_t first, size_t end) {
+        for (size_t e = first; e < end; ++e) looks[e] = Composer::Pack(out[texels[e]]);
+    });
+    SizeScratch();
 }
 
 PaintMask* PaintSurface::layer(int index) const {
@@ -78,7 +105,8 @@ int PaintSurface::AddLayer(const std::string& name, const Texture& dirt) {
 
 std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Texture>> dirt) {
     std::vector<int> indices;
-    std::vector<std::future<void>> fills;
+    std::vector<PaintMask*> masks;
+    std::vector<const Texture*> pictures;
     for (const auto& [name, picture] : dirt) {
         if (layers.size() >= Composer::kMaxLayers) {
             Report("PaintSurface: layer '" + name + "' refused: a surface holds at most 8 layers");
@@ -87,69 +115,81 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
         }
         layers.push_back(std::make_unique<PaintMask>(name));
         indices.push_back(static_cast<int>(layers.size()) - 1);
-        // Each layer's picture is laid out on a worker thread: it touches only its own mask.
-        fills.push_back(std::async(std::launch::async, [this, mask = layers.back().get(), picture = &picture] {
-            mask->picture = Resample(*picture, surfaceWidth, surfaceHeight);
-            FillFromPicture(*mask, nullptr);
-        }));
+        masks.push_back(layers.back().get());
+        pictures.push_back(&picture);
     }
-    for (auto& f : fills) f.get();
+    // A picture at another size is brought to the surface's first, each on a worker thread.
+    std::vector<std::vector<Rgba>> scratch(pictures.size());
+    std::vector<const Rgba*> added(pictures.size());
+    std::vector<std::future<void>> resampled;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        resampled.push_back(std::async(std::launch::async, [&, i] {
+            added[i] = TexelsAtSize(*pictures[i], surfaceWidth, surfaceHeight, scratch[i]);
+        }));
+    for (auto& f : resampled) f.get();
+
+    const size_t count = positions->coveredCount();
+    for (PaintMask* m : masks) {
+        m->start.resize(count);
+        m->amounts.resize(count);
+        m->cellNonZero.assign(positions->cellCount(), 0);
+    }
+    const size_t stride = layers.size() + 1;
+    const size_t kept = stride - added.size();
+    std::vector<uint32_t> before(count * stride);
+    looks.swap(before);
+    // One pass, a run of whole grid cells per worker: each new layer's look, its starting amounts
+    // and its cells' tallies, and the composed texels, so no two workers meet on a cell or a texel.
+    const auto& texels = positions->texelsOfEntries();
+    const auto& starts = positions->cellStarts();
+    const Composer composer = MakeComposer();
+    // Cells hold very different numbers of texels (most of the grid is empty): the parts are cut
+    // at even shares of the entries, each moved to the start of the cell it falls in.
+    constexpr size_t kParts = 8;
+    std::array<size_t, kParts + 1> cut{};
+    cut[kParts] = positions->cellCount();
+    for (size_t p = 1; p < kParts; ++p)
+        cut[p] = count == 0 ? cut[kParts] : positions->cellOfEntry(static_cast<uint32_t>(p * count / kParts));
+    InParts(kParts, [&](size_t firstPart, size_t endPart) {
+        if (firstPart >= endPart) return;
+        const size_t firstCell = cut[firstPart], endCell = cut[endPart];
+        for (size_t c = firstCell; c < endCell; ++c)
+            for (uint32_t e = starts[c]; e < starts[c + 1]; ++e) {
+                uint32_t* look = &looks[e * stride];
+                std::copy_n(&before[e * kept], kept, look);
+                for (size_t i = 0; i < added.size(); ++i) {
+                    const Rgba p = added[i][texels[e]];
+                    look[kept + i] = Composer::Pack(p);
+                    masks[i]->start[e] = masks[i]->amounts[e] = p.a;
+                    masks[i]->cellNonZero[c] += p.a != 0;
+                }
+            }
+        if (firstCell < endCell) composer.Compose(nullptr, starts[endCell], starts[firstCell]);
+    });
+    output->MarkAllDirty();
+    // The pictures are let go now: their looks and starting amounts are all the layers keep.
+    scratch.clear();
     dirt.clear();
     dirt.shrink_to_fit();
-    RemapEntries();
-    RecomposeAll();
     return indices;
 }
 
-void PaintSurface::FillFromPicture(PaintMask& mask, const PositionMap* previous) {
-    const auto& entries = positions->entries();
-    std::vector<uint8_t> amounts(entries.size());
-    mask.start.resize(entries.size());
-    for (uint32_t e = 0; e < entries.size(); ++e) {
-        const uint32_t t = positions->TexelOf(entries[e]);
-        const Rgba p = mask.picture[t];
-        mask.start[e] = p.a;
-        amounts[e] = p.a;
-        // A texel both mappings cover keeps what was painted on it.
-        if (previous) {
-            uint32_t old = previous->EntryOf(entries[e].x, entries[e].y);
-            if (old != PositionMap::kNone) amounts[e] = mask.amounts[old];
-        }
-    }
-    mask.amounts.swap(amounts);
+void PaintSurface::CountCells(PaintMask& mask) {
     mask.cellNonZero.assign(positions->cellCount(), 0);
-    for (uint32_t e = 0; e < entries.size(); ++e)
+    for (uint32_t e = 0; e < mask.amounts.size(); ++e)
         if (mask.amounts[e] != 0) ++mask.cellNonZero[positions->cellOfEntry(e)];
 }
 
 void PaintSurface::ResetLayer(int layerIndex) {
     PaintMask* mask = layer(layerIndex);
     if (!mask) return;
-    FillFromPicture(*mask, nullptr);
+    mask->amounts = mask->start;
+    CountCells(*mask);
     for (ChangeCounter* c : mask->counters) c->Recount();
     RecomposeAll();
 }
 
-void PaintSurface::RemapEntries() {
-    const auto& texels = positions->texelsOfEntries();
-    const size_t stride = layers.size() + 1;
-    looks.resize(texels.size() * stride);
-    const auto remap = [&](size_t first, size_t end) {
-        for (size_t e = first; e < end; ++e) {
-            uint64_t* look = &looks[e * stride];
-            look[0] = Composer::Pack(stone[texels[e]]);
-            for (size_t i = 0; i < layers.size(); ++i) look[1 + i] = Composer::Pack(layers[i]->picture[texels[e]]);
-        }
-    };
-    // In four parts side by side: each writes its own run of entries.
-    constexpr size_t kParts = 4;
-    const size_t part = (texels.size() + kParts - 1) / kParts;
-    std::vector<std::future<void>> parts;
-    for (size_t p = 1; p < kParts; ++p)
-        parts.push_back(std::async(std::launch::async, remap, std::min(texels.size(), p * part),
-                                   std::min(texels.size(), (p + 1) * part)));
-    remap(0, std::min(texels.size(), part));
-    for (auto& f : parts) f.get();
+void PaintSurface::SizeScratch() {
     // A stroke lists the changed entries of one cell at a time: room for the largest cell.
     uint32_t largest = 0;
     const auto& starts = positions->cellStarts();
@@ -158,20 +198,10 @@ void PaintSurface::RemapEntries() {
 }
 
 void PaintSurface::RecomposeAll() {
-    // Texels the mesh does not cover show the plain stone; they are never drawn.
-    std::copy(stone.begin(), stone.end(), output->data());
-    // In four parts side by side: each entry writes its own texel.
     const Composer composer = MakeComposer();
-    const auto count = static_cast<uint32_t>(positions->coveredCount());
-    constexpr uint32_t kParts = 4;
-    const uint32_t part = (count + kParts - 1) / kParts;
-    std::vector<std::future<void>> parts;
-    for (uint32_t p = 1; p < kParts; ++p)
-        parts.push_back(std::async(std::launch::async, [&composer, count, part, p] {
-            composer.Compose(nullptr, std::min(count, (p + 1) * part), std::min(count, p * part));
-        }));
-    composer.Compose(nullptr, std::min(count, part));
-    for (auto& f : parts) f.get();
+    InParts(positions->coveredCount(), [&composer](size_t first, size_t end) {
+        composer.Compose(nullptr, static_cast<uint32_t>(end), static_cast<uint32_t>(first));
+    });
     output->MarkAllDirty();
 }
 
@@ -241,18 +271,46 @@ int PaintSurface::TexelsHeld(int layerIndex) const {
 
 void PaintSurface::SetMesh(MeshPtr mesh) {
     if (!mesh || mesh == sourceMesh) return;
-    auto fresh = std::make_unique<PositionMap>(*mesh, surfaceWidth, surfaceHeight);
+    auto fresh = std::make_shared<PositionMap>(*mesh, surfaceWidth, surfaceHeight);
     if (!fresh->error().empty()) {
         Report("PaintSurface: mesh '" + mesh->name + "' kept out: " + fresh->error());
         return;
     }
     sourceMesh = std::move(mesh);
-    std::shared_ptr<const PositionMap> previous = std::move(positions);
+    // Everything is carried over texel by texel: a texel both mappings cover keeps its look and
+    // what was painted on it.
+    const PositionMap& before = *positions;
+    const size_t stride = layers.size() + 1;
+    const auto& entries = fresh->entries();
+    Rgba* out = output->data();
+    std::vector<uint32_t> freshLooks(entries.size() * stride, 0);
+    std::vector<std::vector<uint8_t>> amounts(layers.size(), std::vector<uint8_t>(entries.size(), 0));
+    std::vector<std::vector<uint8_t>> starts(layers.size(), std::vector<uint8_t>(entries.size(), 0));
+    for (uint32_t e = 0; e < entries.size(); ++e) {
+        const uint32_t old = before.EntryOf(entries[e].x, entries[e].y);
+        if (old == PositionMap::kNone) {
+            freshLooks[e * stride] = Composer::Pack(out[fresh->TexelOf(entries[e])]);  // the stone
+            continue;
+        }
+        std::copy_n(&looks[old * stride], stride, &freshLooks[e * stride]);
+        for (size_t i = 0; i < layers.size(); ++i) {
+            amounts[i][e] = layers[i]->amounts[old];
+            starts[i][e] = layers[i]->start[old];
+        }
+    }
+    // A texel the new mapping leaves uncovered shows the plain stone again.
+    const auto& oldEntries = before.entries();
+    for (uint32_t e = 0; e < oldEntries.size(); ++e)
+        if (!fresh->Covered(oldEntries[e].x, oldEntries[e].y))
+            out[before.TexelOf(oldEntries[e])] = Composer::Unpack(looks[e * stride]);
     positions = std::move(fresh);
-    RemapEntries();
-    for (auto& l : layers) {
-        FillFromPicture(*l, previous.get());
-        for (ChangeCounter* c : l->counters) c->Recount();
+    looks.swap(freshLooks);
+    SizeScratch();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        layers[i]->amounts.swap(amounts[i]);
+        layers[i]->start.swap(starts[i]);
+        CountCells(*layers[i]);
+        for (ChangeCounter* c : layers[i]->counters) c->Recount();
     }
     RecomposeAll();
 }

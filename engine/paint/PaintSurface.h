@@ -65,6 +65,8 @@ public:
     int TexelsHeld(int layerIndex) const;
 
     // The mesh holder showed another mesh with the same UV layout: map it afresh and recount.
+    // What was painted stays on every texel both mappings cover; a texel only the new one covers
+    // starts clean (with the same layout there is none).
     void SetMesh(MeshPtr mesh);
     // Lays a layer's starting dirt back (its picture's alpha), recounting its counters.
     void ResetLayer(int layerIndex);
@@ -75,9 +77,12 @@ private:
     friend class SpotGlow;  // lights the last dirty texels in the composed texture
     struct Composer;
     Composer MakeComposer();
-    void FillFromPicture(PaintMask& mask, const PositionMap* previous);
-    // Lays out what the composer reads by entry: the stone and every layer's look.
-    void RemapEntries();
+    // Lays the stone into the output and the looks: the surface before any layer.
+    void LayStone(const Texture& stonePicture);
+    // Counts each cell's texels with dirt, after the amounts were laid.
+    void CountCells(PaintMask& mask);
+    // Sizes the stroke scratch for the largest cell of the map.
+    void SizeScratch();
     // What a stroke does to one amount: the amount it leaves for each amount it meets.
     void PrepareStroke(uint8_t value, float pressure);
     // Brings the layer's counters up to date from the stroke's tally of old amounts.
@@ -87,10 +92,10 @@ private:
     std::shared_ptr<const PositionMap> positions;
     int surfaceWidth;
     int surfaceHeight;
-    std::vector<Rgba> stone;  // by texel
-    // By entry, side by side: the stone, then each layer's look (see Composer::Pack), so composing
-    // a texel reads one short run of memory.
-    std::vector<uint64_t> looks;
+    // By entry, side by side: the stone, then each layer's look, so composing a texel reads one
+    // short run of memory. The layers' pictures are let go once laid out here: a look is all a
+    // layer needs of its picture. The texels no entry covers keep the stone in the output.
+    std::vector<uint32_t> looks;
     TexturePtr output;
     std::vector<std::unique_ptr<PaintMask>> layers;
     // Stroke scratch, kept between strokes so a stroke allocates nothing.
@@ -107,39 +112,47 @@ private:
 // Lays the layers over the stone for one texel: each layer blends its colour in by its amount.
 struct PaintSurface::Composer {
     static constexpr int kMaxLayers = 8;
-    const uint64_t* looks;  // stride count + 1: the stone, then the layers' looks
+    const uint32_t* looks;  // stride count + 1: the stone, then the layers' looks
     const uint32_t* texelOf;
     Rgba* out;
     const uint8_t* amounts[kMaxLayers];
     int count;
 
-    // The four channels ride in 16-bit lanes of one word, packed once when the layer is laid, so
-    // each layer costs two multiplies; (t + (t >> 8)) >> 8 with t = x + 128 is x / 255 rounded,
-    // exactly, for every x up to 255 * 255. Alpha rides in the top lane, which carries into
-    // nothing; the composed colour drops it and keeps the stone's.
-    static uint64_t Pack(Rgba c) {
-        return uint64_t(c.r) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 32) | (uint64_t(c.a) << 48);
+    // A look is kept as four bytes, r g b a from the lowest. To blend, its colour is spread into
+    // 16-bit lanes of one word, so each layer costs two multiplies; (t + (t >> 8)) >> 8 with
+    // t = x + 128 is x / 255 rounded, exactly, for every x up to 255 * 255. The composed colour
+    // keeps the stone's alpha.
+    static uint32_t Pack(Rgba c) {
+        return uint32_t(c.r) | (uint32_t(c.g) << 8) | (uint32_t(c.b) << 16) | (uint32_t(c.a) << 24);
+    }
+    static Rgba Unpack(uint32_t c) {
+        return {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
+                static_cast<uint8_t>(c >> 24)};
+    }
+    static uint64_t Spread(uint32_t c) {
+        const uint64_t x = c;
+        return (x & 0xffu) | ((x & 0xff00u) << 8) | ((x & 0xff0000u) << 16);
     }
     template <int N>
-    static Rgba Blend(const uint64_t* look, const uint8_t* const* amounts, uint32_t entry) {
+    static Rgba Blend(const uint32_t* look, const uint8_t* const* amounts, uint32_t entry) {
         constexpr uint64_t kLanes = 0x000000ff00ff00ffull;
         constexpr uint64_t kHalf = 0x0000008000800080ull;
-        const uint64_t c = look[0];
-        uint64_t v = c & kLanes;
+        const uint32_t c = look[0];
+        uint64_t v = Spread(c);
         for (int i = 0; i < N; ++i) {
             const uint64_t a = amounts[i][entry];  // no branch: a clean layer blends in nothing
-            const uint64_t t = v * (255u - a) + look[1 + i] * a + kHalf;
+            const uint64_t t = v * (255u - a) + Spread(look[1 + i]) * a + kHalf;
             v = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
         }
         return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 32),
-                static_cast<uint8_t>(c >> 48)};
+                static_cast<uint8_t>(c >> 24)};
     }
 
     // Composes the listed entries [first, n) (every entry when list is null).
     template <int N>
     void ComposeList(const uint32_t* list, uint32_t first, uint32_t n) const {
         // Locals, so the pointers stay in registers across the texels.
-        const uint64_t* lk = looks;
+        const uint32_t* lk = looks;
         const uint32_t* to = texelOf;
         Rgba* o = out;
         const uint8_t* am[N > 0 ? N : 1] = {};

@@ -43,6 +43,9 @@ public:
     virtual double FrameSeconds() = 0;
     virtual bool headless() const = 0;
     virtual const BackendStats& stats() const = 0;
+    // Frees at once the device copies of textures that died (a scene's pictures when it goes),
+    // rather than after the next frame, so the next scene builds without the old one's copies.
+    virtual void ReleaseRetiredTextures() {}
 };
 
 std::unique_ptr<Backend> MakeWindowBackend();

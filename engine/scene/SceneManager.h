@@ -32,6 +32,9 @@ public:
     Scene activeScene;
     std::vector<std::string> loadedHistory;  // every scene loaded, in order
     std::vector<std::function<void(const Scene&)>> sceneLoadedListeners;
+    // Told when the old scene's objects are gone and before the next scene builds: the moment
+    // to free what only the old scene used, so the two never take memory at once.
+    std::vector<std::function<void()>> sceneUnloadedListeners;
     // Asked at the end of each frame while a load is pending: false keeps the current scene
     // running and asks again the next frame (the browser is still fetching the level's grave).
     // Unset: a load always goes ahead.

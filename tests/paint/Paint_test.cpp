@@ -411,3 +411,37 @@ TEST(PaintSurface, FadeLowersItsBandOfRowsAndKeepsCountersTrue) {
     EXPECT_EQ(surface.TexelsHeld(0), 0);
     EXPECT_EQ(held.count, 0);
 }
+
+// The mesh holder shows another mesh of the same layout (the grave's wet or clean variant): what
+// was painted, the looks below it and the counters carry over texel by texel.
+TEST(PaintSurface, AnotherMeshOfTheSameLayoutKeepsWhatWasPainted) {
+    constexpr int kSize = 64;
+    Surface s(kSize, kSize);
+    ChangeCounter cleaned;
+    cleaned.Watch(s.surface, 0, 0, 0);
+    SphereBrush brush;
+    brush.radius = 0.6f;
+    ASSERT_GT(brush.Stroke(s.surface, 0, {0.0f, 0.0f, 0.25f}, {0, 0, -1}, 1.0f, 1.0f).texelsChanged, 0);
+    const int countBefore = cleaned.count;
+    const std::vector<Rgba> composed(s.surface.texture()->data(), s.surface.texture()->data() + kSize * kSize);
+    std::vector<uint8_t> amounts;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) amounts.push_back(s.surface.AmountAt(0, x, y));
+
+    // The same box a little larger: other positions, the same uvs.
+    auto larger = std::make_shared<Mesh>(*s.mesh);
+    for (glm::vec3& p : larger->positions) p *= 1.1f;
+    larger->RecalculateBounds();
+    s.surface.SetMesh(larger);
+
+    EXPECT_EQ(cleaned.count, countBefore);
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const size_t t = static_cast<size_t>(y) * kSize + x;
+            differing += s.surface.AmountAt(0, x, y) != amounts[t] || !(s.surface.texture()->data()[t] == composed[t]);
+        }
+    EXPECT_EQ(differing, 0);
+    // The surface still paints on the new mesh, where the larger box now lies.
+    EXPECT_GT(brush.Stroke(s.surface, 1, {0.0f, 0.0f, 0.275f}, {0, 0, -1}, 1.0f, 1.0f).texelsChanged, 0);
+}

@@ -51,6 +51,10 @@ bool HeadlessBackend::EnsureTarget(int width, int height) {
 
 void HeadlessBackend::PumpEvents(Engine&) {}
 
+void HeadlessBackend::ReleaseRetiredTextures() {
+    if (drawer) drawer->ReleaseRetired();
+}
+
 void HeadlessBackend::Present(const DrawList& list) {
     if (!engine) return;
     // The game may change the rendering resolution between frames; the target follows it.

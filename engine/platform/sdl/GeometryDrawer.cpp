@@ -59,7 +59,7 @@ SDL_Texture* GeometryDrawer::Prepare(const Texture& constTexture, BackendStats& 
     return e.texture;
 }
 
-void GeometryDrawer::Evict() {
+void GeometryDrawer::ReleaseRetired() {
     // A texture that died is never drawn again: its copy goes now, not frames later.
     for (uint64_t id : RetiredTextures::Take()) {
         auto it = cache.find(id);
@@ -67,6 +67,10 @@ void GeometryDrawer::Evict() {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         cache.erase(it);
     }
+}
+
+void GeometryDrawer::Evict() {
+    ReleaseRetired();
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsedFrame > kEvictAfterFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -79,6 +83,8 @@ void GeometryDrawer::Evict() {
 
 void GeometryDrawer::Draw(const DrawList& list, BackendStats& stats) {
     ++frame;
+    // The copies of textures gone since the last frame go before this frame's new ones come in.
+    ReleaseRetired();
     const size_t n = list.vertices.size();
     colors.resize(n * 4);
     for (size_t i = 0; i < n; ++i) {

@@ -24,6 +24,8 @@ public:
     // Draws every command in order into the renderer's current target; counts into stats.
     void Draw(const DrawList& list, BackendStats& stats);
     size_t cachedTextures() const { return cache.size(); }
+    // Destroys the copies of textures that died since the last call.
+    void ReleaseRetired();
 
     static constexpr uint64_t kEvictAfterFrames = 600;
 

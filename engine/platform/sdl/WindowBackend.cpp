@@ -180,6 +180,10 @@ void WindowBackend::PumpEvents(Engine& e) {
     }
 }
 
+void WindowBackend::ReleaseRetiredTextures() {
+    if (drawer) drawer->ReleaseRetired();
+}
+
 void WindowBackend::Present(const DrawList& list) {
     if (!engine) return;
     if (!EnsureTarget(engine->screen.renderWidth, engine->screen.renderHeight)) {

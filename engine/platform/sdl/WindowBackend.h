@@ -25,6 +25,7 @@ public:
     bool Init(Engine& engine, std::string& error) override;
     void PumpEvents(Engine& engine) override;
     void Present(const DrawList& list) override;
+    void ReleaseRetiredTextures() override;
     bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
     TexturePtr CaptureFrame() override;
     double FrameSeconds() override;
