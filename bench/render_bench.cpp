@@ -1,6 +1,7 @@
 // Frame costs of the render path at the game's lowered resolution (1080x1920 / 1.8 = 600x1067):
 // the software backend rasterising a grave and an interface of ~200 quads, the RenderSystem
-// turning a ~5k-triangle grave into a draw list, and one tool ray cast onto that grave.
+// turning a ~5k-triangle grave into a draw list, and one tool ray cast onto that grave; and
+// reading the headstone models from their OBJ files, as every level load does once.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ObjLoader.h"
 #include "engine/render/RenderSystem.h"
+#include "game/cleaning/CleaningRig.h"
+#include "game/state/ContentFiles.h"
 
 using namespace engine;
 
@@ -130,5 +134,27 @@ void BM_ToolRayOntoGrave(benchmark::State& state) {
     state.counters["hitShare%"] = 100.0 * static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_ToolRayOntoGrave)->Unit(benchmark::kMicrosecond);
+
+// Every headstone shape's model read once (a level load reads one of them).
+void BM_ReadGraveModels(benchmark::State& state) {
+    std::vector<std::string> paths;
+    for (const std::string& shape : GraveShapes()) paths.push_back(ContentFile(GC_CONTENT_DIR, "models/graves/" + shape + ".obj"));
+    size_t triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (const std::string& path : paths) {
+            std::string error;
+            MeshPtr mesh = LoadObj(path, error);
+            if (!mesh) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            triangles += mesh->triangleCount();
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["models"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_ReadGraveModels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

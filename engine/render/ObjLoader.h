@@ -5,13 +5,16 @@
 #pragma once
 #include <istream>
 #include <string>
+#include <string_view>
 #include "engine/render/Mesh.h"
 
 namespace engine {
 
 // The mesh, or null with error set to "file:line: what is wrong".
 MeshPtr LoadObj(const std::string& path, std::string& error);
-// The same from text already read; name is used in errors and as the mesh's name.
+// The same from a stream, read to its end first; name is used in errors and as the mesh's name.
 MeshPtr ParseObj(std::istream& in, const std::string& name, std::string& error);
+// The same from text in memory.
+MeshPtr ParseObjText(std::string_view text, const std::string& name, std::string& error);
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "game/cleaning/CleaningRig.h"
+#include "game/cleaning/DirtLayers.h"
 #include "game/cleaning/GraveEngraving.h"
 #include "game/state/ContentFiles.h"
 #include "engine/render/Sprite.h"
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/app/Log.h"
@@ -95,31 +95,6 @@ struct Reader {
     }
 };
 
-// A smooth 3D noise in 0..1 from a lattice of hashed values, so dirt patches run on across seams.
-float Hash(int x, int y, int z, int seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
-                 static_cast<uint32_t>(z) * 83492791u ^ static_cast<uint32_t>(seed) * 2654435761u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xffffu) / 65535.0f;
-}
-
-float Noise(glm::vec3 p, int seed) {
-    glm::vec3 f = glm::floor(p);
-    glm::ivec3 i(f);
-    glm::vec3 t = p - f;
-    t = t * t * (3.0f - 2.0f * t);
-    float c[2][2][2];
-    for (int dz = 0; dz < 2; ++dz)
-        for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx) c[dz][dy][dx] = Hash(i.x + dx, i.y + dy, i.z + dz, seed);
-    auto lerp = [](float a, float b, float s) { return a + (b - a) * s; };
-    float x00 = lerp(c[0][0][0], c[0][0][1], t.x), x10 = lerp(c[0][1][0], c[0][1][1], t.x);
-    float x01 = lerp(c[1][0][0], c[1][0][1], t.x), x11 = lerp(c[1][1][0], c[1][1][1], t.x);
-    return lerp(lerp(x00, x10, t.y), lerp(x01, x11, t.y), t.z);
-}
-
 // Shared with every other holder of the picture: read it, never paint into it.
 TexturePtr LoadPicture(const std::string& contentDir, const std::string& relative) {
     if (relative.empty()) return nullptr;
@@ -131,98 +106,12 @@ const char* const kCursors[3] = {"art/cursors/scraper_cursor.png", "art/cursors/
 const char* const kParticles[3] = {"art/particles/moss_bit.png", "art/particles/dust_puff.png",
                                    "art/particles/water_drop.png"};
 
-// A patch the seed scatters over a layer: lichen rosettes on the moss, bird droppings on the
-// grime, dried water rings in the dust. A ring darkens only its rim.
-struct DirtSpot {
-    glm::vec3 centre;
-    float radius;
-    glm::vec3 colour;
-    bool ring;
-};
-
-std::vector<DirtSpot> ScatterSpots(int layerIndex, int seed, const PositionMap& map) {
-    std::vector<DirtSpot> spots;
-    if (map.entries().empty()) return spots;
-    uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + static_cast<uint32_t>(layerIndex) * 40503u + 1u;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state & 0xffffffu) / 16777215.0f;
-    };
-    static const glm::vec3 kColours[3] = {{176, 170, 92}, {232, 230, 222}, {104, 94, 80}};
-    const int count = 6 + static_cast<int>(next() * 8.0f);
-    for (int i = 0; i < count; ++i) {
-        // Centred on a covered texel, so every spot lies on the stone.
-        const auto& entry = map.entries()[static_cast<size_t>(next() * static_cast<float>(map.entries().size() - 1))];
-        const float radius = layerIndex == 1 ? 0.015f + 0.025f * next() : 0.03f + 0.06f * next();
-        spots.push_back({entry.position, radius, kColours[layerIndex], layerIndex == 2});
-    }
-    return spots;
-}
-
-// The layer's picture: colour everywhere, alpha the starting dirt on faces turned to the view.
-Texture MakeDirt(const CleaningLayerDef& def, const PaintSurface& surface, glm::vec3 view, const Texture* mask,
-                 const std::vector<DirtSpot>& spots = {}) {
-    Texture dirt(surface.width(), surface.height(), {0, 0, 0, 0});
-    const auto& map = surface.map();
-    const auto& normals = map.normals();
-    const Rgba colour{static_cast<uint8_t>(def.colour.r), static_cast<uint8_t>(def.colour.g),
-                      static_cast<uint8_t>(def.colour.b), 0};
-    for (size_t e = 0; e < map.entries().size(); ++e) {
-        const auto& entry = map.entries()[e];
-        Rgba& texel = dirt.At(entry.x, entry.y);
-        texel = colour;
-        if (glm::dot(normals[e], view) < 0.25f) continue;  // faces the player never sees stay clean
-        const glm::vec3 p = entry.position * 6.0f;
-        int mx = 0, my = 0;
-        if (mask) {
-            mx = std::min(mask->width - 1, entry.x * mask->width / surface.width());
-            my = std::min(mask->height - 1, entry.y * mask->height / surface.height());
-            const Rgba m = mask->At(mx, my);
-            texel.r = m.r;
-            texel.g = m.g;
-            texel.b = m.b;
-        } else {
-            const float shade = 0.8f + 0.4f * Noise(p * 3.0f, def.seed + 7);
-            texel.r = static_cast<uint8_t>(std::min(255.0f, colour.r * shade));
-            texel.g = static_cast<uint8_t>(std::min(255.0f, colour.g * shade));
-            texel.b = static_cast<uint8_t>(std::min(255.0f, colour.b * shade));
-        }
-        float amount;
-        if (def.film) {
-            amount = 1.0f;
-        } else if (mask) {
-            amount = mask->At(mx, my).a / 255.0f;
-        } else {
-            // Noise above the cover's quantile is dirt, fading in over a short band.
-            const float n = 0.65f * Noise(p, def.seed) + 0.35f * Noise(p * 2.7f, def.seed + 1);
-            const float edge = 1.0f - std::clamp(def.cover, 0.0f, 1.0f);
-            amount = std::clamp((n - (0.2f + 0.6f * edge)) / 0.08f + 0.5f, 0.0f, 1.0f);
-        }
-        for (const DirtSpot& spot : spots) {
-            const float d = glm::length(entry.position - spot.centre);
-            if (d > spot.radius * 1.2f) continue;
-            const float wobble = 0.15f * spot.radius * (Noise(entry.position * 60.0f, def.seed + 9) - 0.5f);
-            const float r = (d + wobble) / spot.radius;
-            const float share = spot.ring ? std::exp(-std::pow((r - 1.0f) / 0.08f, 2.0f))
-                                          : 1.0f - std::clamp((r - 0.8f) / 0.2f, 0.0f, 1.0f);
-            if (share <= 0.0f) continue;
-            texel.r = static_cast<uint8_t>(std::lround(texel.r + (spot.colour.r - texel.r) * share));
-            texel.g = static_cast<uint8_t>(std::lround(texel.g + (spot.colour.g - texel.g) * share));
-            texel.b = static_cast<uint8_t>(std::lround(texel.b + (spot.colour.b - texel.b) * share));
-            amount = std::max(amount, share);
-        }
-        texel.a = static_cast<uint8_t>(std::lround(amount * 255.0f));
-    }
-    return dirt;
-}
-
 Texture MakeStone(int size) {
     Texture stone(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float n = Noise(glm::vec3(x, y, 0) * (24.0f / size), 3) * 0.6f + Noise(glm::vec3(x, y, 0) * (96.0f / size), 4) * 0.4f;
+            float n = LatticeNoise(glm::vec3(x, y, 0) * (24.0f / size), 3) * 0.6f +
+                      LatticeNoise(glm::vec3(x, y, 0) * (96.0f / size), 4) * 0.4f;
             auto g = static_cast<uint8_t>(110 + 50 * n);
             stone.At(x, y) = {g, g, static_cast<uint8_t>(g + 6), 255};
         }
@@ -556,38 +445,35 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     // The washing dirt is laid first, so it lies lowest: the moss scraped first is on top, as on
     // a real stone. Steps before the level's first step have no dirt to lay.
     const glm::vec3 view = glm::normalize(level.viewDirection);
-    // The three layers are drawn side by side on worker threads: each reads only the map, its
-    // own definition and its own mask, and the engine is not touched until they are done.
-    std::array<CleaningLayerDef, 3> defs = level.layers;
+    // The layers are drawn on worker threads, their texels shared out among them: each reads only
+    // the map, its own definition and its own mask, and the engine is not touched until they are done.
+    std::vector<DirtLayerJob> jobs(3);
     std::array<TexturePtr, 3> masks;
-    std::array<std::vector<DirtSpot>, 3> spots;
     for (size_t i = 0; i < 3; ++i) {
-        CleaningLayerDef& def = defs[i];
+        CleaningLayerDef& def = jobs[i].def;
+        def = level.layers[i];
         masks[i] = LoadPicture(contentDir, def.mask);
+        jobs[i].mask = masks[i].get();
         if (!def.mask.empty() && !masks[i])
             Debug::LogWarning("CleaningRig: " + level.file + ": layers[" + std::to_string(i) + "].mask '" + def.mask +
                               "' not loaded; a noise pattern is used");
         // A level's dirt seed reshapes every pattern drawn from noise and scatters its spots.
         if (!masks[i] && level.look.dirtSeed != 0) {
             def.seed += level.look.dirtSeed * 7919;
-            spots[i] = ScatterSpots(static_cast<int>(i), def.seed, rig.surface->map());
+            jobs[i].spots = ScatterSpots(static_cast<int>(i), def.seed, rig.surface->map());
         }
     }
-    std::array<std::future<Texture>, 3> drawn;
-    for (size_t i = 0; i < 3; ++i)
-        drawn[i] = std::async(std::launch::async, [&, i] {
-            Texture dirt = MakeDirt(defs[i], *rig.surface, view, masks[i].get(), spots[i]);
-            if (static_cast<int>(i) < level.firstStep)
-                for (int t = 0; t < dirt.width * dirt.height; ++t) dirt.data()[t].a = 0;
-            return dirt;
-        });
+    std::vector<Texture> drawn = DrawDirtLayers(jobs, rig.surface->map(), view, DirtWorkers());
+    for (int i = 0; i < level.firstStep && i < 3; ++i)
+        for (int t = 0; t < drawn[static_cast<size_t>(i)].width * drawn[static_cast<size_t>(i)].height; ++t)
+            drawn[static_cast<size_t>(i)].data()[t].a = 0;
     std::vector<std::pair<std::string, Texture>> dirts;
-    for (int i = 2; i >= 0; --i) dirts.emplace_back(defs[static_cast<size_t>(i)].name, drawn[static_cast<size_t>(i)].get());
+    for (int i = 2; i >= 0; --i) dirts.emplace_back(jobs[static_cast<size_t>(i)].def.name, std::move(drawn[static_cast<size_t>(i)]));
     dirts.emplace_back("wet", std::move(wet));
     // The masks are read once: let them go before the surface lays its layers out.
     for (size_t i = 0; i < 3; ++i) {
         masks[i].reset();
-        if (!defs[i].mask.empty()) AssetCache::Get().Release(ContentFile(contentDir, defs[i].mask));
+        if (!jobs[i].def.mask.empty()) AssetCache::Get().Release(ContentFile(contentDir, jobs[i].def.mask));
     }
     rig.surface->AddLayers(std::move(dirts));
 

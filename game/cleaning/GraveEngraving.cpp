@@ -95,7 +95,9 @@ void CarveGraveEngraving(engine::Texture& stone, glm::vec4 plaque, const GraveEn
         const float lineHeight = l.share * static_cast<float>(h);
         const bool bold = &l == &lines[1];
         const std::string font = bold ? fontFile.substr(0, fontFile.rfind('.')) + "-Bold.ttf" : fontFile;
-        const int pixelSize = std::max(8, static_cast<int>(lineHeight * 2.0f));  // drawn large, sampled down
+        // Drawn at about the height it is carved at: the text renderer keeps what it drew, and a
+        // line drawn larger only to be sampled down would be held at several times the size.
+        const int pixelSize = std::max(8, static_cast<int>(lineHeight));
         engine::TexturePtr text = l.text.empty() ? nullptr : renderer->Render(font, pixelSize, l.text, 0);
         if (text && text->width > 0 && text->height > 0) {
             float scale = lineHeight / static_cast<float>(text->height);

@@ -1,5 +1,6 @@
 // Grave inscriptions: the repository's list reads entry by entry, bad entries are named with file,
-// entry and field, and carving changes the plaque and nothing else (gilded on a dark stone).
+// entry and field, carving changes the plaque and nothing else (gilded on a dark stone), and each
+// line is drawn at about the size it is carved at (the text renderer keeps what it drew).
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,15 @@ namespace {
 struct BlockText : TextRenderer {
     TexturePtr Render(const std::string&, int pixelSize, const std::string& utf8, int) override {
         return std::make_shared<Texture>(static_cast<int>(utf8.size()) * pixelSize / 2, pixelSize, Rgba{255, 255, 255, 255});
+    }
+};
+
+// Remembers the size of every line it draws.
+struct SizedText : BlockText {
+    std::vector<int> heights;
+    TexturePtr Render(const std::string& font, int pixelSize, const std::string& utf8, int wrap) override {
+        heights.push_back(pixelSize);
+        return BlockText::Render(font, pixelSize, utf8, wrap);
     }
 };
 
@@ -85,6 +95,18 @@ TEST(GraveEngraving, CarvesInsideThePlaqueOnly) {
             }
         EXPECT_GT(carved, 200) << "stone " << int(grey);
     }
+}
+
+TEST(GraveEngraving, DrawsEachLineNoLargerThanItIsCarved) {
+    Engine engine;
+    engine.MakeCurrent();
+    auto* text = static_cast<SizedText*>(engine.AddService(std::make_unique<SizedText>()));
+    Texture stone(1024, 1024, Rgba{200, 200, 200, 255});
+    const glm::vec4 plaque{0.2f, 0.2f, 0.8f, 0.6f};  // 410 texels high
+    CarveGraveEngraving(stone, plaque, {"Ada Mossbottle", "1900 - 1980", "At rest"}, "font.ttf");
+    ASSERT_EQ(text->heights.size(), 4u);
+    // The name, the tallest line, takes 22 % of the plaque's height.
+    for (size_t i = 0; i < 4; ++i) EXPECT_LE(text->heights[i], 0.22f * 410.0f + 1.0f) << "line " << i;
 }
 
 TEST(GraveLookCheck, EveryShapeAndStoneIsThereAndGapsAreNamed) {
