@@ -54,6 +54,14 @@ GameApp::~GameApp() {
 }
 
 std::string GameApp::Start(Display display) {
+    // Between two scenes the old one's pictures go, in memory and on the device, before the next
+    // one's come in (a picture both show is read back from the cache folder at the speed of a
+    // file copy). The app owns both the engine and the backend, so the listener never outlives
+    // either.
+    engine.scenes.sceneUnloadedListeners.push_back([this] {
+        engine::AssetCache::Get().Trim();
+        if (backend) backend->ReleaseRetiredTextures();
+    });
     if (display != Display::None) {
         backend = display == Display::Window ? engine::MakeWindowBackend() : engine::MakeHeadlessBackend();
         std::string error;
@@ -61,13 +69,6 @@ std::string GameApp::Start(Display display) {
             backend.reset();
             return error;
         }
-        // Between two scenes the old one's pictures go, in memory and on the device, before the
-        // next one's come in. The app owns both the engine and the backend, so the listener never
-        // outlives either.
-        engine.scenes.sceneUnloadedListeners.push_back([this] {
-            engine::AssetCache::Get().Trim();
-            if (backend) backend->ReleaseRetiredTextures();
-        });
         // Pictures of frames (the finish screen's before and after) only where frames are drawn.
         engine.AddService(std::make_unique<engine::FrameGrab>())->drawsFrames = true;
     }

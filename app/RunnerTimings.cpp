@@ -49,7 +49,7 @@ double RunnerTimings::PeakResidentMiB() {
 }
 
 nlohmann::ordered_json RunnerTimings::Summary() const {
-    std::vector<double> logic, paint, drawList, raster, logicAndDraw, game;
+    std::vector<double> logic, paint, drawList, raster, logicAndDraw, game, loadSeconds;
     nlohmann::ordered_json loads = nlohmann::ordered_json::array();
     size_t longest = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -60,7 +60,8 @@ nlohmann::ordered_json RunnerTimings::Summary() const {
         const bool firstOfScene = i > 0 && frames[i - 1].scenesLoaded > 0;
         if (loadFrame) {
             const double next = i + 1 < frames.size() ? Total(frames[i + 1]) : 0.0;
-            loads.push_back({{"scene", f.scene}, {"frame", i + 1}, {"ms", (Total(f) + next) * 1000.0}});
+            loadSeconds.push_back(Total(f) + next);
+            loads.push_back({{"scene", f.scene}, {"frame", i + 1}, {"ms", loadSeconds.back() * 1000.0}});
         }
         if (loadFrame || firstOfScene) continue;
         logic.push_back(f.logic);
@@ -70,13 +71,7 @@ nlohmann::ordered_json RunnerTimings::Summary() const {
         logicAndDraw.push_back(f.logic + f.drawList);
         game.push_back(f.logic + f.paint + f.drawList);
     }
-    double slowestLoad = 0.0;
-    std::vector<double> loadMs;
-    for (const auto& l : loads) {
-        slowestLoad = std::max(slowestLoad, l["ms"].get<double>());
-        loadMs.push_back(l["ms"].get<double>());
-    }
-    std::sort(loadMs.begin(), loadMs.end());
+    const Spread loadSpread = SpreadOf(std::move(loadSeconds));
     nlohmann::ordered_json out;
     out["frames"] = frames.size();
     out["logic"] = ToJson(SpreadOf(logic));
@@ -87,8 +82,8 @@ nlohmann::ordered_json RunnerTimings::Summary() const {
     out["raster"] = ToJson(SpreadOf(raster));
     out["rasterisedFrames"] = raster.size();
     out["sceneLoads"] = loads;
-    out["slowestSceneLoadMs"] = slowestLoad;
-    out["medianSceneLoadMs"] = loadMs.empty() ? 0.0 : loadMs[loadMs.size() / 2];
+    out["slowestSceneLoadMs"] = loadSpread.max;
+    out["medianSceneLoadMs"] = loadSpread.median;
     if (!frames.empty())
         out["longestFrame"] = {{"frame", longest + 1}, {"scene", frames[longest].scene}, {"ms", Total(frames[longest]) * 1000.0}};
     out["coldStartMs"] = coldStartSeconds < 0.0 ? nlohmann::ordered_json() : nlohmann::ordered_json(coldStartSeconds * 1000.0);

@@ -7,6 +7,7 @@
 // slowest load and the process's peak resident memory (budget 200 MB) over the visit.
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include "app/GameApp.h"
 #include "app/RunnerTimings.h"
@@ -40,9 +41,11 @@ void BM_LevelSceneLoad(benchmark::State& state) {
         return;
     }
     app::GameApp& game = *bench.game;
-    // The first level (dirt from mask pictures) and a later one (an engraved stone, dirt drawn
-    // from its seed).
-    const int level = game.engine.scenes.IndexOf(state.range(0) == 1 ? "Level01" : "Level12");
+    // The level of the argument: the first (dirt from mask pictures) or a later one (an engraved
+    // stone, dirt drawn from its seed).
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", static_cast<int>(state.range(0)));
+    const int level = game.engine.scenes.IndexOf(name);
     for (auto _ : state) {
         game.engine.LoadSceneNow(level);
         game.Step();

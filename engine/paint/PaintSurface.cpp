@@ -28,11 +28,13 @@ const Rgba* TexelsAtSize(const Texture& src, int w, int h, std::vector<Rgba>& sc
     return scratch.data();
 }
 
-// Runs work(first, end) over [0, count) in parts side by side; each part writes only its own
-// run of entries (or cells).
+// How many workers lay out, compose and lay new layers over a whole surface.
+constexpr size_t kParts = 8;
+
+// Runs work(first, end) over [0, count) in kParts parts side by side; each part writes only its
+// own run of entries (or cells).
 template <class Work>
 void InParts(size_t count, Work&& work) {
-    constexpr size_t kParts = 8;
     const size_t part = (count + kParts - 1) / kParts;
     std::vector<std::future<void>> parts;
     for (size_t p = 1; p < kParts; ++p)
@@ -118,15 +120,11 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
         masks.push_back(layers.back().get());
         pictures.push_back(&picture);
     }
-    // A picture at another size is brought to the surface's first, each on a worker thread.
+    // A picture at another size is brought to the surface's first (a level's dirt never is).
     std::vector<std::vector<Rgba>> scratch(pictures.size());
     std::vector<const Rgba*> added(pictures.size());
-    std::vector<std::future<void>> resampled;
     for (size_t i = 0; i < pictures.size(); ++i)
-        resampled.push_back(std::async(std::launch::async, [&, i] {
-            added[i] = TexelsAtSize(*pictures[i], surfaceWidth, surfaceHeight, scratch[i]);
-        }));
-    for (auto& f : resampled) f.get();
+        added[i] = TexelsAtSize(*pictures[i], surfaceWidth, surfaceHeight, scratch[i]);
 
     const size_t count = positions->coveredCount();
     for (PaintMask* m : masks) {
@@ -145,7 +143,6 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
     const Composer composer = MakeComposer();
     // Cells hold very different numbers of texels (most of the grid is empty): the parts are cut
     // at even shares of the entries, each moved to the start of the cell it falls in.
-    constexpr size_t kParts = 8;
     std::array<size_t, kParts + 1> cut{};
     cut[kParts] = positions->cellCount();
     for (size_t p = 1; p < kParts; ++p)

@@ -1,8 +1,6 @@
 #include "engine/render/PictureCache.h"
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include "engine/render/CacheFile.h"
 
 namespace engine {
@@ -12,25 +10,6 @@ constexpr uint32_t kMagic = 0x58504347;  // "GCPX"
 constexpr uint32_t kFormat = 1;
 constexpr uint32_t kLargest = 16384;     // a side no picture of the game comes near
 }  // namespace
-
-bool WriteCacheFile(const std::string& file, const std::function<bool(std::ofstream&)>& body) {
-    const std::string temporary = file + "." + std::to_string(::getpid()) + "-" +
-                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".part";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        written = body(out) && static_cast<bool>(out);
-    }
-    std::error_code ec;
-    if (written) std::filesystem::rename(temporary, file, ec);
-    if (!written || ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
-}
 
 bool PictureCache::FileOf(const std::string& dir, const std::string& path, std::string& file, uint64_t& key) {
     std::error_code ec;

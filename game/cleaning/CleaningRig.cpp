@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/app/Log.h"
@@ -417,27 +418,31 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
         Debug::LogWarning("CleaningRig: " + level.file + ": grave.stone '" + level.stone + "' not loaded; a grey stone is used");
     // The stone as washing leaves it: its wet picture, else the stone darkened.
     TexturePtr wetPicture = LoadPicture(contentDir, WetPictureOf(level, contentDir));
+    // The level's own inscription, carved into the stone's copy (the cached picture is shared)
+    // and into the wet look's own picture below.
+    std::function<void(Texture&)> carve;
     if (stonePicture && !level.look.shape.empty() && level.look.engraving >= 0) {
-        // The level's own inscription, carved into copies (wet and dry): the pictures are shared.
         GraveEngraving engraving;
         glm::vec4 plaque;
         std::string error;
         const GraveLookFiles files = FilesOfLook(level.look);
         if (LoadGraveEngraving(ContentFile(contentDir, kEngravingsFile), level.look.engraving, engraving, error) &&
             LoadGravePlaque(ContentFile(contentDir, files.layout), plaque, error)) {
-            for (TexturePtr* picture : {&stonePicture, &wetPicture}) {
-                if (!*picture) continue;
-                *picture = std::make_shared<Texture>(**picture);
-                CarveGraveEngraving(**picture, plaque, engraving, ContentFile(contentDir, "fonts/DejaVuSans.ttf"));
-            }
+            carve = [plaque, engraving, font = ContentFile(contentDir, "fonts/DejaVuSans.ttf")](Texture& picture) {
+                CarveGraveEngraving(picture, plaque, engraving, font);
+            };
+            stonePicture = std::make_shared<Texture>(*stonePicture);
+            carve(*stonePicture);
         } else {
             Debug::LogError("CleaningRig: " + level.file + ": graveLook.engraving: " + error);
         }
     }
     Texture stone = stonePicture ? Texture(0, 0) : MakeStone(level.textureSize);
     const Texture& stoneRef = stonePicture ? *stonePicture : stone;
-    // The wet look lies over the dirt with nothing of it anywhere yet: the hose lays it.
+    // The wet look lies over the dirt with nothing of it anywhere yet: the hose lays it. Made
+    // from the carved stone, it carries the inscription already.
     Texture wet = wetPicture ? Texture(*wetPicture) : MakeWetLook(stoneRef);
+    if (wetPicture && carve) carve(wet);
     wetPicture.reset();
     for (int t = 0; t < wet.width * wet.height; ++t) wet.data()[t].a = 0;
     rig.surface = std::make_shared<PaintSurface>(mesh, std::move(positions), stoneRef);

@@ -148,9 +148,6 @@ void BuildLevelScene(const std::string& levelFile) {
     }
     // The first level is washing only: its grave has only the washing dirt on it.
     if (SaveManager::Instance && SaveManager::Instance->state.playerLevel == 1) level.firstStep = 2;
-    // The old scene is gone by now: what only it showed goes before this one's pictures come in
-    // (a picture both show is read back from the cache folder at the speed of a file copy).
-    SceneCache().Trim();
     // The scene's pictures (backdrops, stone, dirt, tools) decode side by side while it is put together.
     std::vector<std::string> pictures = PicturesOfRig(level, ContentDir());
     // A level that names its backdrop shows that one; else the backdrop picks a cemetery.
@@ -172,7 +169,7 @@ void BuildLevelScene(const std::string& levelFile) {
     GameObject* settingsGo = nullptr;
     BuildSettings(overlay, settingsGo);
     BuildLevelFlow(sim, settingsGo);
-    // What the previous scene showed and this one does not is let go now.
+    // What the build read and no longer holds (the stones before their carving) is let go now.
     AssetCache::Get().Trim();
 }
 

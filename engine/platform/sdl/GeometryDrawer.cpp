@@ -70,7 +70,6 @@ void GeometryDrawer::ReleaseRetired() {
 }
 
 void GeometryDrawer::Evict() {
-    ReleaseRetired();
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsedFrame > kEvictAfterFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
