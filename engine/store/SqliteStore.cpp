@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +107,23 @@ std::string OpenForReading(const std::string& target, int extraFlags, sqlite3*& 
     sqlite3_close(db);
     db = nullptr;
     return why.empty() ? "cannot be read" : why;
+}
+
+// What stopped a write, from SQLite's code and the system's: the player is told a full disk, a
+// folder that cannot be written and a store another game holds apart.
+StoreWriteError::Kind WriteFailureKind(int code, int systemErrno) {
+    switch (code & 0xff) {
+        case SQLITE_FULL: return StoreWriteError::Kind::Full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM: return StoreWriteError::Kind::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreWriteError::Kind::Busy;
+        default: break;
+    }
+    // A failed file operation: the system says what it was.
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG) return StoreWriteError::Kind::Full;
+    if (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM) return StoreWriteError::Kind::ReadOnly;
+    return StoreWriteError::Kind::Other;
 }
 
 }  // namespace
@@ -253,9 +271,12 @@ bool SqliteStore::RunWrite(Statement statement, const std::string& key, const st
                            const char* what) {
     StatementUse use(statements[statement]);
     if (!use.Bind(1, key) || (value && !use.Bind(2, *value)) || use.Step() != SQLITE_DONE) {
-        Report(std::string("cannot ") + what + " key \"" + key + "\" in " + path + ": " + sqlite3_errmsg(db));
+        lastWriteError.kind = WriteFailureKind(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+        lastWriteError.error = std::string("cannot ") + what + " key \"" + key + "\" in " + path + ": " + sqlite3_errmsg(db);
+        Report(lastWriteError.error);
         return false;
     }
+    lastWriteError = {};
     return true;
 }
 
