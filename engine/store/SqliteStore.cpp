@@ -126,12 +126,26 @@ StoreWriteError::Kind WriteFailureKind(int code, int systemErrno) {
     return StoreWriteError::Kind::Other;
 }
 
+// "" or why the save folder's path cannot even be looked up: a name too long for the system, a
+// loop of links, a folder on the way that cannot be entered. A folder that is not there yet is
+// no problem: opening for writing makes it.
+std::string FolderLookupProblem(const std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(dir, ec);
+    if (!ec || status.type() == std::filesystem::file_type::not_found) return "";
+    return "cannot look up the save directory " + dir + ": " + ec.message();
+}
+
 }  // namespace
 
 SqliteStore::OpenResult SqliteStore::OpenReadOnly(const std::string& dir, ErrorSink errorSink) {
     OpenResult result;
     if (dir.empty()) {
         result.error = "cannot open the store: no save directory given";
+        return result;
+    }
+    if (std::string problem = FolderLookupProblem(dir); !problem.empty()) {
+        result.error = problem;
         return result;
     }
     const std::string path = (std::filesystem::path(dir) / "store.db").string();
@@ -173,9 +187,12 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& dir, ErrorSink erro
     };
     if (dir.empty()) return fail("cannot open the store: no save directory given");
 
+    if (std::string problem = FolderLookupProblem(dir); !problem.empty()) return fail(problem);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) {
+    std::error_code lookedUp;
+    if (!std::filesystem::is_directory(dir, lookedUp)) {
+        if (!ec) ec = lookedUp;
         return fail("cannot create the save directory " + dir + (ec ? ": " + ec.message() : ""));
     }
 

@@ -1,6 +1,8 @@
 // The headless runner: script parsing and its messages, timing of waits and drags, and a run
 // from the first scene to the first level with its report.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -231,6 +233,55 @@ TEST(StoreTool, GetAndKeysReadAStoreAnotherProcessHolds) {
     EXPECT_EQ(app::RunStoreTool(dir, "keys", "", "", out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "system\n");
     sqlite3_close(holder);
+}
+
+// A save folder whose path the system cannot even look up is refused with a message, by every
+// store action and by the game, whether it is given or comes from the data-home setting; the
+// run ends cleanly instead of dying on the lookup, and nothing is made anywhere.
+TEST(StoreTool, RefusesASaveFolderWhosePathCannotBeLookedUp) {
+    const std::string dir = TempDir("store-lookup");
+    std::filesystem::create_symlink("loop", dir + "/loop");
+    const std::string record = dir + "/record.xml";
+    { std::ofstream(record, std::ios::binary) << SaveHelper::Serialize(SaveState{}); }
+    const std::string longName = dir + "/" + std::string(300, 'x');
+    const struct {
+        const char* name;
+        std::string saveDir;     // given with --save-dir
+        std::string dataHome;    // or where the data-home setting points
+        const char* message;
+    } cases[] = {
+        {"a name over 255 bytes", longName, "", "File name too long"},
+        {"a loop of links", dir + "/loop", "", "Too many levels of symbolic links"},
+        {"a folder under a loop", dir + "/loop/save", "", "Too many levels of symbolic links"},
+        {"a data home with a name over 255 bytes", "", longName, "File name too long"},
+        {"a data home in a loop", "", dir + "/loop", "Too many levels of symbolic links"},
+    };
+    const char* oldHome = std::getenv("XDG_DATA_HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.dataHome.empty()) ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        const std::string saveDir = c.saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : c.saveDir;
+        for (const char* action : {"keys", "get", "set", "delete"}) {
+            std::ostringstream out, err;
+            EXPECT_EQ(app::RunStoreTool(saveDir, action, "system", record, out, err), 1) << action;
+            EXPECT_NE(err.str().find("cannot look up the save directory"), std::string::npos) << action << ": " << err.str();
+            EXPECT_NE(err.str().find(c.message), std::string::npos) << action << ": " << err.str();
+        }
+        app::RunOptions options;
+        options.saveDir = c.saveDir;
+        options.quiet = true;
+        app::GameApp game(options);
+        const std::string refused = game.Start();
+        EXPECT_NE(refused.find("cannot look up the save directory"), std::string::npos) << refused;
+        EXPECT_NE(refused.find(c.message), std::string::npos) << refused;
+        if (oldHome) ::setenv("XDG_DATA_HOME", keptHome.c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+    }
+    std::vector<std::string> made;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"loop", "record.xml"}));
 }
 
 // The first level played by a script in the headless backend, from the tool choice to the finish
