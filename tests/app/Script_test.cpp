@@ -17,6 +17,10 @@
 #include "tests/progression/FlowRun.h"
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
+#include "engine/render/PictureCache.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/Catalogs.h"
+#include "game/state/ContentFiles.h"
 #include "game/state/SaveHelper.h"
 #include "game/state/SaveManager.h"
 
@@ -160,6 +164,48 @@ TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {
 
     auto later = app::ParseScript("tap Nowhere\n", "s", error);
     EXPECT_NE(game.RunScript(*later).find("line 1:"), std::string::npos);
+}
+
+// The first scene's catalogues read their pictures through the folder of decoded pictures, as
+// every later scene does, so a start does not inflate them all again.
+TEST(HeadlessRun, TheFirstScenesCataloguePicturesGoThroughTheDecodedPictureFolder) {
+    // The generated assets as they are, with a cache folder of this test's own.
+    const std::string real = GeneratedDir();
+    const std::string generated = TempDir("generated");
+    for (const auto& part : std::filesystem::directory_iterator(real))
+        if (part.path().filename() != "cache")
+            std::filesystem::create_symlink(std::filesystem::absolute(part.path()), generated + "/" + part.path().filename().string());
+    ::setenv("GRAVECARE_GENERATED", generated.c_str(), 1);
+    struct PutBack {
+        std::string generated;
+        ~PutBack() {
+            ::unsetenv("GRAVECARE_GENERATED");
+            std::error_code ec;
+            std::filesystem::remove_all(generated, ec);
+        }
+    } putBack{generated};
+    {
+        app::RunOptions options;
+        options.saveDir = TempDir("generated-save");
+        options.quiet = true;
+        app::GameApp game(options);
+        ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
+        // The first scene's start-up reads the catalogues in its first frame.
+        std::string error;
+        ASSERT_EQ(game.RunScript(*app::ParseScript("frames 1\n", "s", error)), "") << error;
+        const auto catalogs = gamescenes::SharedCatalogs();
+        std::vector<engine::SpritePtr> icons;
+        for (const auto& tools : {catalogs->scrape.scrapeData, catalogs->scrape.scrapeDataRV})
+            for (const ScrapeData& tool : tools) icons.push_back(tool.icon.sprite);
+        ASSERT_FALSE(icons.empty());
+        for (const engine::SpritePtr& icon : icons) {
+            ASSERT_TRUE(icon);
+            std::string file;
+            uint64_t key = 0;
+            ASSERT_TRUE(engine::PictureCache::FileOf(generated + "/cache", icon->name, file, key)) << icon->name;
+            EXPECT_TRUE(std::filesystem::exists(file)) << icon->name << " is kept decoded in " << file;
+        }
+    }
 }
 
 TEST(StoreTool, GetPrintsExactlyWhatSetStored) {
