@@ -56,8 +56,8 @@ std::string NotSavedReason(engine::StoreWriteError::Kind kind) {
     using Kind = engine::StoreWriteError::Kind;
     switch (kind) {
         case Kind::Full: return "the disk is full";
-        case Kind::ReadOnly: return "the save folder cannot be written to";
-        case Kind::Busy: return "another copy of the game is using the save";
+        case Kind::ReadOnly: return "the save folder is read-only";
+        case Kind::Busy: return "the game is open elsewhere";
         default: return "the save cannot be written";
     }
 }

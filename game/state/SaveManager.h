@@ -27,8 +27,8 @@ public:
     std::function<RecordBounds()> bounds;
 
     // What the player is told, once a session, when a change could not be saved; the reason
-    // follows it in the player's words.
-    static constexpr const char* kNotSavedText = "Progress cannot be saved right now";
+    // follows it in the player's words, short enough for the message popup.
+    static constexpr const char* kNotSavedText = "Progress not saved yet";
     static constexpr double kNotSavedSeconds = 4.0;
 
     void Save();

@@ -222,10 +222,10 @@ TEST(SaveManager, AFailedSaveIsToldOnceAndTheNextChangeTriesAgain) {
         Kind kind;
         const char* told;
     } cases[] = {
-        {Kind::Full, "Progress cannot be saved right now: the disk is full"},
-        {Kind::ReadOnly, "Progress cannot be saved right now: the save folder cannot be written to"},
-        {Kind::Busy, "Progress cannot be saved right now: another copy of the game is using the save"},
-        {Kind::Other, "Progress cannot be saved right now: the save cannot be written"},
+        {Kind::Full, "Progress not saved yet: the disk is full"},
+        {Kind::ReadOnly, "Progress not saved yet: the save folder is read-only"},
+        {Kind::Busy, "Progress not saved yet: the game is open elsewhere"},
+        {Kind::Other, "Progress not saved yet: the save cannot be written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told);
