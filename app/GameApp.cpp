@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
 #include "game/state/SaveManager.h"
 #include "game/state/SaveStateJson.h"
 #include "game/ui/PresentationRecord.h"
@@ -104,6 +105,9 @@ std::string GameApp::Start(Display display) {
         return ads;
     };
     if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;
+    // Before anything loads: the first scene's catalogues read their pictures through the cache
+    // too, and would otherwise decode every one of them again on every start.
+    gamescenes::UseDecodedPictureFolder();
     engine.LoadSceneNow(0);
     // The first scene's store object found the record out of reach: nothing may play on it.
     if (!engine.stopReason().empty()) return engine.stopReason();

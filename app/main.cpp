@@ -4,6 +4,7 @@
 //   gravecare store keys|get KEY|set KEY FILE [--force]|delete KEY|seed SCRIPT [--save-dir D]
 //   gravecare check-content                       list every problem of the content folder
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +169,11 @@ int PlayWindow(const app::RunOptions& options, uint64_t frames, const std::strin
 
 int main(int argc, char** argv) {
     const auto processStart = app::RunnerTimings::Clock::now();
+#if defined(SIGXFSZ)
+    // Under a file-size limit a write then fails and says so (the save is reported, a kept picture
+    // refused) instead of ending the game on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     CLI::App cli{"Gravecare: clean and decorate graves."};
     cli.require_subcommand(0, 1);
 
