@@ -22,9 +22,11 @@ std::string States(const std::vector<LevelSelectBtnPrefab*>& buttons) {
     return out;
 }
 
+// The video counts as the player sees them: "-" where the button shows none.
 std::vector<std::string> Counts(const std::vector<LevelSelectBtnPrefab*>& buttons) {
     std::vector<std::string> out;
-    for (const LevelSelectBtnPrefab* b : buttons) out.push_back(b->videoCountText->text);
+    for (const LevelSelectBtnPrefab* b : buttons)
+        out.push_back(b->videoCountText->gameObject()->activeInHierarchy() ? b->videoCountText->text : "-");
     return out;
 }
 
@@ -40,13 +42,17 @@ TEST_F(Menu, ButtonStatesCountsAndPageFollowTheRecord) {
         std::vector<std::string> counts;
         int page;
         int impressions;
+        bool allCleaned;
     } cases[] = {
-        {"playerLevel=1 levelUnlocked=1", "ULLLLLLL", "lll", {"0/ 2", "0/ 2", "0/ 2"}, 0, 0},
-        {"playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "CCCCULLL", "vvl", {"0/ 1", "0/ 1", "0/ 2"}, 1, 1},
+        {"playerLevel=1 levelUnlocked=1", "ULLLLLLL", "lll", {"0/ 2", "0/ 2", "0/ 2"}, 0, 0, false},
+        {"playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "CCCCULLL", "vvl", {"0/ 1", "0/ 1", "0/ 2"}, 1, 1, false},
         {"playerLevel=7 levelUnlocked=7 loadSceneIndex=6 bonusLevUnlocked=1,0,0 bonusAdCount=0,3,2",
-         "CCCCCCUL", "cvv", {"0/ 2", "1/ 1", "1/ 1"}, 1, 1},
+         "CCCCCCUL", "cvv", {"-", "1/ 1", "1/ 1"}, 1, 1, false},
+        // The last grave unlocked but not yet cleaned: not all cleaned yet.
+        {"playerLevel=8 levelUnlocked=8 loadSceneIndex=7", "CCCCCCCU", "vvv", {"0/ 1", "0/ 1", "0/ 1"}, 1, 1, false},
         // Resting past the last level, the menu opened once already when the scene started.
-        {"playerLevel=9 levelUnlocked=9 loadSceneIndex=8 bonusAdCount=5,0,-1", "CCCCCCCC", "vvv", {"1/ 1", "0/ 1", "0/ 1"}, 1, 2},
+        {"playerLevel=9 levelUnlocked=9 loadSceneIndex=8 bonusAdCount=5,0,-1", "CCCCCCCC", "vvv", {"1/ 1", "0/ 1", "0/ 1"}, 1, 2,
+         true},
     };
     for (const Case& c : cases) {
         Start(c.record);
@@ -59,6 +65,8 @@ TEST_F(Menu, ButtonStatesCountsAndPageFollowTheRecord) {
         EXPECT_EQ(menu->snapScroll->_currentPage, c.page) << c.record;
         EXPECT_EQ(Count(Events("levelSelectScreen"), "rvImpression"), c.impressions) << c.record;
         EXPECT_FALSE(menu->controllerGo->activeSelf()) << c.record;
+        EXPECT_EQ(menu->allCleanedGo->activeSelf(), c.allCleaned) << c.record;
+        EXPECT_EQ(menu->backBtnGo->activeSelf(), !c.allCleaned) << c.record;
     }
     EXPECT_EQ(MenuManager::instance->targetPage(), 2) << "past the last level the page asked for is clamped by the pager";
 }
@@ -100,6 +108,9 @@ TEST_F(Menu, SpecialButtonsOpenByVideoOrAtOnceWhenWatched) {
          {"rvImpression"}, 1},
         // Without a video nothing is pending: each press is a try of its own.
         {"no video", "playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "none", false, 0, "Level05",
+         {"rvImpression", "rvClicked", "rvClicked"}, 0},
+        // A video that does not play to its end is not watched.
+        {"the video fails", "playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "fail", false, 0, "Level05",
          {"rvImpression", "rvClicked", "rvClicked"}, 0},
         {"testing switch", "playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "none", true, 0, "Special01", {"rvImpression"}, 1},
     };
@@ -162,8 +173,13 @@ TEST_F(Menu, AllCleanedMenuAlwaysLeavesAWayOn) {
     EXPECT_TRUE(menu->allCleanedGo->activeSelf());
     EXPECT_FALSE(menu->backBtnGo->activeSelf()) << "nothing to go back to";
     EXPECT_EQ(States(menu->normalLevelBtns) + States(menu->spLevelBtns), "CCCCCCCCccc");
+    EXPECT_EQ(Counts(menu->spLevelBtns), (std::vector<std::string>{"-", "-", "-"})) << "a cleaned special level shows no count";
+    Seconds(1.5);
+    EXPECT_EQ(Count(Events(), "MissionStarted 9"), 0) << "resting after the last grave is no mission";
     menu->normalLevelBtns[2]->OnClickLevel();
     Frames(3);
+    Seconds(1.5);
+    EXPECT_EQ(Count(Events(), "MissionStarted 3"), 1) << "a grave cared for again is";
     EXPECT_EQ(Scene(), "Level03");
     EXPECT_EQ(Record().playerLevel, 3);
     EXPECT_FALSE(MenuManager::instance->menuGo->activeSelf()) << "the replayed grave is played";
