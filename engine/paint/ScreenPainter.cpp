@@ -24,9 +24,10 @@ bool ScreenPainter::PaintAt(glm::vec2 screenPoint, bool preview, float pressure)
 bool ScreenPainter::StrokeTo(glm::vec2 screenPoint) {
     const auto started = std::chrono::steady_clock::now();
     int points = 1;
-    if (stroking && strokeRadiusPx > 0.0f) {
+    // Spaced by the brush's size where the way starts (the stone is nearly flat to the camera).
+    if (const float radiusPx = stroking ? RadiusOnScreen() : 0.0f; radiusPx > 0.0f) {
         const float length = glm::length(screenPoint - strokePoint);
-        const float steps = std::ceil(length / (kSpacing * strokeRadiusPx));
+        const float steps = std::ceil(length / (kSpacing * radiusPx));
         if (std::isfinite(steps)) points = static_cast<int>(std::clamp(steps, 1.0f, static_cast<float>(kMaxPointsPerStroke)));
     }
     // The way starts just after the point painted last frame and ends under the finger.
@@ -37,7 +38,6 @@ bool ScreenPainter::StrokeTo(glm::vec2 screenPoint) {
         const glm::vec2 at = from + (screenPoint - from) * (static_cast<float>(k) / static_cast<float>(points));
         stroked = PaintOnce(at, false, 1.0f);
         if (!stroked) continue;
-        strokeRadiusPx = RadiusOnScreen();
         const StrokeResult& one = lastStroke;
         if (one.texelsChanged == 0) continue;
         if (total.texelsChanged == 0) {

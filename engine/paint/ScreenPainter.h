@@ -47,9 +47,12 @@ public:
     // further apart. True when the point at screenPoint made a stroke; lastStroke sums every
     // point's stroke.
     bool StrokeTo(glm::vec2 screenPoint);
-    // The finger lifted or left the object: the next StrokeTo starts afresh where it lands.
+    // The finger lifted: the next StrokeTo starts afresh where it lands.
     void EndStroke() { stroking = false; }
     bool stroking = false;
+    // The brush radius in screen pixels where the painter last hit (before any hit: at the
+    // object's origin); 0 without a brush, object or camera.
+    float RadiusOnScreen() const;
 
     // Points along a stroke, in brush radii apart: close enough that the trail's edge stays
     // smooth (a half-radius step bites less than a thirtieth of the radius out of it).
@@ -70,10 +73,7 @@ public:
 
 private:
     bool PaintOnce(glm::vec2 screenPoint, bool preview, float pressure);
-    // The brush radius in screen pixels at the last hit (the stroke's spacing follows it).
-    float RadiusOnScreen() const;
     glm::vec2 strokePoint{0.0f};
-    float strokeRadiusPx = 0.0f;
     std::unique_ptr<TriangleTree> tree;
     const Mesh* treeMesh = nullptr;
 };

@@ -106,8 +106,9 @@ void Scrape::Move() {
         if (hit.collider)
             if (auto* body = hit.collider->GetComponent<Rigidbody>()) body->useGravity = true;
     } else {
-        // Off the grave the trail breaks: coming back elsewhere must not wash the way between.
-        EndStroke();
+        // Off the grave the finger's way goes on: a flick from beside the stone across it washes
+        // the part that crosses the stone (the painter's own ray finds nothing out here).
+        if (screenPainter) screenPainter->StrokeTo(p + paintOffset * screen);
         SetForward(_originalForward);
         if (_ps) _ps->Stop();
     }
