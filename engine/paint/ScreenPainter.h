@@ -49,7 +49,7 @@ public:
     bool StrokeTo(glm::vec2 screenPoint);
     // The finger lifted: the next StrokeTo starts afresh where it lands.
     void EndStroke() { stroking = false; }
-    bool stroking = false;
+    bool stroking = false;  // a stroke is under way: the next StrokeTo paints from its last point
     // The brush radius in screen pixels where the painter last hit (before any hit: at the
     // object's origin); 0 without a brush, object or camera.
     float RadiusOnScreen() const;
