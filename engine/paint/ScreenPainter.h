@@ -57,9 +57,10 @@ public:
     // Points along a stroke, in brush radii apart: close enough that the trail's edge stays
     // smooth (a half-radius step bites less than a thirtieth of the radius out of it).
     static constexpr float kSpacing = 0.5f;
-    // The most points one StrokeTo paints. A flick across the whole screen in one frame then
-    // spaces its points further apart rather than costing a frame without bound; at the game's
-    // brushes that stays within a radius, so the trail stays continuous.
+    // The most points one StrokeTo paints, so a frame costs a bounded amount however far the
+    // finger went. At the game's brushes (a radius of about 55 pixels at its rendering size) even
+    // a flick along the whole screen's diagonal fits at half-radius steps; a longer way spaces its
+    // points further apart rather than trailing behind the finger over the next frames.
     static constexpr int kMaxPointsPerStroke = 48;
 
     // What the last request did (for feedback and checks).
