@@ -415,6 +415,23 @@ TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
     EXPECT_TRUE(FinishScreenOpened(report));
 }
 
+// The debug key D in a real game: the stored record goes, the player plays on with the live one,
+// and nothing saves it back before the next change (not even the end of the run).
+TEST(HeadlessRun, KeyDEmptiesTheStoreAndTheGamePlaysOnWithTheLiveRecord) {
+    std::string failure, dir;
+    auto report = RunExample("scripts/examples/reset-record.txt", "reset", &failure, "ready", &dir);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report["record"]["playerLevel"], 2);
+    EXPECT_EQ(report["record"]["karmaPts"], 300);
+    auto opened = engine::SqliteStore::OpenReadOnly(dir);
+    ASSERT_TRUE(opened.store) << opened.error;
+    const engine::StoreRead stored = opened.store->Read(SaveManager::kKey);
+    EXPECT_FALSE(stored.failed()) << stored.error;
+    EXPECT_FALSE(stored.found()) << stored.text;
+    opened.store.reset();
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ScriptRecord, FirstLineNamesTheStartingRecord) {
     EXPECT_EQ(app::RecordLineOf("# record: karmaPts=5\nwait 1\n"), std::optional<std::string>(" karmaPts=5"));
     EXPECT_EQ(app::RecordLineOf("# plays\n# record: karmaPts=5\n"), std::nullopt) << "only the first line counts";
