@@ -191,10 +191,15 @@ std::vector<CleaningLevel> ReadLevels(const std::string& contentDir, std::vector
 
 }  // namespace
 
-std::string CheckModel(const std::string& path, int textureSize) {
+std::string CheckModel(const std::string& path, int textureSize, CheckDepth depth) {
     std::string error;
     engine::MeshPtr mesh = engine::LoadObj(path, error);
     if (!mesh) return error;
+    if (depth == CheckDepth::Start) {
+        if (std::string problem = engine::PositionMap::CheckMesh(*mesh, textureSize, textureSize); !problem.empty())
+            return path + ": " + problem;
+        return "";
+    }
     engine::PositionMap map(*mesh, textureSize, textureSize);
     if (!map.error().empty()) return path + ": " + map.error();
     return "";
@@ -243,13 +248,7 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
             auto [it, added] = modelReads.try_emplace({level.model, size});
             if (added)
                 it->second = reads.Add(
-                    [full, size, depth]() -> std::string {
-                        if (depth == CheckDepth::Full) return CheckModel(full, size);
-                        std::error_code ec;
-                        if (std::filesystem::file_size(full, ec) == 0 || ec)
-                            return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
-                        return "";
-                    },
+                    [full, size, depth]() { return CheckModel(full, size, depth); },
                     true);
             reads.Report(it->second, level.file + ": grave.model: ");
         }
@@ -295,7 +294,9 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
             errors.push_back(ContentFile(contentDir, named) + ": the game draws its texts with it; it does not exist" + why);
     }
     for (const std::string& file : FilesIn(contentDir + "/fonts", ".ttf", errors)) CheckFont(file, depth, errors);
-    reads.Run(depth == CheckDepth::Full, errors);
+    // Models are read side by side at a start too: each is read whole, so that a coordinate that
+    // is not a number, or a layout that would take minutes to map, is refused before play.
+    reads.Run(true, errors);
 }
 
 std::vector<std::string> CheckContent(CheckDepth depth) {
