@@ -278,8 +278,9 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
         ForEachCataloguePicture(catalogs, [&](const std::string& where, const Picture& p) {
             if (p.path.empty()) return;
             std::string why;
-            if (!IsFile(contentDir + "/" + p.path, why)) return;  // the catalogue's reader named it
-            if (std::string problem = CheckPngHeader(contentDir + "/" + p.path); !problem.empty())
+            const std::string full = ContentFile(contentDir, p.path);
+            if (!IsFile(full, why)) return;  // the catalogue's reader named it
+            if (std::string problem = CheckPngHeader(full); !problem.empty())
                 errors.push_back(where + ": \"" + p.path + "\" cannot be read as a picture (" + problem + ")");
         });
     for (const char* named : kSounds) {

@@ -275,9 +275,12 @@ MenuManager* BuildMenu(const Catalogs& c, GameObject* controllerGo, GameObject* 
     for (size_t i = 0; i < c.levels.normalLevels.size(); ++i) {
         const int slot = static_cast<int>(i) % perPage;
         const glm::vec2 at{slot % 2 == 0 ? -190.0f : 190.0f, slot < 2 ? 420.0f : 20.0f};
-        menu->normalLevelBtns.push_back(LevelButton("levelBtn" + std::to_string(i + 1),
-                                                    pageRoots[i / static_cast<size_t>(perPage)], at,
-                                                    "Level " + std::to_string(i + 1), false));
+        LevelSelectBtnPrefab* b = LevelButton("levelBtn" + std::to_string(i + 1), pageRoots[i / static_cast<size_t>(perPage)],
+                                              at, "Level " + std::to_string(i + 1), false);
+        // The next level shows its own grave too, as the cleaned ones do.
+        if (b->unlockedImg && c.levels.normalLevels[i].unlockedSprite.sprite)
+            b->unlockedImg->sprite = c.levels.normalLevels[i].unlockedSprite.sprite;
+        menu->normalLevelBtns.push_back(b);
     }
     for (size_t i = 0; i < c.levels.bonusLevels.size(); ++i) {
         // Special level i is offered after level 2i + 2: on that level's page (the last page past them).

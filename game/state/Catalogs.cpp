@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Engine.h"
 #include "engine/render/TextRenderer.h"
+#include "game/state/ContentFiles.h"
 #include "game/state/SaveState.h"
 
 namespace {
@@ -97,7 +98,8 @@ public:
             picture.path.clear();
             return picture;
         }
-        const std::string full = dir + "/" + picture.path;
+        // In the content folder, or among the pictures the build draws beside it (the levels' own).
+        const std::string full = ContentFile(dir, picture.path);
         // The non-throwing form: a name longer than the file system allows, or a loop of links,
         // is a content error like any other.
         std::error_code ec;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "game/scenes/ContentFiles.h"
 #include "game/scenes/ContentRules.h"
 #include "game/state/Catalogs.h"
+#include "game/state/ContentFiles.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -310,6 +312,45 @@ TEST(CheckContent, RefusesAModelItCannotPlayAtAStartAndInFull) {
             EXPECT_EQ(errors[0].rfind("content/levels/level02.json: grave.model: ", 0), 0u) << errors[0];
             EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
         }
+}
+
+// The menu shows each normal level's own grave: the catalogue names a picture of its own for every
+// normal level, and the build has drawn each one differently (a shape, a stone or a backdrop apart).
+TEST(CheckContent, EveryNormalLevelHasAMenuPictureOfItsOwn) {
+    const Json levels = Json::parse(std::ifstream(GC_SOURCE_DIR "/content/catalogs/levels.json"));
+    std::map<std::string, std::string> levelOfPicture;
+    for (const Json& level : levels["normalLevels"]) {
+        const std::string scene = level["scene"], path = level["unlockedSprite"];
+        std::ifstream in(ContentFile(GC_SOURCE_DIR "/content", path), std::ios::binary);
+        ASSERT_TRUE(in) << scene << ": " << path;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const auto [at, added] = levelOfPicture.emplace(bytes, scene);
+        EXPECT_TRUE(added) << scene << " shows the same picture as " << at->second;
+    }
+}
+
+// The levels' menu pictures are found among the pictures the build draws, and one that was not
+// drawn is named like any other missing picture, at a start and in full.
+TEST(CheckContent, NamesAMenuPictureTheBuildDidNotDraw) {
+    for (CheckDepth depth : {kStart, kFull}) {
+        std::optional<ReadingEngine> reading;
+        if (depth == kFull) reading.emplace();
+        SmallContent content("gravecare-menu-pictures");
+        const fs::path drawn = content.dir / "drawn";
+        fs::create_directories(drawn / "art/levels/graves");
+        fs::copy_file(ContentFile(GC_SOURCE_DIR "/content", "art/levels/graves/level01.png"),
+                      drawn / "art/levels/graves/level01.png");
+        ::setenv("GRAVECARE_GENERATED", drawn.c_str(), 1);
+        content.Edit("catalogs/levels.json", [](Json& d) {
+            d["normalLevels"][0]["unlockedSprite"] = "art/levels/graves/level01.png";
+            d["normalLevels"][1]["unlockedSprite"] = "art/levels/graves/level02.png";
+        });
+        const std::string lines = Lines(gamescenes::CheckContent(depth));
+        ::unsetenv("GRAVECARE_GENERATED");
+        EXPECT_EQ(lines, "content/catalogs/levels.json: normalLevels[1]: unlockedSprite: \"art/levels/graves/level02.png\" "
+                         "does not exist\n")
+            << (depth == kStart ? "at a start" : "in full");
+    }
 }
 
 TEST(CheckContent, NamesEveryMissingTruncatedOrAbsurdFile) {
