@@ -68,7 +68,8 @@ PositionMap::PositionMap(const Mesh& mesh, int width, int height, int gutterTexe
     const size_t texelCount = static_cast<size_t>(mapWidth) * mapHeight;
     buildError = CheckMesh(mesh, width, height);
     if (!buildError.empty()) {
-        // The empty map of a texel keeps its promise of one entry per texel only when it is small.
+        // A map that failed still answers Covered() for each of its texels (none is covered); a
+        // size past the limit gets a single one rather than an allocation it cannot hold.
         entryOfTexel.assign(width > 0 && height > 0 && width <= 65536 && height <= 65536 ? texelCount : 1, kNone);
         return;
     }
