@@ -212,7 +212,12 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
         Image* face = AddImage(stateName, t, picture, kMiddle, {0, 0}, size);
         if (img) *img = face;
         AddLabel("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
-        if (!badge.empty()) AddImage("badge", face->transform(), badge, kMiddle, {0, 30}, {110, 110})->raycastTarget = false;
+        // A cleaned normal level shows its own grave, so its check mark sits in the corner clear of it.
+        const bool corner = !special && stateName == "cleanedGo";
+        if (!badge.empty())
+            AddImage("badge", face->transform(), badge, corner ? glm::vec2{1.0f, 1.0f} : kMiddle,
+                     corner ? glm::vec2{-62, -62} : glm::vec2{0, 30}, corner ? glm::vec2{96, 96} : glm::vec2{110, 110})
+                ->raycastTarget = false;
         return Hidden(face->gameObject());
     };
     if (special) {
