@@ -136,13 +136,21 @@ void GenerateGraveSet(AssetSink& sink, const std::string& levelsFrom) {
   const std::vector<LevelLook> levels =
       levelsFrom.empty() ? std::vector<LevelLook>{} : ReadLevelLooks(levelsFrom, problems);
   std::map<std::string, Canvas> backdrops;
-  for (const LevelLook& level : levels) {
-    if (backdrops.count(level.backdrop)) continue;
-    Canvas picture(1, 1);
-    const std::string error = Canvas::LoadPng((std::filesystem::path(levelsFrom) / level.backdrop).string(), picture);
-    if (!error.empty()) problems.push_back(level.scene + ": backdrop: " + error);
-    backdrops.emplace(level.backdrop, std::move(picture));
+  std::map<std::string, std::string> backdropErrors;
+  for (const LevelLook& level : levels) backdrops.try_emplace(level.backdrop, Canvas(1, 1));
+  for (const auto& [name, unused] : backdrops) backdropErrors[name];
+  {
+    // Each backdrop is a large picture to decode: they are read side by side.
+    std::vector<std::thread> readers;
+    for (auto& [name, picture] : backdrops)
+      readers.emplace_back([&, name = name] {
+        backdropErrors.at(name) = Canvas::LoadPng((std::filesystem::path(levelsFrom) / name).string(), picture);
+      });
+    for (std::thread& t : readers) t.join();
   }
+  for (const LevelLook& level : levels)
+    if (const std::string& error = backdropErrors.at(level.backdrop); !error.empty())
+      problems.push_back(level.scene + ": backdrop: " + error);
   std::vector<Canvas> pictures(levels.size(), Canvas(1, 1));
   std::vector<char> drawn(levels.size(), 0);
 
