@@ -1,6 +1,7 @@
 // Splits the graves the native content tool drew, as far as the level files name them, between
 // the page's first content package and the files the page fetches once the first level shows:
-// a first visit downloads only the grave of the first level a player meets.
+// a first visit downloads only the grave of the first level a player meets (and the small menu
+// pictures of the levels' graves, which the catalogue reads at start).
 //   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR
 // FIRST_DIR is packaged at /generated with later.json, the list of the later files (in the order
 // a player meets their levels) and of the files each level scene needs; LATER_DIR is served as
@@ -55,7 +56,13 @@ const filesOf = (scene) => {
           `${picture}_clean.png`, `${picture}_wet.png`];
 };
 
-const first = new Set();
+// The catalogue's pictures the build draws (each normal level's menu picture of its grave): the
+// first scene reads every one with the catalogue, so they come with the first package.
+const cataloguePictures = [...(catalogue.normalLevels || []), ...(catalogue.bonusLevels || [])]
+  .flatMap((l) => (l ? [l.unlockedSprite, l.lockedSprite] : []))
+  .filter((f) => typeof f === "string" && f && !fs.existsSync(path.join(contentDir, f)));
+
+const first = new Set(cataloguePictures);
 const later = [];  // in the order they are fetched
 const laterScenes = {};
 for (const scene of scenes) {

@@ -1,5 +1,7 @@
 // The level-select menu: the button states and pages for where the player stands, what each tap
 // does, the special levels' videos, the resume at scene start, and the all-cleaned menu.
+#include <set>
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/BonusBarManager.h"
 #include "game/progression/LevelController.h"
@@ -69,6 +71,29 @@ TEST_F(Menu, ButtonStatesCountsAndPageFollowTheRecord) {
         EXPECT_EQ(menu->backBtnGo->activeSelf(), !c.allCleaned) << c.record;
     }
     EXPECT_EQ(MenuManager::instance->targetPage(), 2) << "past the last level the page asked for is clamped by the pager";
+}
+
+// Each normal level's button shows that level's own grave, cleaned or next; the special levels
+// keep their own look.
+TEST_F(Menu, EachNormalButtonShowsItsOwnGrave) {
+    Start("playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "none", app::GameApp::Display::Headless);
+    MenuManager* menu = MenuManager::instance;
+    menu->ShowMenu();
+    Frames(2);
+    const std::vector<LevelData>& levels = menu->levelsScriptable->normalLevels;
+    std::set<const engine::Sprite*> shown;
+    for (size_t i = 0; i < 5; ++i) {
+        const LevelSelectBtnPrefab* b = menu->normalLevelBtns[i];
+        const engine::Image* face = i < 4 ? b->cleanedImg : b->unlockedImg;
+        ASSERT_TRUE(levels[i].unlockedSprite.sprite) << "level " << i + 1;
+        EXPECT_EQ(face->sprite, levels[i].unlockedSprite.sprite) << "level " << i + 1;
+        EXPECT_TRUE(shown.insert(face->sprite.get()).second) << "level " << i + 1 << " shows another level's grave";
+    }
+    const std::vector<LevelData>& special = menu->levelsScriptable->bonusLevels;
+    for (const LevelData& level : special) {
+        EXPECT_EQ(level.unlockedSprite.sprite, special[0].unlockedSprite.sprite);
+        EXPECT_FALSE(shown.count(level.unlockedSprite.sprite.get()));
+    }
 }
 
 TEST_F(Menu, NormalButtonsStartOnlyTheNextLevel) {

@@ -31,12 +31,15 @@ int main(int argc, char** argv) {
   app.add_flag("--graves", graves,
                "write only the levels' graves (models and stone pictures, about 40 MB: the build writes them "
                "into its own folder rather than the repository holding them)");
+  std::string levels;
+  app.add_option("--levels", levels,
+                 "with --graves: the content folder whose normal levels get a menu picture of their grave");
   CLI11_PARSE(app, argc, argv);
 
   assetgen::AssetSink sink(out);
   std::printf("gc_assetgen: writing into %s\n", out.c_str());
   if (graves) {
-    assetgen::GenerateGraveSet(sink);
+    assetgen::GenerateGraveSet(sink, levels);
     sink.WriteReadme();
     std::printf("gc_assetgen: %zu files, %.2f MB\n", sink.Entries().size(),
                 static_cast<double>(sink.TotalBytes()) / (1024.0 * 1024.0));
