@@ -1,5 +1,6 @@
 #include "engine/screen/Screen.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include "engine/core/Engine.h"
 
@@ -49,6 +50,18 @@ void ScreenState::SetDeviceSize(int width, int height) {
 }
 
 void ScreenState::SetResolution(int width, int height, bool full, int preferredRefreshRate) {
+    if (firstDeviceWidth == 0) {
+        firstDeviceWidth = deviceWidth;
+        firstDeviceHeight = deviceHeight;
+    } else if (deviceWidth != firstDeviceWidth || deviceHeight != firstDeviceHeight) {
+        const double fx = static_cast<double>(width) / firstDeviceWidth;
+        const double fy = static_cast<double>(height) / firstDeviceHeight;
+        // One fraction on both sides, give or take the game's rounding down (1920 / 1.8 is 1066).
+        if (std::abs(fx - fy) <= 0.02 * std::max(fx, fy)) {
+            width = static_cast<int>(deviceWidth * fx + 0.5);
+            height = static_cast<int>(deviceHeight * fy + 0.5);
+        }
+    }
     renderWidth = std::max(width, 1);
     renderHeight = std::max(height, 1);
     fullScreen = full;

@@ -35,6 +35,11 @@ class ScreenState {
 public:
     // A backend reports the device size; the rendering resolution follows it in proportion.
     void SetDeviceSize(int width, int height);
+    // The game names a rendering resolution in pixels of the screen it measured when it first
+    // chose one (at start-up). When the screen has changed size since (a window resized, a phone
+    // turned), a size that is one fraction of that first screen on both sides is taken as the
+    // same fraction of the screen now, so the frame keeps the screen's shape; any other size is
+    // taken as it is.
     void SetResolution(int width, int height, bool fullScreen, int preferredRefreshRate);
     // Insets larger than the screen are cut down so that some safe area always remains.
     void SetSafeInsets(SafeInsets insets);
@@ -50,6 +55,9 @@ public:
     bool fullScreen = true;
     int refreshRate = 60;
     int resolutionChanges = 0;  // how often the game set a resolution; the report and tests read it
+
+private:
+    int firstDeviceWidth = 0, firstDeviceHeight = 0;  // the screen when the game first chose a resolution
 };
 
 struct Screen {
