@@ -27,7 +27,7 @@ set(GC_WEB_LINK
   "--preload-file=${GC_WEB_CONTENT}@/content"
   "--preload-file=${GC_WEB_GENERATED}@/generated"
   "--exclude-file=*.md"
-  "--exclude-file=*/.webpictures")
+  "--exclude-file=*/.webassets")
 target_link_options(gravecare PRIVATE ${GC_WEB_LINK})
 set_property(TARGET gravecare APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/web/store.js ${CMAKE_SOURCE_DIR}/app/web/later.js ${CMAKE_SOURCE_DIR}/app/web/library.js)

@@ -5,10 +5,10 @@
 // FIRST_DIR is packaged at /generated with later.json, the list of the later files (in the order
 // a player meets their levels) and of the files each level scene needs; LATER_DIR is served as
 // later/ beside the page.
-//   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR PAGE_CONTENT_DIR PICTURE_TOOL
+//   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR PAGE_CONTENT_DIR ASSET_TOOL
 // also writes the page's copy of the content folder into PAGE_CONTENT_DIR, packaged at /content.
-// Every picture of the page (content and graves) goes through PICTURE_TOOL (gc_webpictures):
-// the opaque ones become JPEGs under their own names, a fraction of the PNG's bytes to download.
+// Every picture and sound of the page (content and graves) goes through ASSET_TOOL (gc_webassets),
+// which writes lighter forms of them under their own names: a fraction of the bytes to download.
 import fs from "node:fs";
 import path from "node:path";
 import { spawnSync } from "node:child_process";
@@ -21,9 +21,9 @@ const FIRST_UP_TO = 1;
 const meetsNormal = (index) => index + 1;
 const meetsSpecial = (index) => 2 * (index + 1);
 
-const [contentDir, generatedDir, firstDir, laterDir, pageContentDir, pictureTool] = process.argv.slice(2);
-if (!laterDir || (pageContentDir && !pictureTool)) {
-  console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR [PAGE_CONTENT_DIR PICTURE_TOOL]");
+const [contentDir, generatedDir, firstDir, laterDir, pageContentDir, assetTool] = process.argv.slice(2);
+if (!laterDir || (pageContentDir && !assetTool)) {
+  console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR [PAGE_CONTENT_DIR ASSET_TOOL]");
   process.exit(2);
 }
 // The JPEG quality of the page's opaque pictures: the stones' grain and the cemeteries keep their
@@ -79,15 +79,15 @@ for (const scene of scenes) {
 
 // Each folder is brought to its files without touching those already right, so that their times
 // change (and the page is packaged again) only when a grave was drawn anew or moved.
-// A picture is written by the picture tool and carries its source's time, so it is written again
+// A picture or sound is written by the asset tool and carries its source's time, so it is written again
 // only when its source changed (or the tool or its quality did: then the folder's stamp differs).
-const toolStamp = pictureTool ? `${fs.statSync(pictureTool).mtimeMs} ${JPEG_QUALITY}\n` : "";
-const STAMP = ".webpictures";
+const toolStamp = assetTool ? `${fs.statSync(assetTool).mtimeMs} ${JPEG_QUALITY}\n` : "";
+const STAMP = ".webassets";
 const sync = (toDir, files, own = [], fromDir = generatedDir) => {
   fs.mkdirSync(toDir, { recursive: true });
   const keep = new Set([...files, ...own, STAMP]);
   const stampFile = path.join(toDir, STAMP);
-  const stampRight = !pictureTool || (fs.existsSync(stampFile) && fs.readFileSync(stampFile, "utf8") === toolStamp);
+  const stampRight = !assetTool || (fs.existsSync(stampFile) && fs.readFileSync(stampFile, "utf8") === toolStamp);
   const walk = (dir) => {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const full = path.join(dir, entry.name);
@@ -96,14 +96,14 @@ const sync = (toDir, files, own = [], fromDir = generatedDir) => {
     }
   };
   walk(toDir);
-  const pictures = [];  // [from, to] of the pictures to write
+  const pictures = [];  // [from, to] of the pictures and sounds to write
   for (const file of files) {
     const from = path.join(fromDir, file);
     if (!fs.existsSync(from)) fail(`${file} is named by a level but was not drawn`);
     const to = path.join(toDir, file);
     const st = fs.statSync(from);
     const had = fs.existsSync(to) ? fs.statSync(to) : null;
-    const picture = pictureTool && file.endsWith(".png");
+    const picture = assetTool && (file.endsWith(".png") || file.endsWith(".wav"));
     if (picture && had && had.mtimeMs === st.mtimeMs && stampRight) continue;
     if (!picture && had && had.size === st.size && had.mtimeMs === st.mtimeMs) continue;
     fs.mkdirSync(path.dirname(to), { recursive: true });
@@ -111,14 +111,14 @@ const sync = (toDir, files, own = [], fromDir = generatedDir) => {
     else fs.copyFileSync(from, to);
   }
   if (pictures.length) {
-    const run = spawnSync(pictureTool, ["--quality", String(JPEG_QUALITY), ...pictures.flat()], { stdio: "inherit" });
-    if (run.status !== 0) fail(`${pictureTool} failed (${run.error ? run.error.message : "exit " + run.status})`);
+    const run = spawnSync(assetTool, ["--quality", String(JPEG_QUALITY), ...pictures.flat()], { stdio: "inherit" });
+    if (run.status !== 0) fail(`${assetTool} failed (${run.error ? run.error.message : "exit " + run.status})`);
   }
   for (const file of files) {
     const st = fs.statSync(path.join(fromDir, file));
     fs.utimesSync(path.join(toDir, file), st.atime, st.mtime);
   }
-  if (pictureTool && !stampRight) fs.writeFileSync(stampFile, toolStamp);
+  if (assetTool && !stampRight) fs.writeFileSync(stampFile, toolStamp);
   let bytes = 0;
   const sizes = new Map();
   for (const file of files) {

@@ -3,7 +3,7 @@
 # gravecare.wasm, the content package gravecare.data with the first levels' graves, and later/,
 # the other graves, which the page fetches once the first level shows; beside each file worth it,
 # its brotli and gzip forms FILE.br and FILE.gz for the server) and serves it on
-# http://localhost:8080. The page's pictures are lighter copies of the game's (gc_webpictures).
+# http://localhost:8080. The page's pictures and sounds are lighter copies of the game's (gc_webassets).
 #   scripts/web.sh            build, then serve (Ctrl-C stops)
 #   scripts/web.sh --build    build only
 #   scripts/web.sh --serve    serve what out/web/ holds
@@ -25,11 +25,11 @@ if [ "$mode" != "--serve" ]; then
   jobs=$(nproc 2>/dev/null || echo 2)
   [ "$jobs" -gt 5 ] && jobs=5
   # The levels' graves are drawn at build time by the native content tool, not committed; the
-  # page's pictures (content and graves) are the picture tool's lighter copies.
+  # page's pictures and sounds (content and graves) are the asset tool's lighter copies.
   cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF -DGC_BUILD_BENCH=OFF >/dev/null
-  cmake --build build/web-host -j "$jobs" --target gc_generated_content gc_webpictures
+  cmake --build build/web-host -j "$jobs" --target gc_generated_content gc_webassets
   node scripts/web-graves.mjs content build/web-host/generated build/web-host/page-generated build/web-host/page-later \
-    build/web-host/page-content build/web-host/tools/gc_webpictures
+    build/web-host/page-content build/web-host/tools/gc_webassets
   # A build made against other libraries keeps their paths in its cache: start it again.
   if [ -f build/web/CMakeCache.txt ] && [ "$(cat build/web/.gc-prefix 2>/dev/null)" != "$prefix" ]; then
     rm -rf build/web

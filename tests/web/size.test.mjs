@@ -4,7 +4,8 @@
 // bytes it sends: those asked for before the first level's first frame, and those of the whole
 // game once every later grave has arrived. The byte bounds are asserted; the times are printed
 // only (a shared machine's clock is too noisy to fail a build on).
-// Run: node --test tests/web/size.test.mjs (after scripts/web.sh --build).
+// Run: node --test tests/web/size.test.mjs (after scripts/web.sh --build). Screenshots of the first
+// round's two visits go to out/web-size/.
 //   GC_WEB_DIR   the built page (default out/web)      CHROMIUM  the browser (default chromium)
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -17,7 +18,7 @@ import { startServer } from "./serve.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
-const shots = path.join(repo, "out/web-test");
+const shots = path.join(repo, "out/web-size");  // the browser test clears out/web-test
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const MB = 1048576;
 const BEFORE_FIRST_FRAME_LIMIT = 6 * MB;  // what moves before the first level shows
