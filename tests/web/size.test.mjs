@@ -1,8 +1,8 @@
 // What a player's phone downloads and how soon the first level shows: headless Chromium opens the
-// built page from the local server (compressed as a real host serves it) in a fresh profile, five
-// times, each first visit followed by a second one in the same profile. The server counts the
-// bytes it sends: those asked for before the first level's first frame, and those of the whole
-// game once every later grave has arrived. The byte bounds are asserted; the times are printed
+// built page from the local server (compressed as a real host serves it) for five new players,
+// each in a browser context of its own (an empty cache and storage), and each comes back once to
+// the same address in the same tab. The server counts the bytes it sends: those asked for before
+// the first level's first frame, and those of the whole game once every later grave has arrived. The byte bounds are asserted; the times are printed
 // only (a shared machine's clock is too noisy to fail a build on).
 // Run: node --test tests/web/size.test.mjs (after scripts/web.sh --build). Screenshots of the first
 // round's two visits go to out/web-size/.
@@ -35,23 +35,27 @@ function findChromium() {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mb = (bytes) => (bytes / MB).toFixed(2);
 
-// One visit: the page opened anew, until its first level's first frame; the frame's time after
-// navigation (the page's clock starts there) and its wall-clock moment, to set against the
-// server's.
-async function visit(context, url) {
+// A tab of its own for a player, with what goes wrong in it.
+async function phoneTab(context) {
   const page = await context.newPage();
   await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page: ${e.message}`));
   page.on("requestfailed", (r) => problems.push(`request: ${r.url()} ${r.failure()?.errorText}`));
+  return { page, problems };
+}
+
+// One visit: the address opened in the tab, until the first level's first frame; the frame's
+// time after navigation (the page's clock starts there) and its wall-clock moment, to set
+// against the server's.
+async function visit(page, url) {
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.status().firstLevelFrameMs > 0,
                              { timeout: START_BOUND, polling: 20 });
-  const { ms, at } = await page.evaluate(() => {
+  return page.evaluate(() => {
     const ms = Module.status().firstLevelFrameMs;
     return { ms, at: performance.timeOrigin + ms };
   });
-  return { page, ms, at, problems };
 }
 
 // Every grave the page fetches after the first frame has arrived, and the game has met no error.
@@ -90,29 +94,29 @@ test("a first visit downloads little before the first level shows, the whole gam
   for (let round = 0; round < VISITS; round++) {
     // Each round is a new player: its own browser context starts with an empty cache and storage.
     const context = await browser.createBrowserContext();
+    const { page, problems } = await phoneTab(context);
     sent = [];
-    const first = await visit(context, url);
+    const first = await visit(page, url);
     firstMs.push(first.ms);
     const before = sent.filter((s) => s.at <= first.at);
-    const arrived = await allArrived(first.page);
-    if (round === 0) await first.page.screenshot({ path: path.join(shots, "size-first-level.png") });
+    const arrived = await allArrived(page);
+    if (round === 0) await page.screenshot({ path: path.join(shots, "size-first-level.png") });
     const whole = [...sent];
-    await first.page.close();
     assert.deepEqual(arrived.errors, [], "the game logged no error on the first visit");
-    assert.deepEqual(first.problems, [], "the page met no error on the first visit");
     const bytes = (list) => list.reduce((n, s) => n + s.bytes, 0);
     rounds.push({ before: bytes(before), whole: bytes(whole), files: before.map((s) => `${s.name} ${s.bytes}${s.encoding ? " " + s.encoding : ""}`) });
 
-    // The same player comes back: the browser's cache has the files.
-    sent = [];
-    const second = await visit(context, url);
+    // The same player comes back to the address: the browser's cache has the files.
+    await page.goto("about:blank");
+    const second = await visit(page, url);
     secondMs.push(second.ms);
-    if (round === 0) await second.page.screenshot({ path: path.join(shots, "size-second-visit.png") });
-    assert.deepEqual(second.problems, [], "the page met no error on the second visit");
+    if (round === 0) await page.screenshot({ path: path.join(shots, "size-second-visit.png") });
+    assert.deepEqual(problems, [], "the page met no error on either visit");
     await context.close();
   }
 
-  const { before, whole, files } = rounds[0];
+  // The heaviest round is the one held to the bounds (they are all alike unless a download failed).
+  const { before, whole, files } = rounds.reduce((a, b) => (b.before > a.before || b.whole > a.whole ? b : a));
   console.log(`web weight: first visit ${mb(before)} MB compressed before the first level's first frame ` +
               `(${files.join(", ")}), ${mb(whole)} MB for the whole game`);
   console.log(`web first frame after navigation, median of ${VISITS}: first visit ${median(firstMs).toFixed(0)} ms ` +
