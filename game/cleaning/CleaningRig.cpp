@@ -434,8 +434,14 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     }
     if (!mesh) mesh = MakeAtlasBox({1.6f, 2.2f, 0.4f}, 6);
     // The map of where each texel lies on the model, read back from the cache beside the
-    // generated graves when this model was mapped before; the pictures decode meanwhile.
-    auto positions = PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, GeneratedDir() + "/cache");
+    // generated graves when this model was mapped before; the pictures decode meanwhile. The
+    // browser's files live in memory for one visit: writing the map there would only cost time.
+#if defined(__EMSCRIPTEN__)
+    const std::string positionsDir;
+#else
+    const std::string positionsDir = GeneratedDir() + "/cache";
+#endif
+    auto positions = PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, positionsDir);
     TexturePtr stonePicture = LoadPicture(contentDir, level.stone);
     if (!level.stone.empty() && !stonePicture)
         Debug::LogWarning("CleaningRig: " + level.file + ": grave.stone '" + level.stone + "' not loaded; a grey stone is used");
