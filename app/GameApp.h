@@ -47,6 +47,8 @@ public:
     std::optional<glm::vec2> Locate(const std::string& path);
     // The last drawn frame, or null.
     engine::TexturePtr CaptureFrame() { return backend ? backend->CaptureFrame() : nullptr; }
+    // The backend frames are drawn by (null when this run draws nothing).
+    engine::Backend* display() { return backend.get(); }
 
     // One fixed headless frame.
     void Step(double seconds = 1.0 / 60.0);
