@@ -54,10 +54,73 @@ wait 6
 checkpoint finish-rewarded
 tap continueBtnGo
 wait 0.5
-checkpoint after-finish-1
+checkpoint rate-us
 tap laterBtn
+wait 2.5
+checkpoint unlock
+tap UnlockGo/loseItGo
+wait 2.5
+checkpoint unlock-offer
+tap UnlockGo/loseItGo
 wait 1
-checkpoint after-finish-2
+checkpoint bonus-bar
+tap bonusScreenGo/continueGo
+wait 6
+checkpoint quiz
+tap ans1
+wait 1
+checkpoint quiz-wrong
+tap tryAgainBtn
+wait 6
+tap ans0
+wait 1
+checkpoint quiz-right
+tap continueBtn
+wait 6
+checkpoint menu-page-1
+tap nextButton
+wait 1.5
+checkpoint menu-page-2
+)"},
+        {"popups", R"(# record: playerLevel=5 levelUnlocked=5 karmaPts=0
+wait 2.6
+tap settingsBtn
+wait 0.5
+checkpoint settings
+tap panel/closeBtn
+wait 0.3
+tap scrapeSelect/selectItemsGo/buyBtn
+wait 0.3
+checkpoint popup-not-enough-karma
+wait 3
+ads none
+tap scrapeSelect/selectItemsGo/videoBtn
+wait 0.3
+checkpoint popup-no-video
+wait 3
+ads ready
+tap scrapeSelect/selectItemsGo/allToolsBtn
+wait 0.4
+tap scrapeSelect/toolList/view/container/scrapeEntry/costGo
+wait 0.3
+checkpoint popup-list-not-enough-karma
+)"},
+        {"level9", R"(# record: playerLevel=9 levelUnlocked=9 karmaPts=5000
+wait 2.6
+tap scrapeSelect/selectItemsGo/videoBtn
+wait 16
+tap brushSelect/selectItemsGo/videoBtn
+wait 16
+tap waterSelect/selectItemsGo/videoBtn
+wait 16
+checkpoint flower-step-level9
+tap flowerSelect/buyBtn
+wait 0.5
+checkpoint popup-item-bought
+wait 3
+tap flowerSelect/noneBtn
+wait 3
+checkpoint special-item-step
 )"},
     };
     return walks;

@@ -19,6 +19,7 @@
 #include "game/scenes/UiBuild.h"
 #include "game/shop/SnapScroll.h"
 #include "game/state/Catalogs.h"
+#include "game/ui/ReplacesPanel.h"
 
 using namespace engine;
 
@@ -85,7 +86,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     sim->finishGo = panel->gameObject();
     controller->finishGo = panel->gameObject();
     Transform* p = panel->transform();
-    AddLabel("title", p, "The grave is clean!", 64, kTop, {0, -110}, {900, 100}, kInk);
+    AddFrameTitle(p, "The grave is clean!", 64, {0, -110}, {900, 100}, kInk);
     Text* paid = AddLabel("finishBtnGo", p, "+" + std::to_string(LevelController::kLevelKarma) + " karma", 52, kTop,
                        {0, -210}, {700, 80}, kGold);
     controller->finishBtnGo = paid->gameObject();
@@ -117,7 +118,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 300},
                                {620, 170});
     controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {40, 0},
-                                            {400, 120}, kWhite);
+                                            {400, 120}, kButtonInk);
     reward->onClick.Bind(controller, &LevelController::OnClickRewardCoins);
     controller->mulitiplierKarmaBtnGo = {reward->gameObject()};
 
@@ -130,7 +131,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     return controller;
 }
 
-NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
+NewItemUnlocked* BuildUnlockScreen(Transform* finish, GameObject* finishPanel, const Catalogs& c) {
     auto* unlock = GameObject::Create("NewItemUnlocked")->AddComponent<NewItemUnlocked>();
     unlock->scrapeScriptable = &c.scrape;
     unlock->brushScriptable = &c.brush;
@@ -138,6 +139,7 @@ NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
     unlock->flowersScriptable = &c.flowers;
     unlock->candlesScriptable = &c.candles;
     Image* panel = AddImage("UnlockGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
+    panel->gameObject()->AddComponent<ReplacesPanel>()->replaced = engine::Ref<GameObject>(finishPanel);
     unlock->UnlockGo = Hidden(panel->gameObject());
     Transform* p = panel->transform();
     unlock->itemTypeText = AddLabel("itemTypeText", p, "", 60, kTop, {0, -120}, {880, 100}, kInk);
@@ -157,12 +159,13 @@ NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
     return unlock;
 }
 
-BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
+BonusBarManager* BuildBonusBar(Transform* finish, GameObject* finishPanel, const Catalogs& c) {
     auto* bar = GameObject::Create("BonusBarManager")->AddComponent<BonusBarManager>();
     Image* screen = AddImage("bonusScreenGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
+    screen->gameObject()->AddComponent<ReplacesPanel>()->replaced = engine::Ref<GameObject>(finishPanel);
     bar->bonusScreenGo = Hidden(screen->gameObject());
     Transform* p = screen->transform();
-    AddLabel("title", p, "Bonus grave", 60, kTop, {0, -110}, {860, 100}, kInk);
+    AddFrameTitle(p, "Bonus grave", 60, {0, -110}, {860, 100}, kInk);
     // The special level the bar leads to, as a dark shape with its grey shadow.
     Image* grey = AddImage("silloutteGrey", p, "", kMiddle, {14, 150}, {300, 300});
     grey->color = {0.55f, 0.55f, 0.55f, 0.8f};
@@ -180,7 +183,8 @@ BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
     bar->fillImg->type = Image::Type::Filled;
     bar->fillImg->fillMethod = Image::FillMethod::Horizontal;
     bar->fillImg->SetFillAmount(0.0f);
-    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, 0}, {300, 70}, kInk);
+    // Below the bar, on the frame's cream: on the bar it would sit on dark brown and green at once.
+    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, -85}, {300, 70}, kInk);
     bar->scaleAnim = back->gameObject()->AddComponent<Animator>();
     bar->scaleAnim->AddClip(AnimationClip::Pop("bonus", 0.4f, 1.15f));
 
@@ -310,11 +314,14 @@ void BuildLevelFlow(SimController* sim, GameObject* settingsGo) {
     Transform* canvas = finish ? finish->parent() : nullptr;
     LevelController* controller = BuildFinishPanel(sim, finish);
     if (canvas) {
-        controller->levelText = AddLabel("levelText", canvas, "", 56, kTop, {50, -105}, {560, 90}, kWhite);
-        controller->disableOnFinishGos = {controller->levelText->gameObject()};
+        // On a plate like the karma counter's, so it reads over any sky and over the tool at rest.
+        Image* plate = AddImage("levelTextPlate", canvas, "art/ui/panel.png", kTop, {50, -105}, {300, 100});
+        plate->raycastTarget = false;
+        controller->levelText = AddLabel("levelText", canvas, "", 56, kTop, {50, -105}, {560, 90}, kInk);
+        controller->disableOnFinishGos = {controller->levelText->gameObject(), plate->gameObject()};
     }
-    controller->newItemUnlocked = BuildUnlockScreen(finish, *catalogs);
-    BuildBonusBar(finish, *catalogs);
+    controller->newItemUnlocked = BuildUnlockScreen(finish, controller->finishGo, *catalogs);
+    BuildBonusBar(finish, controller->finishGo, *catalogs);
     BuildMenu(*catalogs, canvas ? canvas->gameObject() : nullptr, settingsGo);
 }
 

@@ -90,13 +90,19 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
         fill->SetFillAmount(0.0f);
         sim->progressImgs.push_back(fill);
     }
+    // The figure sits on a small plate of its own below the bar, so it reads over any sky.
+    Image* percentPlate = AddImage("percentagePlate", bar->transform(), "art/ui/panel.png", kMiddle, {0, -80}, {200, 76});
+    percentPlate->raycastTarget = false;
     sim->percentageText = AddText("percentageText", bar->transform(), "0%", 44, kMiddle, {0, -80}, {300, 70});
+    sim->percentageText->color = kInk;
 
     Image* banner = AddImage("stepTextGo", play->transform(), "art/ui/popup_frame.png", kMiddle, {0, 250}, {900, 220});
     sim->stepTextGo = banner->gameObject();
     sim->stepText = AddText("stepText", banner->transform(), "Let's clean this grave!", 56, kMiddle, {0, 0}, {820, 160});
+    sim->stepText->color = kInk;  // the banner is cream: white words vanish on it
 
     sim->progressText = AddText("progressText", play->transform(), "", 96, kMiddle, {0, 420}, {900, 160});
+    sim->progressText->color = kInk;
     sim->progressTextAnim = sim->progressText->gameObject()->AddComponent<Animator>();
     sim->progressTextAnim->AddClip(AnimationClip::Pop("show", 0.5f, 1.35f));
     sim->progressTextStrings = level.progressTextStrings;
@@ -109,6 +115,7 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
                                    {-230, 800}, {380, 130});
     sim->nextButtonGo = nextButton->gameObject();
     sim->nextBtnText = AddText("nextBtnText", nextButton->transform(), "Next", 48, kMiddle, {0, 0}, {340, 110});
+    sim->nextBtnText->color = kButtonInk;
     nextButton->onClick.Bind(sim, &SimController::OnClickNextStep);
     Button* autoBtn = AddButton("autoCompleteBtnGo", play->transform(), "art/ui/button_wide.png", "Auto-clean",
                                 {0.0f, 0.0f}, {230, 640}, {380, 130});

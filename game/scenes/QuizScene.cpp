@@ -45,7 +45,7 @@ void BuildQuizScene() {
     Image* bg = AddImage("bgImg", q, "art/ui/popup_frame.png", kMiddle, {0, 60}, {1000, 1500});
     quiz->bgImg = bg;
     Transform* b = bg->transform();
-    AddLabel("title", b, "Quiz", 72, kTop, {0, -110}, {800, 100}, kInk);
+    AddFrameTitle(b, "Quiz", 72, {0, -110}, {800, 100}, kInk);
     Image* coin = AddImage("karmaCoin", b, "art/ui/karma_coin.png", kTop, {-120, -220}, {80, 80});
     coin->raycastTarget = false;
     quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);

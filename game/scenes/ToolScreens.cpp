@@ -115,12 +115,13 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
         entry->unlockText = AddText("unlockText", frame->transform(), "", 26, kTop, {0, -170}, {290, 40}, false);
         entry->unlockText->color = kInk;
         entry->reachText = AddText("reachText", frame->transform(), "", 28, kTop, {0, -206}, {270, 40});
-        entry->reachText->color = {0.15f, 0.45f, 0.2f, 1.0f};
+        entry->reachText->color = {0.10f, 0.36f, 0.16f, 1.0f};
         Button* buyBtn = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom, {0, 52}, {220, 96});
         buyBtn->onClick.Bind(entry, buy);
         entry->costGo = buyBtn->gameObject();
         AddImage("coin", buyBtn->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {45, 0}, {60, 60})->raycastTarget = false;
         entry->requiredKarmaText = AddText("requiredKarmaText", buyBtn->transform(), "", 40, kMiddle, {25, 0}, {130, 80});
+        entry->requiredKarmaText->color = kButtonInk;
         entry->requiredKarmaText->raycastTarget = false;
         return frame->gameObject();
     }};
@@ -204,6 +205,7 @@ void BuildChoices(Select* screen, const ScreenParts& parts, const char* defaultL
     price->raycastTarget = false;
     AddImage("coin", price->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {38, 0}, {50, 50})->raycastTarget = false;
     screen->costText = AddText("costText", price->transform(), "", 36, kMiddle, {22, 0}, {120, 60});
+    screen->costText->color = kButtonInk;
     screen->costText->raycastTarget = false;
     screen->buyGo = price->gameObject();
     Image* video = AddImage("videoGo", screen->selectImgs[2]->transform(), "art/ui/video.png", {1.0f, 1.0f}, {-20, -20},
