@@ -103,7 +103,7 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
     // One pass over the components finds what layout needs.
     RectTransform* rt = nullptr;
     CanvasGroup* group = nullptr;
-    bool mask = false;
+    const RectMask2D* mask = nullptr;
     const size_t firstItem = laidOut.size();
     for (auto& c : go->allComponents()) {
         if (c->IsDestroyed()) continue;
@@ -114,8 +114,8 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
             if (!rt) rt = r;
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(p)) {
             group = cg;
-        } else if (dynamic_cast<RectMask2D*>(p)) {
-            mask = true;
+        } else if (auto* m = dynamic_cast<RectMask2D*>(p)) {
+            mask = m;
         }
     }
 
@@ -146,7 +146,10 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
         }
     }
     if (mask) {
-        UIRect own = Bounds(toCanvas, area);
+        const glm::vec4& pad = mask->padding;
+        const UIRect inner{area.x + pad.x, area.y + pad.y, std::max(0.0f, area.width - pad.x - pad.z),
+                           std::max(0.0f, area.height - pad.y - pad.w)};
+        UIRect own = Bounds(toCanvas, inner);
         clip = clipped ? Intersect(clip, own) : own;
         clipped = true;
     }

@@ -360,9 +360,9 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
             const double low = ratios[ratios.size() / 10];
             if (low < 4.5) {
                 char s[160];
-                std::snprintf(s, sizeof s, "%.2f:1 (%s on about %s)", low, Hex(ink).c_str(),
+                std::snprintf(s, sizeof s, "%.2f:1, %s on about %s at ", low, Hex(ink).c_str(),
                               Hex(behindSum / static_cast<float>(ratios.size())).c_str());
-                problems.push_back({kContrast, t.path, s});
+                problems.push_back({kContrast, t.path, s + Px(t.ink)});
             }
         }
 

@@ -27,8 +27,9 @@ namespace gamescenes {
 
 namespace {
 
-// Gold for what pays.
+// Gold for what pays: bright on the dark menu, a deep amber on the cream frames.
 const glm::vec4 kGold{0.95f, 0.70f, 0.15f, 1.0f};
+const glm::vec4 kAmber{0.60f, 0.36f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
 // The dial's bands as the arrow's angle reads them, centre and label, from the left end round.
@@ -88,7 +89,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     Transform* p = panel->transform();
     AddFrameTitle(p, "The grave is clean!", 64, {0, -110}, {900, 100}, kInk);
     Text* paid = AddLabel("finishBtnGo", p, "+" + std::to_string(LevelController::kLevelKarma) + " karma", 52, kTop,
-                       {0, -210}, {700, 80}, kGold);
+                       {0, -210}, {700, 80}, kAmber);
     controller->finishBtnGo = paid->gameObject();
 
     // The dial: the multiplier marks on an arc, the arrow swinging over them from its pivot.
@@ -98,7 +99,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
         const float a = glm::radians(kDial[i].degrees);
         const bool top = std::string(kDial[i].label) == "x5";
         Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
-                           {std::cos(a) * 320.0f, std::sin(a) * 320.0f}, {130, 80}, top ? kGold : kInk);
+                           {std::cos(a) * 320.0f, std::sin(a) * 320.0f}, {130, 80}, top ? kAmber : kInk);
         mark->transform()->localScale = glm::vec3(1.0f);
     }
     Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {300, 120});
@@ -112,7 +113,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     controller->multiplierArrow = arrowRect;
     controller->multiplierText = AddLabel("multiplierText", p, "Spin for more karma", 40, kTop, {0, -275}, {800, 60}, kInk);
     controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 50, kMiddle, {0, -60},
-                                           {300, 80}, kGold);
+                                           {300, 80}, kAmber);
 
     // The offer: watch a video for the karma the arrow shows.
     Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 300},
@@ -215,6 +216,10 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
                      Image** img) -> GameObject* {
         Image* face = AddImage(stateName, t, picture, kMiddle, {0, 0}, size);
         if (img) *img = face;
+        // On a dark band across the picture's foot: the words read on any grave's picture.
+        Image* band = AddImage("titleBand", face->transform(), "", kBottom, {0, 50}, {size.x - 40, 64});
+        band->color = {0.0f, 0.0f, 0.0f, 0.62f};
+        band->raycastTarget = false;
         AddLabel("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
         if (!badge.empty()) AddImage("badge", face->transform(), badge, kMiddle, {0, 30}, {110, 110})->raycastTarget = false;
         return Hidden(face->gameObject());
@@ -223,6 +228,9 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
         b->spLockedGo = state("spLockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->spLockedImg);
         b->spGo = state("spGo", "art/levels/level_special.png", "art/ui/video.png", nullptr);
         b->spCleanedGo = state("spCleanedGo", "art/levels/level_special.png", "art/ui/check.png", &b->spCleanedImg);
+        Image* countBack = AddImage("videoCountBack", t, "", {1.0f, 1.0f}, {-70, -42}, {120, 50});
+        countBack->color = {0.0f, 0.0f, 0.0f, 0.62f};
+        countBack->raycastTarget = false;
         b->videoCountText = AddLabel("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, {-70, -42}, {130, 50}, kWhite);
     } else {
         b->lockedGo = state("lockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->lockedImg);
