@@ -300,11 +300,11 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         // Its panel: the nearest picture above it that the label was placed on.
         for (Transform* a = t.text->transform()->parent(); a; a = a->parent()) {
             auto* image = a->gameObject()->GetComponent<Image>();
-            if (!image || !image->sprite) continue;
+            if (!image) continue;
             auto at = byGraphic.find(image);
             if (at == byGraphic.end()) continue;
             const Placed& panel = placed[at->second];
-            if (!panel.layout.Contains(t.layout.centre())) continue;
+            if (panel.alpha < 0.3f || !panel.layout.Contains(t.layout.centre())) continue;
             if (!t.inkUnclipped.Inside(panel.box, kSlack))
                 problems.push_back({kOutOfPanel, t.path,
                                     "letters at " + Px(t.inkUnclipped) + " past " + a->gameObject()->Path() + " at " + Px(panel.box)});
@@ -332,14 +332,20 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
                 const glm::vec3 back = behind.At(px, py);
                 const glm::vec3 expected = back * (1.0f - a) + ink * a;
                 ++samples;
-                // Thin strokes land a pixel either way of where their texel maps: any pixel next to
-                // it showing the letter's colour counts.
-                bool seen = false;
+                // A letter shows where the frame is nearer its drawn colour than the frame without
+                // texts; a cover drawn over it leaves the frame as it is without the text. Thin strokes
+                // land a pixel either way of where their texel maps: any pixel next to it counts.
+                // Where the letter's colour is the colour behind it, that cannot be told (and the
+                // contrast rule speaks).
+                const glm::vec3 lift = glm::abs(expected - back);
+                bool seen = std::max({lift.r, lift.g, lift.b}) < 0.08f;
                 for (int dy = -1; dy <= 1 && !seen; ++dy)
                     for (int dx = -1; dx <= 1 && !seen; ++dx) {
                         const int sx = std::clamp(px + dx, 0, frame.width - 1), sy = std::clamp(py + dy, 0, frame.height - 1);
-                        const glm::vec3 d = glm::abs(shown.At(sx, sy) - (behind.At(sx, sy) * (1.0f - a) + ink * a));
-                        seen = std::max({d.r, d.g, d.b}) <= 0.25f;
+                        const glm::vec3 under = behind.At(sx, sy), here = shown.At(sx, sy);
+                        const glm::vec3 toLetter = glm::abs(here - (under * (1.0f - a) + ink * a));
+                        const glm::vec3 toBack = glm::abs(here - under);
+                        seen = std::max({toLetter.r, toLetter.g, toLetter.b}) < std::max({toBack.r, toBack.g, toBack.b});
                     }
                 if (!seen) {
                     ++covered;
