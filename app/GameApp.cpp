@@ -64,6 +64,7 @@ std::string GameApp::Start(Display display) {
     });
     if (display != Display::None) {
         backend = display == Display::Window ? engine::MakeWindowBackend() : engine::MakeHeadlessBackend();
+        if (options.screenSize) backend->SetScreenSize(*options.screenSize, options.safeInsets);
         std::string error;
         if (!backend->Init(engine, error)) {
             backend.reset();
@@ -71,6 +72,10 @@ std::string GameApp::Start(Display display) {
         }
         // Pictures of frames (the finish screen's before and after) only where frames are drawn.
         engine.AddService(std::make_unique<engine::FrameGrab>())->drawsFrames = true;
+    }
+    if (display == Display::None && options.screenSize) {
+        engine.screen.SetDeviceSize(options.screenSize->width, options.screenSize->height);
+        engine.screen.SetSafeInsets(options.safeInsets);
     }
     // Sound: the speakers in a window, a recording everywhere else (the report lists the plays).
     if (display == Display::Window)
@@ -195,6 +200,17 @@ bool GameApp::WindowFrame() {
     backend->Present(list);
     DeliverFrameGrab(true);
     return !engine.quitRequested();
+}
+
+void GameApp::SetScreenSize(engine::ScreenSize size, engine::SafeInsets insets) {
+    options.screenSize = size;
+    options.safeInsets = insets;
+    if (backend) {
+        backend->SetScreenSize(size, insets);
+    } else {
+        engine.screen.SetDeviceSize(size.width, size.height);
+        engine.screen.SetSafeInsets(insets);
+    }
 }
 
 std::optional<glm::vec2> GameApp::Locate(const std::string& path) {
