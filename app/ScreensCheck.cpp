@@ -9,6 +9,7 @@
 #include "engine/platform/Backend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/screen/Screen.h"
 #include "game/scenes/GameScenes.h"
 
 namespace app {
@@ -20,18 +21,9 @@ std::optional<std::vector<ScreenSize>> ParseScreenSizes(const std::string& text,
     std::stringstream in(text);
     std::string entry;
     while (std::getline(in, entry, ',')) {
-        ScreenSize size;
-        char x = 0, extra = 0;
-        std::istringstream word(entry);
-        if (!(word >> size.width >> x >> size.height) || (x != 'x' && x != 'X') || (word >> extra)) {
-            error = "\"" + entry.substr(0, 40) + "\" is not a size like 1080x1920";
-            return std::nullopt;
-        }
-        // From a small phone's frame to a large monitor's: anything else is a typo.
-        if (size.width < 240 || size.height < 240 || size.width > 4096 || size.height > 4096) {
-            error = size.Name() + " is out of the sizes a screen has (240 to 4096 pixels a side)";
-            return std::nullopt;
-        }
+        engine::ScreenSize read;
+        if (!engine::ParseScreenSize(entry, read, error)) return std::nullopt;
+        const ScreenSize size{read.width, read.height};
         if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
     }
     if (sizes.empty()) {
@@ -41,7 +33,8 @@ std::optional<std::vector<ScreenSize>> ParseScreenSizes(const std::string& text,
     return sizes;
 }
 
-bool ScreenSizeAvailable(ScreenSize size) { return size == ScreenSize{}; }
+// The headless device takes any size the screen setting reads.
+bool ScreenSizeAvailable(ScreenSize) { return true; }
 
 std::string Describe(const ScreensResult& result, const ScreenProblem& p) {
     std::string line = result.size.Name() + " " + p.screen + ": " + p.problem.path + ": " + p.problem.rule;
@@ -153,6 +146,7 @@ void PlayWalk(const ScreenWalk& walk, const ScreensOptions& options, ScreensResu
     RunOptions run;
     run.saveDir = saveDir.string();
     run.quiet = true;
+    run.screenSize = engine::ScreenSize{result.size.width, result.size.height};
     {
         GameApp game(run);
         if (std::string started = game.Start(GameApp::Display::Headless); !started.empty()) {

@@ -159,7 +159,7 @@ int CheckScreens(const std::string& out, const std::string& sizesText, const std
     int problems = 0, errors = 0;
     for (const app::ScreensResult& r : results) {
         if (!r.available) {
-            std::printf("%s: not available (this build draws its headless frame at 1080x1920 only)\n", r.size.Name().c_str());
+            std::printf("%s: not available in this build\n", r.size.Name().c_str());
             continue;
         }
         for (const app::ScreenProblem& p : r.problems) std::printf("%s\n", app::Describe(r, p).c_str());

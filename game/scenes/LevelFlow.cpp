@@ -143,7 +143,7 @@ NewItemUnlocked* BuildUnlockScreen(Transform* finish, GameObject* finishPanel, c
     panel->gameObject()->AddComponent<ReplacesPanel>()->replaced = engine::Ref<GameObject>(finishPanel);
     unlock->UnlockGo = Hidden(panel->gameObject());
     Transform* p = panel->transform();
-    unlock->itemTypeText = AddLabel("itemTypeText", p, "", 60, kTop, {0, -120}, {880, 100}, kInk);
+    unlock->itemTypeText = AddFrameTitle(p, "", 60, {0, -120}, {860, 100}, kInk, "itemTypeText");
     unlock->itemImg = AddImage("itemImg", p, "", kMiddle, {0, 60}, {360, 360});
     unlock->itemImg->preserveAspect = true;
     for (const char* picture : {"art/flowers/flower_1.png", "art/candles/candle_1.png", "art/special/angel.png"}) {

@@ -201,7 +201,8 @@ void BuildChoices(Select* screen, const ScreenParts& parts, const char* defaultL
     }
     screen->selectColors = {kFrame, kHighlight};
     Transform* defaultBtn = screen->selectImgs[0]->transform();
-    AddText("label", defaultBtn, defaultLabel, 30, kBottom, {0, 28}, {200, 44})->color = kButtonInk;
+    // Above the frame's lower edge, which is drawn thick.
+    AddText("label", defaultBtn, defaultLabel, 30, kBottom, {0, 40}, {200, 44})->color = kButtonInk;
     Image* price = AddImage("buyGo", screen->selectImgs[1]->transform(), "art/ui/button_wide.png", kBottom, {0, -10},
                             {190, 70});
     price->raycastTarget = false;

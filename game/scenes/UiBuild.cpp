@@ -58,13 +58,13 @@ Button* AddButton(const std::string& name, Transform* parent, const std::string&
 }
 
 Text* AddFrameTitle(Transform* frame, const std::string& words, int size, glm::vec2 position, glm::vec2 box,
-                    glm::vec4 colour) {
+                    glm::vec4 colour, const std::string& name) {
     // About as wide as the words (DejaVu Bold runs near 0.62 of its size a letter) and a margin.
-    const float wide = std::min(box.x, static_cast<float>(words.size()) * size * 0.62f + 60.0f);
+    const float wide = words.empty() ? box.x : std::min(box.x, static_cast<float>(words.size()) * size * 0.62f + 60.0f);
     Image* plate = AddImage("titlePlate", frame, "", kTop, position, {wide, size * 1.25f});
     plate->color = {0.975f, 0.962f, 0.937f, 1.0f};
     plate->raycastTarget = false;
-    return AddLabel("title", frame, words, size, kTop, position, box, colour);
+    return AddLabel(name, frame, words, size, kTop, position, box, colour);
 }
 
 Transform* AddCanvas(const std::string& name, int sortingOrder) {

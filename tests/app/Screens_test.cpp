@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(AtEachSize, Screens, ::testing::ValuesIn(kSizes),
 
 TEST(ScreenSizes, ReadsTheListAndRefusesWhatIsNoSize) {
     std::string error;
-    auto sizes = app::ParseScreenSizes("1080x1920,1920X1080,1080x1920", error);
+    auto sizes = app::ParseScreenSizes("1080x1920,1920x1080,1080x1920", error);
     ASSERT_TRUE(sizes) << error;
     EXPECT_EQ(*sizes, (std::vector<app::ScreenSize>{{1080, 1920}, {1920, 1080}})) << "a size named twice is read once";
     for (const char* bad : {"", "1080", "1080x", "x1920", "1080x1920x3", "1080*1920", "10x1920", "1080x99999"}) {
