@@ -209,6 +209,10 @@ std::vector<ScreensResult> RunScreens(const ScreensOptions& options, const std::
         std::vector<Shot> shots;
         for (const ScreenWalk& walk : options.ownWalks.empty() ? ScreenWalks() : options.ownWalks)
             if (Wanted(options.walks, walk.name)) PlayWalk(walk, options, result, shots, progress);
+        // A screen asked for by name that no walk reached is a check that did not happen.
+        for (const std::string& name : options.screens)
+            if (std::find(result.screens.begin(), result.screens.end(), name) == result.screens.end())
+                result.errors.push_back("no walk reached the screen \"" + name + "\"");
         if (!options.outDir.empty() && !shots.empty()) {
             // An engine of its own with the headless backend's text and picture services.
             engine::Engine engine;
