@@ -355,7 +355,8 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
                 behindSum += back;
             }
         if (samples == 0) continue;
-        if (covered * 10 > samples * 3) {
+        // A tenth of the letters under something is already a word the player cannot read whole.
+        if (covered * 10 > samples) {
             t.hidden = true;
             problems.push_back({kHidden, t.path, std::to_string(covered * 100 / samples) + "% of the letters do not show"});
             continue;

@@ -101,7 +101,8 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
     sim->stepText = AddText("stepText", banner->transform(), "Let's clean this grave!", 56, kMiddle, {0, 0}, {820, 160});
     sim->stepText->color = kInk;  // the banner is cream: white words vanish on it
 
-    sim->progressText = AddText("progressText", play->transform(), "", 96, kMiddle, {0, 420}, {900, 160});
+    // Between the bar's figure and the top of the grave.
+    sim->progressText = AddText("progressText", play->transform(), "", 84, kMiddle, {0, 392}, {900, 140});
     sim->progressText->color = kInk;
     sim->progressTextAnim = sim->progressText->gameObject()->AddComponent<Animator>();
     sim->progressTextAnim->AddClip(AnimationClip::Pop("show", 0.5f, 1.35f));
