@@ -331,21 +331,28 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
                 const float a = texelAlpha / 255.0f * t.colour.a;
                 const glm::vec3 back = behind.At(px, py);
                 const glm::vec3 expected = back * (1.0f - a) + ink * a;
-                ++samples;
-                // A letter shows where the frame is nearer its drawn colour than the frame without
-                // texts; a cover drawn over it leaves the frame as it is without the text. Thin strokes
-                // land a pixel either way of where their texel maps: any pixel next to it counts.
-                // Where the letter's colour is the colour behind it, that cannot be told (and the
-                // contrast rule speaks).
+                // A letter shows where the frame moved from the frame without texts towards the
+                // letter's colour; a cover drawn over it leaves the frame as it is without the text.
+                // Only the inside of strokes is asked: the thin strokes of small labels are blurred
+                // across pixels and say nothing either way. Where the letter's colour is the colour
+                // behind it, that cannot be told (and the contrast rule speaks).
+                auto strong = [&](int tx, int ty) {
+                    return tx >= 0 && ty >= 0 && tx < tex.width && ty < tex.height &&
+                           tex.data()[static_cast<size_t>(ty) * tex.width + tx].a >= 200;
+                };
+                const bool inside = strong(x - 1, y) && strong(x + 1, y) && strong(x, y - 1) && strong(x, y + 1);
                 const glm::vec3 lift = glm::abs(expected - back);
-                bool seen = std::max({lift.r, lift.g, lift.b}) < 0.08f;
+                bool seen = !inside || std::max({lift.r, lift.g, lift.b}) < 0.08f;
+                if (inside) ++samples;
                 for (int dy = -1; dy <= 1 && !seen; ++dy)
                     for (int dx = -1; dx <= 1 && !seen; ++dx) {
                         const int sx = std::clamp(px + dx, 0, frame.width - 1), sy = std::clamp(py + dy, 0, frame.height - 1);
+                        // How far the pixel moved from what is behind towards the letter's colour: a
+                        // stroke drawn between two pixels moves each about half way, a cover not at all.
                         const glm::vec3 under = behind.At(sx, sy), here = shown.At(sx, sy);
-                        const glm::vec3 toLetter = glm::abs(here - (under * (1.0f - a) + ink * a));
-                        const glm::vec3 toBack = glm::abs(here - under);
-                        seen = std::max({toLetter.r, toLetter.g, toLetter.b}) < std::max({toBack.r, toBack.g, toBack.b});
+                        const glm::vec3 toLetter = under * (1.0f - a) + ink * a - under;
+                        const float reach = glm::dot(toLetter, toLetter);
+                        seen = reach > 1e-6f && glm::dot(here - under, toLetter) >= 0.3f * reach;
                     }
                 if (!seen) {
                     ++covered;
@@ -354,9 +361,8 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
                 ratios.push_back(ContrastRatio(RelativeLuminance(expected), RelativeLuminance(back)));
                 behindSum += back;
             }
-        if (samples == 0) continue;
         // A tenth of the letters under something is already a word the player cannot read whole.
-        if (covered * 10 > samples) {
+        if (samples > 0 && covered * 10 > samples) {
             t.hidden = true;
             problems.push_back({kHidden, t.path, std::to_string(covered * 100 / samples) + "% of the letters do not show"});
             continue;

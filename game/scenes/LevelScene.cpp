@@ -90,10 +90,11 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
         fill->SetFillAmount(0.0f);
         sim->progressImgs.push_back(fill);
     }
-    // The figure sits on a small plate of its own below the bar, so it reads over any sky.
-    Image* percentPlate = AddImage("percentagePlate", bar->transform(), "art/ui/panel.png", kMiddle, {0, -80}, {200, 76});
+    // The figure sits on a small plate of its own below the bar's right end, so it reads over any
+    // sky and leaves the middle to the step's cheer.
+    Image* percentPlate = AddImage("percentagePlate", bar->transform(), "art/ui/panel.png", kMiddle, {350, -80}, {200, 76});
     percentPlate->raycastTarget = false;
-    sim->percentageText = AddText("percentageText", bar->transform(), "0%", 44, kMiddle, {0, -80}, {300, 70});
+    sim->percentageText = AddText("percentageText", bar->transform(), "0%", 44, kMiddle, {350, -80}, {190, 70});
     sim->percentageText->color = kInk;
 
     Image* banner = AddImage("stepTextGo", play->transform(), "art/ui/popup_frame.png", kMiddle, {0, 250}, {900, 220});
@@ -101,8 +102,7 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
     sim->stepText = AddText("stepText", banner->transform(), "Let's clean this grave!", 56, kMiddle, {0, 0}, {820, 160});
     sim->stepText->color = kInk;  // the banner is cream: white words vanish on it
 
-    // Between the bar's figure and the top of the grave.
-    sim->progressText = AddText("progressText", play->transform(), "", 84, kMiddle, {0, 392}, {900, 140});
+    sim->progressText = AddText("progressText", play->transform(), "", 84, kMiddle, {0, 420}, {900, 140});
     sim->progressText->color = kInk;
     sim->progressTextAnim = sim->progressText->gameObject()->AddComponent<Animator>();
     sim->progressTextAnim->AddClip(AnimationClip::Pop("show", 0.5f, 1.35f));
