@@ -168,9 +168,14 @@ TEST_P(ScreenShapes, GraveStaysWholeAtLeastAtItsPortraitSize) {
     const glm::vec2 drawn = (portrait.hi - portrait.lo) / CanvasScale();
     EXPECT_GE(here.x, drawn.x * 0.99f);
     EXPECT_GE(here.y, drawn.y * 0.99f);
-    // And back: the run goes on at its own shape.
-    game->SetScreenSize({GetParam().w, GetParam().h});
+    // And back: the run goes on at its own shape, and its next picture has that shape.
+    game->SetScreenSize({GetParam().w, GetParam().h}, GetParam().insets);
     EXPECT_NEAR(GraveOnScreen().hi.x, grave.hi.x, 0.5f);
+    ASSERT_EQ(game->Shot((dir / "shape.png").string()), "");
+    engine::TexturePtr frame = game->CaptureFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width, game->engine.screen.renderWidth);
+    EXPECT_NEAR(static_cast<float>(frame->width) / frame->height, static_cast<float>(GetParam().w) / GetParam().h, 0.01f);
 }
 
 TEST_P(ScreenShapes, TapsAndDragsLandUnderTheFinger) {

@@ -62,3 +62,14 @@ TEST(WindowBackendTest, AResizedWindowIsANewScreenShape) {
     EXPECT_EQ(frame->width, 500);
     EXPECT_EQ(frame->height, 300);
 }
+
+TEST(WindowBackendTest, OpensAtTheSizeAskedFor) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Engine engine;
+    auto backend = MakeWindowBackend();
+    backend->SetScreenSize({1280, 720});
+    std::string error;
+    if (!backend->Init(engine, error)) GTEST_SKIP() << "no video driver: " << error;
+    EXPECT_EQ(engine.screen.deviceWidth, 1280);
+    EXPECT_EQ(engine.screen.deviceHeight, 720);
+}

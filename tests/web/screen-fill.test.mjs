@@ -109,6 +109,7 @@ test("the page fills a phone's screen in portrait and in landscape, and taps lan
   s = await page.evaluate(() => Module.status());
   expectFills(s, LANDSCAPE, "landscape");
   const landscapeBlack = await blackEdgeShare(page, path.join(shots, "fill-844x390.png"));
+  t.diagnostic(`black edge pixels: portrait ${(portraitBlack * 100).toFixed(2)} %, landscape ${(landscapeBlack * 100).toFixed(2)} %; frames ${s.frameSize.join("x")} on a ${s.screenSize.join("x")} screen`);
   assert.ok(landscapeBlack < 0.02, `${(landscapeBlack * 100).toFixed(1)} % of the landscape page's edges are black`);
 
   // A tap on the settings button's middle (fractions of the frame, which is the whole canvas)

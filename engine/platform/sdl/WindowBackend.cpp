@@ -25,7 +25,7 @@ bool WindowBackend::Init(Engine& e, std::string& error) {
     if (!context) return false;
     // Rumble is a nicety: a machine without haptics still plays.
     haptics = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
-    window = SDL_CreateWindow("Gravecare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+    window = SDL_CreateWindow("Gravecare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, firstSize.width, firstSize.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
@@ -75,8 +75,13 @@ void WindowBackend::FollowWindowSize() {
 }
 
 void WindowBackend::SetScreenSize(ScreenSize size, SafeInsets) {
+    size = {std::max(size.width, 1), std::max(size.height, 1)};
+    if (!window) {
+        firstSize = size;  // Init opens the window at this size
+        return;
+    }
     // A window is as large as its display lets it be; the device follows what it became.
-    if (window) SDL_SetWindowSize(window, std::max(size.width, 1), std::max(size.height, 1));
+    SDL_SetWindowSize(window, size.width, size.height);
     FollowWindowSize();
 }
 

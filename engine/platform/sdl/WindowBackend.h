@@ -64,6 +64,7 @@ private:
     bool quitSent = false;
     bool presented = false;
     uint64_t lastCounter = 0;
+    ScreenSize firstSize{kWindowWidth, kWindowHeight};  // the window's size when it opens
 };
 
 }  // namespace engine
