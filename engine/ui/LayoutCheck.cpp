@@ -430,10 +430,22 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
                 problems.push_back({kUnderButton, a.path, "overlapped by " + b.path + " at " + Px(a.ink.Intersect(b.extent))});
         }
     }
-    for (const ShownButton& b : buttons) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const ShownButton& b = buttons[i];
         if (b.extent.Intersect(screen).empty()) continue;  // slid away, out of sight
         if (!b.extent.Inside(screen, kSlack))
             problems.push_back({kButtonOffScreen, b.path, "at " + Px(b.extent) + " on a " + Px(screen) + " screen"});
+        // Two buttons on one spot: the finger cannot tell which it presses (a button inside
+        // another, as a price on its entry, is part of it).
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const ShownButton& o = buttons[j];
+            const GameObject *bg = b.button->gameObject(), *og = o.button->gameObject();
+            if (IsAncestor(bg, og) || IsAncestor(og, bg) || screen.Inside(o.extent, kSlack) || screen.Inside(b.extent, kSlack))
+                continue;
+            const Box both = b.extent.Intersect(o.extent);
+            if (both.x1 - both.x0 >= 2.0f && both.y1 - both.y0 >= 2.0f && both.area() > 16.0f)
+                problems.push_back({kButtonOverButton, b.path, "under " + o.path + " at " + Px(both)});
+        }
     }
     return problems;
 }

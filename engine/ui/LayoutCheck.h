@@ -1,7 +1,8 @@
 // Reads a drawn frame of the interface as a player would and says what cannot be read: a text
 // off the screen or out of its panel, a text under another text or under a button it is not
 // part of, a text hidden by what is drawn over it, a line of a picture through a text, a text
-// whose colour stands out too little from what is behind it, a button partly off the screen.
+// whose colour stands out too little from what is behind it, a button partly off the screen or
+// over another (a price badge on the ad banner).
 // Engine ui layer. Works on the canvases as the last frame laid them out, that frame's draw list,
 // the frame as drawn and the same frame drawn without its texts (what lies behind each letter).
 // Elements behind a full-screen layer (a dialog's dimming, the menu) are not read.
@@ -28,6 +29,7 @@ inline constexpr const char* kHidden = "text hidden by what is drawn over it";
 inline constexpr const char* kStruck = "a line of the picture through the text";
 inline constexpr const char* kContrast = "text contrast below 4.5:1";
 inline constexpr const char* kButtonOffScreen = "button partly off the screen";
+inline constexpr const char* kButtonOverButton = "button over another button";
 }  // namespace layoutrule
 
 // The relative luminance of a colour (sRGB, 0..1 channels) and the contrast ratio of two

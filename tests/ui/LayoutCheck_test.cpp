@@ -134,6 +134,16 @@ TEST(LayoutCheck, EachRuleNamesTheElementThatBreaksIt) {
         {"a button half off the screen",
          [](Drawn& s) { s.Box("gear", s.canvas, {540, 900}, {200, 200}, kCream)->gameObject()->AddComponent<Button>(); },
          kButtonOffScreen, "Canvas/gear"},
+        {"a price badge hanging over the banner below",
+         [](Drawn& s) {
+             Image* choice = s.Box("buyBtn", s.canvas, {0, -700}, {220, 220}, kCream);
+             choice->gameObject()->AddComponent<Button>();
+             s.Box("badge", choice->transform(), {0, -120}, {190, 70}, {0.3f, 0.6f, 0.35f, 1.0f});
+             s.Box("banner", s.canvas, {0, -885}, {1080, 150}, {0.93f, 0.93f, 0.93f, 1.0f})
+                 ->gameObject()
+                 ->AddComponent<Button>();
+         },
+         kButtonOverButton, "Canvas/buyBtn"},
         {"words running past their panel",
          [](Drawn& s) {
              Transform* strip = s.Box("strip", s.canvas, {0, 0}, {240, 200}, kCream)->transform();
