@@ -51,6 +51,8 @@ public:
     std::optional<glm::vec2> Locate(const std::string& path);
     // The last drawn frame, or null.
     engine::TexturePtr CaptureFrame() { return backend ? backend->CaptureFrame() : nullptr; }
+    // The backend frames are drawn by (null when this run draws nothing).
+    engine::Backend* display() { return backend.get(); }
 
     // Turns the device into a screen of this size at once (a phone turned, a window resized):
     // the next frame is laid out and drawn for it. Before Start it only sets what Start opens.

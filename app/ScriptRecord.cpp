@@ -108,11 +108,16 @@ bool SeedRecordFromScript(const std::string& scriptPath, const std::string& save
     }
     std::string firstLine;
     std::getline(in, firstLine);
-    auto fields = RecordLineOf(firstLine);
+    return SeedRecordFromText(firstLine, scriptPath, saveDir, error);
+}
+
+bool SeedRecordFromText(const std::string& scriptText, const std::string& where, const std::string& saveDir,
+                        std::string& error) {
+    auto fields = RecordLineOf(scriptText);
     if (!fields) return true;
     auto record = RecordFromFields(*fields, error);
     if (!record) {
-        error = scriptPath + ":1: " + error;
+        error = where + ":1: " + error;
         return false;
     }
     // Through the store tool, as a person seeding a record by hand would.

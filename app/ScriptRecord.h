@@ -17,5 +17,8 @@ std::optional<SaveState> RecordFromFields(const std::string& fields, std::string
 // Writes the record that the script's first line names into the save directory's store under
 // "system", through the store tool. A script naming none leaves the store alone. False with `error`.
 bool SeedRecordFromScript(const std::string& scriptPath, const std::string& saveDir, std::string& error);
+// The same for a script's text (where: the name error messages give the script).
+bool SeedRecordFromText(const std::string& scriptText, const std::string& where, const std::string& saveDir,
+                        std::string& error);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 //             [--size WxH] [--safe-insets L,T,R,B]
 //   gravecare store keys|get KEY|set KEY FILE [--force]|delete KEY|seed SCRIPT [--save-dir D]
 //   gravecare check-content                       list every problem of the content folder
+//   gravecare screens --out DIR --sizes WxH,...    the layout check of every screen, with pictures
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -12,10 +13,12 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "app/GameApp.h"
 #include "app/Report.h"
+#include "app/ScreensCheck.h"
 #include "app/Script.h"
 #include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
@@ -133,6 +136,46 @@ int PlayDemo(const std::string& saveDir) {
     return code;
 }
 
+// The layout check of every screen: one line per screen, then one per problem; exit code 1 when
+// any screen breaks a rule or a walk cannot reach its screens.
+int CheckScreens(const std::string& out, const std::string& sizesText, const std::vector<std::string>& only,
+                 const std::string& script) {
+    std::string error;
+    auto sizes = app::ParseScreenSizes(sizesText, error);
+    if (!sizes) {
+        std::fprintf(stderr, "gravecare screens: --sizes: %s\n", error.c_str());
+        return 2;
+    }
+    app::ScreensOptions options;
+    options.sizes = *sizes;
+    options.outDir = out;
+    options.screens = only;
+    if (!script.empty()) {
+        std::ifstream in(script, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        options.ownWalks.push_back({std::filesystem::path(script).stem().string(), text.str()});
+    }
+    const auto results = app::RunScreens(options, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    int problems = 0, errors = 0;
+    for (const app::ScreensResult& r : results) {
+        if (!r.available) {
+            std::printf("%s: not available in this build\n", r.size.Name().c_str());
+            continue;
+        }
+        for (const app::ScreenProblem& p : r.problems) std::printf("%s\n", app::Describe(r, p).c_str());
+        for (const std::string& e : r.errors) std::fprintf(stderr, "gravecare screens: %s %s\n", r.size.Name().c_str(), e.c_str());
+        problems += static_cast<int>(r.problems.size());
+        errors += static_cast<int>(r.errors.size());
+        if (!out.empty())
+            std::printf("%s: %zu screens, pictures in %s, contact sheet %s\n", r.size.Name().c_str(), r.screens.size(),
+                        (std::filesystem::path(out) / r.size.Name()).c_str(),
+                        (std::filesystem::path(out) / (r.size.Name() + "-sheet.png")).c_str());
+    }
+    std::printf("gravecare screens: %d problem%s\n", problems, problems == 1 ? "" : "s");
+    return problems > 0 || errors > 0 ? 1 : 0;
+}
+
 constexpr int kNoWindow = -1;
 
 bool HasDisplay() {
@@ -223,6 +266,17 @@ int main(int argc, char** argv) {
 
     CLI::App* checkCmd = cli.add_subcommand("check-content", "list every problem of the content folder");
 
+    CLI::App* screensCmd = cli.add_subcommand("screens", "check the layout of every screen a player meets, with pictures");
+    std::string screensOut;
+    std::string screensSizes = "1080x1920";
+    std::vector<std::string> screensOnly;
+    screensCmd->add_option("--out", screensOut, "where the pictures and the contact sheets go");
+    screensCmd->add_option("--sizes", screensSizes, "screen sizes to check, as 1080x1920,1920x1080");
+    screensCmd->add_option("--only", screensOnly, "check only these screens (by name)");
+    std::string screensScript;
+    screensCmd->add_option("--script", screensScript, "walk this script instead (its checkpoints are the screens)")
+        ->check(CLI::ExistingFile);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -256,6 +310,7 @@ int main(int argc, char** argv) {
     }
 
     if (!ContentIsPlayable()) return 1;
+    if (screensCmd->parsed()) return CheckScreens(screensOut, screensSizes, screensOnly, screensScript);
     app::RunOptions options;
     options.saveDir = saveDir;
     options.seed = seed;

@@ -15,7 +15,7 @@ using engine::RectTransform;
 const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.75f};
 const glm::vec4 kAdBackground{0.10f, 0.12f, 0.22f, 1.0f};
 const glm::vec4 kPanel{0.96f, 0.95f, 0.92f, 1.0f};
-const glm::vec4 kButton{0.27f, 0.52f, 0.38f, 1.0f};
+const glm::vec4 kButton{0.20f, 0.42f, 0.30f, 1.0f};  // deep enough for its white words
 const glm::vec4 kDarkText{0.12f, 0.12f, 0.12f, 1.0f};
 const glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 

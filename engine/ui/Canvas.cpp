@@ -137,7 +137,7 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
     // One pass over the components finds what layout needs.
     RectTransform* rt = nullptr;
     CanvasGroup* group = nullptr;
-    bool mask = false;
+    const RectMask2D* mask = nullptr;
     const size_t firstItem = laidOut.size();
     for (auto& c : go->allComponents()) {
         if (c->IsDestroyed()) continue;
@@ -148,8 +148,8 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
             if (!rt) rt = r;
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(p)) {
             group = cg;
-        } else if (dynamic_cast<RectMask2D*>(p)) {
-            mask = true;
+        } else if (auto* m = dynamic_cast<RectMask2D*>(p)) {
+            mask = m;
         }
     }
 
@@ -182,11 +182,6 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
             blocks = blocks && group->blocksRaycasts;
         }
     }
-    if (mask) {
-        UIRect own = Bounds(toCanvas, area);
-        clip = clipped ? Intersect(clip, own) : own;
-        clipped = true;
-    }
     UIRect drawnArea = area;
     if (edgeToEdge) {
         const glm::vec2 whole = size();
@@ -194,14 +189,27 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
         glm::vec2 lo = ui2d::Apply(toLocal, {0.0f, 0.0f}), hi = ui2d::Apply(toLocal, whole);
         drawnArea = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
+    // A mask clips its own picture to its whole rectangle (a frame the padding keeps clear of is
+    // drawn whole) and what is below it to the rectangle less the padding.
+    const UIRect ownArea = Bounds(toCanvas, area);
+    const bool ownClipped = clipped || mask;
+    const UIRect ownClip = !mask ? clip : clipped ? Intersect(clip, ownArea) : ownArea;
     for (size_t i = firstItem; i < laidOut.size(); ++i) {
         Item& item = laidOut[i];
         item.toCanvas = toCanvas;
         item.area = drawnArea;
         item.alpha = alpha;
         item.hittable = item.hittable && blocks;
-        item.clipped = clipped;
-        item.clip = clip;
+        item.clipped = ownClipped;
+        item.clip = ownClip;
+    }
+    if (mask) {
+        const glm::vec4& pad = mask->padding;
+        const UIRect inner{area.x + pad.x, area.y + pad.y, std::max(0.0f, area.width - pad.x - pad.z),
+                           std::max(0.0f, area.height - pad.y - pad.w)};
+        UIRect own = Bounds(toCanvas, inner);
+        clip = clipped ? Intersect(clip, own) : own;
+        clipped = true;
     }
     for (int i = 0; i < node->childCount(); ++i)
         LayoutNode(node->GetChild(i), toCanvas, area, alpha, blocks, clipped, clip, edgeToEdge);

@@ -41,8 +41,10 @@ const glm::vec4 kHighlight{1.0f, 0.85f, 0.35f, 1.0f};
 class RowLayout : public Behaviour {
 public:
     float spacing = 140.0f;
-    float padding = 14.0f;
-    float rise = 30.0f;  // room below each entry for its caption
+    // The strip's picture is stretched wide, so its rounded ends take about 100 units: the first
+    // entry and its caption start inside them.
+    float padding = 100.0f;
+    float rise = 46.0f;  // room below each entry for its price and caption
     void LateUpdate() override {
         const int n = transform()->childCount();
         for (int i = 0; i < n; ++i)
@@ -142,20 +144,22 @@ std::vector<Transform*> Spots(const std::string& name, const std::vector<glm::ve
 template <class Entry>
 Prefab EntryTemplate(const std::string& name, Image* Entry::*img, void (Entry::*select)()) {
     return Prefab{name, [=](Transform* parent) {
-                      Image* frame = AddImage(name, parent, "art/ui/button_round.png", kMiddle, {0, 30}, {130, 130});
+                      Image* frame = AddImage(name, parent, "art/ui/button_round.png", kMiddle, {0, 30}, {112, 112});
                       auto* entry = frame->gameObject()->AddComponent<Entry>();
                       Button* pick = frame->gameObject()->AddComponent<Button>();
                       pick->onClick.Bind(entry, select);
-                      Image* picture = AddImage("img", frame->transform(), "", kMiddle, {0, 6}, {110, 110});
+                      Image* picture = AddImage("img", frame->transform(), "", kMiddle, {0, 6}, {96, 96});
                       picture->raycastTarget = false;
                       entry->*img = picture;
                       Button* buy = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom,
-                                              {0, -4}, {130, 48});
+                                              {0, -4}, {126, 44});
                       buy->onClick.Bind(entry, &Entry::OnBuy);
                       entry->costGo = buy->gameObject();
                       entry->requiredKarmaText = AddText("requiredKarmaText", buy->transform(), "", 30, kMiddle, {0, 0},
                                                          {120, 44});
-                      entry->unlockText = AddText("unlockText", frame->transform(), "", 17, kBottom, {0, -46}, {140, 26});
+                      entry->requiredKarmaText->color = kButtonInk;
+                      // Two short lines under the price, clear of the strip's lower edge.
+                      entry->unlockText = AddText("unlockText", frame->transform(), "", 17, kBottom, {0, -50}, {136, 40});
                       entry->unlockText->color = kInk;
                       Image* lock = AddImage("lockGo", frame->transform(), "art/ui/lock.png", kMiddle, {0, 0}, {70, 70});
                       entry->lockGo = lock->gameObject();
@@ -191,6 +195,7 @@ ScreenParts ThreeChoices(Screen* screen, Transform* panel) {
     price->raycastTarget = false;
     AddImage("coin", price->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {34, 0}, {48, 48})->raycastTarget = false;
     parts.costText = AddText("costText", price->transform(), "", 36, kMiddle, {22, 0}, {130, 56});
+    parts.costText->color = kButtonInk;
     parts.buyGo = price->gameObject();
     Image* video = AddImage("videoGo", parts.frames[2]->transform(), "art/ui/video.png", {1.0f, 1.0f}, {-30, -30},
                             {80, 80});
@@ -229,7 +234,8 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
     Rect(screenGo, kBottom, {0, 405}, {1040, 470});
     Transform* panel = screenGo->transform();
     auto* screen = screenGo->AddComponent<Screen>();
-    Label("title", choices->transform(), "Choose " + plural + " for the grave", 40, kTop, {0, -42}, {960, 60});
+    // Below the panel's top edge, which is drawn thick at this width.
+    Label("title", choices->transform(), "Choose " + plural + " for the grave", 40, kTop, {0, -62}, {900, 60});
     ScreenParts parts = ThreeChoices(screen, choices->transform());
     screen->selectImgs = parts.frames;
     screen->selectColors = {kFrame, kHighlight};
@@ -248,14 +254,16 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
     done->onClick.Bind(sim, confirm);
 
     // The list of every catalogue item, above the grave where the progress bar was.
-    Image* strip = AddImage(kind + "List", out.stepUiGo->transform(), "art/ui/panel.png", kTop, {0, -460}, {1040, 240});
-    strip->gameObject()->AddComponent<RectMask2D>();
+    // Between the step indicator and the top of the grave, clear of both.
+    Image* strip = AddImage(kind + "List", out.stepUiGo->transform(), "art/ui/panel.png", kTop, {0, -450}, {1040, 230});
+    // The entries pass under the strip's rounded ends, not over them.
+    strip->gameObject()->AddComponent<RectMask2D>()->padding = {100.0f, 14.0f, 100.0f, 14.0f};
     auto* scroll = strip->gameObject()->AddComponent<ScrollRect>();
     scroll->vertical = false;
     scroll->movementType = ScrollRect::MovementType::Clamped;
     scroll->viewport = strip->rectTransform();
     GameObject* container = GameObject::Create("container", strip->transform());
-    RectTransform* row = Rect(container, {0.0f, 0.5f}, {6, 0}, {1000, 240});
+    RectTransform* row = Rect(container, {0.0f, 0.5f}, {6, 0}, {1000, 230});
     row->pivot = {0.0f, 0.5f};
     scroll->content = row;
     container->AddComponent<RowLayout>();
@@ -277,7 +285,7 @@ void BuildSpecialStep(StepObjects& out, Transform* play, int step, const Decorat
                             {1040, 470});
     select->spUIGo = panel->gameObject();
     select->objsToDisable = {panel->gameObject()};
-    Label("title", panel->transform(), "A keepsake for the grave", 40, kTop, {0, -42}, {960, 60});
+    Label("title", panel->transform(), "A keepsake for the grave", 40, kTop, {0, -62}, {900, 60});
     for (int i = 0; i < 2; ++i) {
         Image* frame = AddImage(i == 0 ? "normal" : "premium", panel->transform(), "art/ui/button_round.png", kMiddle,
                                 {(i == 0 ? -220.0f : 220.0f), 55.0f}, {190, 190});
@@ -291,6 +299,7 @@ void BuildSpecialStep(StepObjects& out, Transform* play, int step, const Decorat
     coins->onClick.Bind(select, &SpecialItemSelect::OnClickNormal);
     AddImage("coin", coins->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {40, 0}, {56, 56})->raycastTarget = false;
     select->costText = AddText("costText", coins->transform(), "", 40, kMiddle, {24, 0}, {170, 80});
+    select->costText->color = kButtonInk;
     select->coinsGo = coins->gameObject();
     Button* video = AddButton("videoGo", panel->transform(), "art/ui/button_wide_video.png", "", kMiddle, {220, -88},
                               {260, 80});

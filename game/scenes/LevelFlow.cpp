@@ -19,6 +19,7 @@
 #include "game/scenes/UiBuild.h"
 #include "game/shop/SnapScroll.h"
 #include "game/state/Catalogs.h"
+#include "game/ui/ReplacesPanel.h"
 
 using namespace engine;
 
@@ -26,8 +27,9 @@ namespace gamescenes {
 
 namespace {
 
-// Gold for what pays.
+// Gold for what pays: bright on the dark menu, a deep amber on the cream frames.
 const glm::vec4 kGold{0.95f, 0.70f, 0.15f, 1.0f};
+const glm::vec4 kAmber{0.60f, 0.36f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
 // The dial's bands as the arrow's angle reads them, centre and label, from the left end round.
@@ -85,9 +87,9 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     sim->finishGo = panel->gameObject();
     controller->finishGo = panel->gameObject();
     Transform* p = panel->transform();
-    AddLabel("title", p, "The grave is clean!", 64, kTop, {0, -110}, {900, 100}, kInk);
+    AddFrameTitle(p, "The grave is clean!", 64, {0, -110}, {900, 100}, kInk);
     Text* paid = AddLabel("finishBtnGo", p, "+" + std::to_string(LevelController::kLevelKarma) + " karma", 52, kTop,
-                       {0, -210}, {700, 80}, kGold);
+                       {0, -210}, {700, 80}, kAmber);
     controller->finishBtnGo = paid->gameObject();
 
     // The dial: the multiplier marks on an arc, the arrow swinging over them from its pivot.
@@ -97,7 +99,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
         const float a = glm::radians(kDial[i].degrees);
         const bool top = std::string(kDial[i].label) == "x5";
         Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
-                           {std::cos(a) * 320.0f, std::sin(a) * 320.0f}, {130, 80}, top ? kGold : kInk);
+                           {std::cos(a) * 320.0f, std::sin(a) * 320.0f}, {130, 80}, top ? kAmber : kInk);
         mark->transform()->localScale = glm::vec3(1.0f);
     }
     Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {300, 120});
@@ -111,13 +113,13 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     controller->multiplierArrow = arrowRect;
     controller->multiplierText = AddLabel("multiplierText", p, "Spin for more karma", 40, kTop, {0, -275}, {800, 60}, kInk);
     controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 50, kMiddle, {0, -60},
-                                           {300, 80}, kGold);
+                                           {300, 80}, kAmber);
 
     // The offer: watch a video for the karma the arrow shows.
     Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 300},
                                {620, 170});
     controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {40, 0},
-                                            {400, 120}, kWhite);
+                                            {400, 120}, kButtonInk);
     reward->onClick.Bind(controller, &LevelController::OnClickRewardCoins);
     controller->mulitiplierKarmaBtnGo = {reward->gameObject()};
 
@@ -130,7 +132,7 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     return controller;
 }
 
-NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
+NewItemUnlocked* BuildUnlockScreen(Transform* finish, GameObject* finishPanel, const Catalogs& c) {
     auto* unlock = GameObject::Create("NewItemUnlocked")->AddComponent<NewItemUnlocked>();
     unlock->scrapeScriptable = &c.scrape;
     unlock->brushScriptable = &c.brush;
@@ -138,9 +140,10 @@ NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
     unlock->flowersScriptable = &c.flowers;
     unlock->candlesScriptable = &c.candles;
     Image* panel = AddImage("UnlockGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
+    panel->gameObject()->AddComponent<ReplacesPanel>()->replaced = engine::Ref<GameObject>(finishPanel);
     unlock->UnlockGo = Hidden(panel->gameObject());
     Transform* p = panel->transform();
-    unlock->itemTypeText = AddLabel("itemTypeText", p, "", 60, kTop, {0, -120}, {880, 100}, kInk);
+    unlock->itemTypeText = AddFrameTitle(p, "", 60, {0, -120}, {860, 100}, kInk, "itemTypeText");
     unlock->itemImg = AddImage("itemImg", p, "", kMiddle, {0, 60}, {360, 360});
     unlock->itemImg->preserveAspect = true;
     for (const char* picture : {"art/flowers/flower_1.png", "art/candles/candle_1.png", "art/special/angel.png"}) {
@@ -157,12 +160,13 @@ NewItemUnlocked* BuildUnlockScreen(Transform* finish, const Catalogs& c) {
     return unlock;
 }
 
-BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
+BonusBarManager* BuildBonusBar(Transform* finish, GameObject* finishPanel, const Catalogs& c) {
     auto* bar = GameObject::Create("BonusBarManager")->AddComponent<BonusBarManager>();
     Image* screen = AddImage("bonusScreenGo", finish, "art/ui/popup_frame.png", kMiddle, {0, -100}, {960, 1000});
+    screen->gameObject()->AddComponent<ReplacesPanel>()->replaced = engine::Ref<GameObject>(finishPanel);
     bar->bonusScreenGo = Hidden(screen->gameObject());
     Transform* p = screen->transform();
-    AddLabel("title", p, "Bonus grave", 60, kTop, {0, -110}, {860, 100}, kInk);
+    AddFrameTitle(p, "Bonus grave", 60, {0, -110}, {860, 100}, kInk);
     // The special level the bar leads to, as a dark shape with its grey shadow.
     Image* grey = AddImage("silloutteGrey", p, "", kMiddle, {14, 150}, {300, 300});
     grey->color = {0.55f, 0.55f, 0.55f, 0.8f};
@@ -180,7 +184,8 @@ BonusBarManager* BuildBonusBar(Transform* finish, const Catalogs& c) {
     bar->fillImg->type = Image::Type::Filled;
     bar->fillImg->fillMethod = Image::FillMethod::Horizontal;
     bar->fillImg->SetFillAmount(0.0f);
-    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, 0}, {300, 70}, kInk);
+    // Below the bar, on the frame's cream: on the bar it would sit on dark brown and green at once.
+    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, -85}, {300, 70}, kInk);
     bar->scaleAnim = back->gameObject()->AddComponent<Animator>();
     bar->scaleAnim->AddClip(AnimationClip::Pop("bonus", 0.4f, 1.15f));
 
@@ -211,6 +216,10 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
                      Image** img) -> GameObject* {
         Image* face = AddImage(stateName, t, picture, kMiddle, {0, 0}, size);
         if (img) *img = face;
+        // On a dark band across the picture's foot: the words read on any grave's picture.
+        Image* band = AddImage("titleBand", face->transform(), "", kBottom, {0, 50}, {size.x - 40, 64});
+        band->color = {0.0f, 0.0f, 0.0f, 0.62f};
+        band->raycastTarget = false;
         AddLabel("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
         // A cleaned normal level shows its own grave, so its check mark sits in the corner clear of it.
         const bool corner = !special && stateName == "cleanedGo";
@@ -224,6 +233,9 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
         b->spLockedGo = state("spLockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->spLockedImg);
         b->spGo = state("spGo", "art/levels/level_special.png", "art/ui/video.png", nullptr);
         b->spCleanedGo = state("spCleanedGo", "art/levels/level_special.png", "art/ui/check.png", &b->spCleanedImg);
+        Image* countBack = AddImage("videoCountBack", t, "", {1.0f, 1.0f}, {-70, -42}, {120, 50});
+        countBack->color = {0.0f, 0.0f, 0.0f, 0.62f};
+        countBack->raycastTarget = false;
         b->videoCountText = AddLabel("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, {-70, -42}, {130, 50}, kWhite);
     } else {
         b->lockedGo = state("lockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->lockedImg);
@@ -318,11 +330,14 @@ void BuildLevelFlow(SimController* sim, GameObject* settingsGo) {
     Transform* canvas = finish ? finish->parent() : nullptr;
     LevelController* controller = BuildFinishPanel(sim, finish);
     if (canvas) {
-        controller->levelText = AddLabel("levelText", canvas, "", 56, kTop, {50, -105}, {560, 90}, kWhite);
-        controller->disableOnFinishGos = {controller->levelText->gameObject()};
+        // On a plate like the karma counter's, so it reads over any sky and over the tool at rest.
+        Image* plate = AddImage("levelTextPlate", canvas, "art/ui/panel.png", kTop, {50, -105}, {300, 100});
+        plate->raycastTarget = false;
+        controller->levelText = AddLabel("levelText", canvas, "", 56, kTop, {50, -105}, {560, 90}, kInk);
+        controller->disableOnFinishGos = {controller->levelText->gameObject(), plate->gameObject()};
     }
-    controller->newItemUnlocked = BuildUnlockScreen(finish, *catalogs);
-    BuildBonusBar(finish, *catalogs);
+    controller->newItemUnlocked = BuildUnlockScreen(finish, controller->finishGo, *catalogs);
+    BuildBonusBar(finish, controller->finishGo, *catalogs);
     BuildMenu(*catalogs, canvas ? canvas->gameObject() : nullptr, settingsGo);
 }
 

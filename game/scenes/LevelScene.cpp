@@ -91,13 +91,20 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
         fill->SetFillAmount(0.0f);
         sim->progressImgs.push_back(fill);
     }
-    sim->percentageText = AddText("percentageText", bar->transform(), "0%", 44, kMiddle, {0, -80}, {300, 70});
+    // The figure sits on a small plate of its own below the bar's right end, so it reads over any
+    // sky and leaves the middle to the step's cheer.
+    Image* percentPlate = AddImage("percentagePlate", bar->transform(), "art/ui/panel.png", kMiddle, {350, -80}, {200, 76});
+    percentPlate->raycastTarget = false;
+    sim->percentageText = AddText("percentageText", bar->transform(), "0%", 44, kMiddle, {350, -80}, {190, 70});
+    sim->percentageText->color = kInk;
 
     Image* banner = AddImage("stepTextGo", play->transform(), "art/ui/popup_frame.png", kMiddle, {0, 250}, {900, 220});
     sim->stepTextGo = banner->gameObject();
     sim->stepText = AddText("stepText", banner->transform(), "Let's clean this grave!", 56, kMiddle, {0, 0}, {820, 160});
+    sim->stepText->color = kInk;  // the banner is cream: white words vanish on it
 
-    sim->progressText = AddText("progressText", play->transform(), "", 96, kMiddle, {0, 420}, {900, 160});
+    sim->progressText = AddText("progressText", play->transform(), "", 84, kMiddle, {0, 420}, {900, 140});
+    sim->progressText->color = kInk;
     sim->progressTextAnim = sim->progressText->gameObject()->AddComponent<Animator>();
     // The text goes with its pop: left on screen it would sit over the next step and its panel.
     AnimationClip show = AnimationClip::Pop("show", 0.5f, 1.35f);
@@ -113,6 +120,7 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
                                    {-230, 800}, {380, 130});
     sim->nextButtonGo = nextButton->gameObject();
     sim->nextBtnText = AddText("nextBtnText", nextButton->transform(), "Next", 48, kMiddle, {0, 0}, {340, 110});
+    sim->nextBtnText->color = kButtonInk;
     nextButton->onClick.Bind(sim, &SimController::OnClickNextStep);
     Button* autoBtn = AddButton("autoCompleteBtnGo", play->transform(), "art/ui/button_wide.png", "Auto-clean",
                                 {0.0f, 0.0f}, {230, 640}, {380, 130});

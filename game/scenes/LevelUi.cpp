@@ -28,6 +28,7 @@ namespace {
 
 const glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec4 kInk{0.27f, 0.20f, 0.38f, 1.0f};  // dark text on the light frames
+const glm::vec4 kPanelInk = kInk;                 // the same, by a name the builders outside can see
 const glm::vec4 kSwitchOff{0.55f, 0.55f, 0.58f, 1.0f};
 const glm::vec4 kSwitchOn{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -128,7 +129,7 @@ SettingManager* BuildSettings(Transform* canvas, GameObject*& settingsGo) {
     settingsGo = dim->gameObject();
     Transform* frame = AddImage("panel", settingsGo->transform(), "art/ui/popup_frame.png", kCentre, {0, 40},
                                 {920, 1300})->transform();
-    AddInk("title", frame, "Settings", 76, {0, 540}, {700, 110});
+    AddFrameTitle(frame, "Settings", 76, {0, -110}, {700, 110}, kPanelInk);
 
     Button* music = AddSwitch("musicImg", frame, "art/ui/music_on.png", 370);
     AddCaption(frame, "Music", 370);
@@ -149,6 +150,7 @@ SettingManager* BuildSettings(Transform* canvas, GameObject*& settingsGo) {
                                      {280, 110});
     AddCaption(frame, "Auto Complete", -110);
     panel->autoCompOnText = AddText("autoCompOnText", autoComplete->transform(), "OFF", 48, kCentre, {0, 0}, {250, 90});
+    panel->autoCompOnText->color = gamescenes::kButtonInk;
     autoComplete->onClick.Bind(panel, &SettingManager::OnClickAutoComplete);
 
     // The audio manager shows the same two switches, so its pictures are the panel's. Its master

@@ -32,23 +32,24 @@ void BuildQuizScene() {
     // Once answered, the answers not pressed fade back so the pressed one stands out.
     quiz->ansColors = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.45f, 0.90f, 0.40f, 1.0f}, {1.0f, 0.40f, 0.35f, 1.0f},
                        {1.0f, 1.0f, 1.0f, 0.55f}};
-    quiz->textColors = {{0.29f, 0.18f, 0.11f, 0.6f}, kInk};
+    quiz->textColors = {{0.09f, 0.09f, 0.11f, 0.75f}, kButtonInk};
     Transform* q = quiz->transform();
 
     Image* bg = AddImage("bgImg", q, "art/ui/popup_frame.png", kMiddle, {0, 60}, {1000, 1500});
     quiz->bgImg = bg;
     Transform* b = bg->transform();
-    AddLabel("title", b, "Quiz", 72, kTop, {0, -110}, {800, 100}, kInk);
+    AddFrameTitle(b, "Quiz", 72, {0, -110}, {800, 100}, kInk);
     Image* coin = AddImage("karmaCoin", b, "art/ui/karma_coin.png", kTop, {-120, -220}, {80, 80});
     coin->raycastTarget = false;
     quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
     quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
     // Four answer buttons: a question of three shows the first three (the quiz hides the rest).
     for (int i = 0; i < static_cast<int>(kQuizAnswerButtons); ++i) {
-        Button* ans = AddButton("ans" + std::to_string(i), b, "art/ui/button_wide_grey.png", "", kTop,
+        // Cream answers: the right and wrong tints stay light enough for the dark words on them.
+        Button* ans = AddButton("ans" + std::to_string(i), b, "art/ui/panel.png", "", kTop,
                                 {0, -590.0f - 150.0f * i}, {820, 130});
         quiz->ansImgs.push_back(ans->gameObject()->GetComponent<Image>());
-        quiz->ansTexts.push_back(AddLabel("ansText", ans->transform(), "", 40, kMiddle, {0, 0}, {780, 120}, kInk));
+        quiz->ansTexts.push_back(AddLabel("ansText", ans->transform(), "", 40, kMiddle, {0, 0}, {780, 120}, kButtonInk));
         Ref<MiniGame> ref(quiz);
         ans->onClick.Bind([ref, i] {
             if (ref) ref->OnClickAns(i);

@@ -26,13 +26,15 @@ namespace gamescenes {
 namespace {
 
 const glm::vec4 kFrame{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kHighlight{1.0f, 0.82f, 0.25f, 1.0f};
+const glm::vec4 kHighlight{1.0f, 0.86f, 0.40f, 1.0f};  // light enough for the dark "Free" on it
 
 // The screens live in the band between the banner and the foot of the grave (canvas units from
 // the bottom), so no control lies over the stone while the tool is in use. At 540x960 every
 // control is at least 48 pixels tall (96 canvas units).
-constexpr float kChoiceRowY = 300.0f;
-constexpr float kButtonRowY = 500.0f;
+// The middle choice's price hangs below its frame: the row stands high enough to keep it off
+// the banner along the bottom.
+constexpr float kChoiceRowY = 335.0f;
+constexpr float kButtonRowY = 540.0f;
 constexpr glm::vec2 kChoiceSize{220.0f, 220.0f};
 constexpr glm::vec2 kEntrySize{300.0f, 330.0f};
 constexpr float kEntryGap = 20.0f;
@@ -115,12 +117,13 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
         entry->unlockText = AddText("unlockText", frame->transform(), "", 26, kTop, {0, -170}, {290, 40}, false);
         entry->unlockText->color = kInk;
         entry->reachText = AddText("reachText", frame->transform(), "", 28, kTop, {0, -206}, {270, 40});
-        entry->reachText->color = {0.15f, 0.45f, 0.2f, 1.0f};
+        entry->reachText->color = {0.10f, 0.36f, 0.16f, 1.0f};
         Button* buyBtn = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom, {0, 52}, {220, 96});
         buyBtn->onClick.Bind(entry, buy);
         entry->costGo = buyBtn->gameObject();
         AddImage("coin", buyBtn->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {45, 0}, {60, 60})->raycastTarget = false;
         entry->requiredKarmaText = AddText("requiredKarmaText", buyBtn->transform(), "", 40, kMiddle, {25, 0}, {130, 80});
+        entry->requiredKarmaText->color = kButtonInk;
         entry->requiredKarmaText->raycastTarget = false;
         return frame->gameObject();
     }};
@@ -128,8 +131,8 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
 
 // The list's scroll view in the screens' band, with the row its entries go in.
 Transform* BuildListView(Transform* parent) {
-    Image* listView = AddImage("view", parent, "art/ui/panel.png", kBottom, {0, 320}, {1040, 360});
-    listView->gameObject()->AddComponent<RectMask2D>();
+    Image* listView = AddImage("view", parent, "art/ui/panel.png", kBottom, {0, 340}, {1040, 360});
+    listView->gameObject()->AddComponent<RectMask2D>()->padding = {40.0f, 18.0f, 40.0f, 18.0f};
     auto* scroll = listView->gameObject()->AddComponent<ScrollRect>();
     scroll->vertical = false;
     GameObject* content = GameObject::Create("container", listView->transform());
@@ -168,7 +171,7 @@ ScreenParts BuildPanel(const std::string& name, Transform* play) {
     Button* all = AddButton("allToolsBtn", choices->transform(), "art/ui/button_wide.png", "All tools", kBottom,
                             {-250, kButtonRowY}, {330, 100});
     Button* back = AddButton("backBtn", listGo->transform(), "art/ui/button_wide_grey.png", "Back", kBottom,
-                             {-250, 555}, {330, 96});
+                             {-250, 570}, {330, 96});
     Ref<GameObject> choicesRef(choices), listRef(listGo);
     all->onClick.Bind([choicesRef, listRef] {
         if (choicesRef) choicesRef->SetActive(false);
@@ -198,12 +201,14 @@ void BuildChoices(Select* screen, const ScreenParts& parts, const char* defaultL
     }
     screen->selectColors = {kFrame, kHighlight};
     Transform* defaultBtn = screen->selectImgs[0]->transform();
-    AddText("label", defaultBtn, defaultLabel, 30, kBottom, {0, 28}, {200, 44})->color = kInk;
+    // Above the frame's lower edge, which is drawn thick.
+    AddText("label", defaultBtn, defaultLabel, 30, kBottom, {0, 40}, {200, 44})->color = kButtonInk;
     Image* price = AddImage("buyGo", screen->selectImgs[1]->transform(), "art/ui/button_wide.png", kBottom, {0, -10},
                             {190, 70});
     price->raycastTarget = false;
     AddImage("coin", price->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {38, 0}, {50, 50})->raycastTarget = false;
     screen->costText = AddText("costText", price->transform(), "", 36, kMiddle, {22, 0}, {120, 60});
+    screen->costText->color = kButtonInk;
     screen->costText->raycastTarget = false;
     screen->buyGo = price->gameObject();
     Image* video = AddImage("videoGo", screen->selectImgs[2]->transform(), "art/ui/video.png", {1.0f, 1.0f}, {-20, -20},
@@ -279,7 +284,7 @@ std::vector<GameObject*> BuildToolScreens(SimController* sim, Transform* play) {
     scrape->GetComponent<ScrapeSelect>()->tutorialGo = hint->gameObject();
     if (auto* list = scrape->transform()->Find("toolList"))
         if (auto* manager = list->gameObject()->GetComponent<ScrapeManager>()) {
-            Image* listHint = AddImage("tutorialGo", list, "art/ui/popup_frame.png", kBottom, {200, 555}, {560, 96});
+            Image* listHint = AddImage("tutorialGo", list, "art/ui/popup_frame.png", kBottom, {200, 570}, {560, 96});
             listHint->raycastTarget = false;
             AddText("text", listHint->transform(), "Tap a tool to take it", 40, kMiddle, {0, 0}, {520, 86})
                 ->color = kInk;

@@ -1,4 +1,5 @@
 #include "game/scenes/UiBuild.h"
+#include <algorithm>
 #include "engine/ui/Canvas.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneAssets.h"
@@ -51,8 +52,19 @@ Button* AddButton(const std::string& name, Transform* parent, const std::string&
     auto* button = image->gameObject()->AddComponent<Button>();
     if (!label.empty())
         AddText("label", image->transform(), label, static_cast<int>(size.y * 0.36f), {0.5f, 0.5f}, {0, 0},
-                size - glm::vec2(24.0f, 16.0f));
+                size - glm::vec2(24.0f, 16.0f))
+            ->color = kButtonInk;
     return button;
+}
+
+Text* AddFrameTitle(Transform* frame, const std::string& words, int size, glm::vec2 position, glm::vec2 box,
+                    glm::vec4 colour, const std::string& name) {
+    // About as wide as the words (DejaVu Bold runs near 0.56 of its size a letter) and a margin.
+    const float wide = words.empty() ? box.x : std::min(box.x, static_cast<float>(words.size()) * size * 0.56f + 40.0f);
+    Image* plate = AddImage("titlePlate", frame, "", kTop, position, {wide, size * 1.25f});
+    plate->color = {0.973f, 0.957f, 0.925f, 1.0f};  // the frame's cream at its top
+    plate->raycastTarget = false;
+    return AddLabel(name, frame, words, size, kTop, position, box, colour);
 }
 
 Transform* AddCanvas(const std::string& name, int sortingOrder) {

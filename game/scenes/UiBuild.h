@@ -18,6 +18,8 @@ inline const glm::vec2 kTop{0.5f, 1.0f};
 inline const glm::vec2 kMiddle{0.5f, 0.5f};
 inline const glm::vec2 kBottom{0.5f, 0.0f};
 inline const glm::vec4 kInk{0.29f, 0.18f, 0.11f, 1.0f};
+// The words on the green, grey and gold buttons: dark enough to read on every one of them.
+inline const glm::vec4 kButtonInk{0.05f, 0.05f, 0.06f, 1.0f};
 
 engine::RectTransform* Rect(engine::GameObject* go, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // picture: a path under content/, or "" for a plain coloured rectangle.
@@ -31,6 +33,11 @@ engine::Text* AddLabel(const std::string& name, engine::Transform* parent, const
 // An image with a button and a centred label (label "" for none).
 engine::Button* AddButton(const std::string& name, engine::Transform* parent, const std::string& picture,
                           const std::string& label, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A frame's title: the label over a plate of the frame's cream, so the frame's ribbon runs behind
+// the words rather than through them. The plate is drawn first, as the label's older sibling.
+// A title whose words come later (set by the game) gets a plate as wide as its box.
+engine::Text* AddFrameTitle(engine::Transform* frame, const std::string& words, int size, glm::vec2 position,
+                            glm::vec2 box, glm::vec4 colour, const std::string& name = "title");
 // A root canvas object.
 engine::Transform* AddCanvas(const std::string& name, int sortingOrder = 0);
 

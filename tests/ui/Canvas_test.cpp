@@ -326,3 +326,23 @@ TEST(RectMask, ClipsDrawingAndHitsToTheMaskedRectangle) {
     ASSERT_TRUE(list.commands[0].clip.has_value());
     EXPECT_EQ(*list.commands[0].clip, (ClipRect{340, 760, 400, 400}));
 }
+
+// A strip whose frame is drawn on its edges: the padding keeps its entries inside the frame, and
+// the frame itself is drawn whole.
+TEST(RectMask, PaddingClipsTheContentInsideTheFrameAndNotTheFrame) {
+    uitest::UiFixture ui;
+    auto* strip = ui.Box("strip", {540, 960}, {400, 200});
+    strip->gameObject()->AddComponent<RectMask2D>()->padding = {50, 10, 30, 20};
+    auto* entry = ui.Box("entry", {0, 0}, {1000, 1000}, strip->transform());
+    ui.canvas->Layout();
+    EXPECT_EQ(ui.canvas->Raycast(ui.Px({540, 960})), entry);
+    EXPECT_EQ(ui.canvas->Raycast(ui.Px({360, 960})), strip) << "the frame's left edge is not under the entry";
+    DrawList list;
+    ui.canvas->Draw(list);
+    ASSERT_EQ(list.commands.size(), 2u);
+    ASSERT_TRUE(list.commands[0].clip.has_value());
+    EXPECT_EQ(*list.commands[0].clip, (ClipRect{340, 860, 400, 200})) << "the frame is drawn whole";
+    ASSERT_TRUE(list.commands[1].clip.has_value());
+    // 400x200 at (340,860) in target pixels, less 50 left, 30 right, 20 at the top, 10 at the bottom.
+    EXPECT_EQ(*list.commands[1].clip, (ClipRect{390, 880, 320, 170}));
+}

@@ -1,0 +1,47 @@
+// Reads a drawn frame of the interface as a player would and says what cannot be read: a text
+// off the screen or out of its panel, a text under another text or under a button it is not
+// part of, a text hidden by what is drawn over it, a line of a picture through a text, a text
+// whose colour stands out too little from what is behind it, a button partly off the screen or
+// over another (a price badge on the ad banner).
+// Engine ui layer. Works on the canvases as the last frame laid them out, that frame's draw list,
+// the frame as drawn and the same frame drawn without its texts (what lies behind each letter).
+// Elements behind a full-screen layer (a dialog's dimming, the menu) are not read.
+#pragma once
+#include <string>
+#include <vector>
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct LayoutProblem {
+    std::string rule;    // one of the kRule names below
+    std::string path;    // the element's object path
+    std::string detail;  // what was measured, in words
+};
+
+namespace layoutrule {
+inline constexpr const char* kOffScreen = "text off the screen";
+inline constexpr const char* kOutOfPanel = "text out of its panel";
+inline constexpr const char* kOverText = "text over another text";
+inline constexpr const char* kUnderButton = "text under another button";
+inline constexpr const char* kHidden = "text hidden by what is drawn over it";
+inline constexpr const char* kStruck = "a line of the picture through the text";
+inline constexpr const char* kContrast = "text contrast below 4.5:1";
+inline constexpr const char* kButtonOffScreen = "button partly off the screen";
+inline constexpr const char* kButtonOverButton = "button over another button";
+}  // namespace layoutrule
+
+// The relative luminance of a colour (sRGB, 0..1 channels) and the contrast ratio of two
+// luminances, as the accessibility guidelines compute them.
+double RelativeLuminance(glm::vec3 rgb);
+double ContrastRatio(double luminanceA, double luminanceB);
+
+// The draw list without the commands that draw text labels.
+DrawList WithoutTexts(const DrawList& list);
+
+// Every problem of the frame, in draw order. frame and bare are the target's pixels (as large as
+// the rendering resolution) drawn from list and from WithoutTexts(list).
+std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& frame, const Texture& bare);
+
+}  // namespace engine
