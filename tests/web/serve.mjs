@@ -19,6 +19,7 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 const PACKED = new Set([".png", ".jpg", ".webp"]);

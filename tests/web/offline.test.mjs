@@ -1,0 +1,152 @@
+// The page as an app on a phone: installed from the first visit, it opens and plays with the
+// server gone, keeps each build's files apart, goes silent out of sight, buzzes only when the
+// setting says so, hands the player the picture they keep, and a flick of the finger washes the
+// whole way it went. Headless Chromium as a phone (touch only); screenshots go to out/web-test/.
+// Run: cd tests/web && node --test offline.test.mjs (after scripts/web.sh --build).
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { startServer } from "./serve.mjs";
+import { PHONE, START_BOUND, STEP_BOUND, editRecord, locate, nextFrame, openPhone, pageDir, repo, shots, status,
+         stroke, tap, toPage, waitForGame, washFirstLevel } from "./phone.mjs";
+
+fs.mkdirSync(shots, { recursive: true });
+const built = () => assert.ok(fs.existsSync(path.join(pageDir, "sw.js")), `${pageDir}/sw.js is missing: run scripts/web.sh --build`);
+// This build's file list, as its service worker holds it.
+const buildOf = (dir) => JSON.parse(/\/\*build\*\/(.*)\/\*build\*\//.exec(fs.readFileSync(path.join(dir, "sw.js"), "utf8"))[1]);
+
+async function serve(t, dir, options) {
+  const server = await startServer(dir, 0, "127.0.0.1", options);
+  const stop = () => new Promise((resolve) => { server.closeAllConnections(); server.close(() => resolve()); });
+  t.after(() => server.listening && stop());
+  return { url: `http://127.0.0.1:${server.address().port}/`, stop };
+}
+
+// What the page's offline copy holds: {name: [cache names], files: {path: sha256}}.
+const offlineCopy = (page) => page.evaluate(async () => {
+  const names = (await caches.keys()).filter((n) => n.startsWith("gravecare-"));
+  const files = {};
+  for (const name of names) {
+    const cache = await caches.open(name);
+    for (const request of await cache.keys()) {
+      const body = await (await cache.match(request)).arrayBuffer();
+      const sum = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", body)), (b) => b.toString(16).padStart(2, "0")).join("");
+      files[decodeURIComponent(new URL(request.url).pathname.slice(1))] = sum;
+    }
+  }
+  return { names, files };
+});
+const allLaterHere = (page) => page.waitForFunction(() => { const s = Module.gcLater.state(); return s.queued + s.fetching === 0; },
+                                                    { timeout: START_BOUND, polling: 200 });
+// Waits until the page is looked after by its offline copy and the copy holds `count` files.
+async function waitForCopy(page, count) {
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 200 });
+  const started = Date.now();
+  for (;;) {
+    const copy = await offlineCopy(page);
+    if (copy.names.length === 1 && Object.keys(copy.files).length >= count) return copy;
+    if (Date.now() - started > START_BOUND) throw new Error(`the offline copy never filled: ${copy.names} with ${Object.keys(copy.files).length} of ${count} files`);
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
+test("installed on the first visit, the page opens with the server gone and plays level 1 and every grave it fetched; the buzz follows the setting; a kept picture arrives as a download", { timeout: 900_000 }, async (t) => {
+  built();
+  const build = buildOf(pageDir);
+  const { url, stop } = await serve(t, pageDir);
+  const { browser, page, problems } = await openPhone(t);
+  // The browser's vibration call, heard on every page the test opens.
+  await page.evaluateOnNewDocument(() => {
+    window.gcBuzzes = [];
+    Object.defineProperty(Navigator.prototype, "vibrate", { configurable: true, value: (ms) => { window.gcBuzzes.push(ms); return true; } });
+  });
+
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+
+  // Installable: the manifest names the game, stands alone in portrait with a theme colour, and
+  // its icons are the sizes it says.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of m.icons) {
+      const picture = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+      icons.push({ sizes: icon.sizes, drawn: `${picture.width}x${picture.height}` });
+    }
+    return { ...m, icons };
+  });
+  assert.equal(manifest.name, "Gravecare");
+  assert.equal(manifest.display, "standalone");
+  assert.equal(manifest.orientation, "portrait");
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ["192x192", "512x512"]);
+  for (const icon of manifest.icons) assert.equal(icon.drawn, icon.sizes, "an icon is drawn at the size it claims");
+
+  // The setting is off on a fresh record: strokes over the grave never buzz.
+  await waitForGame(page, "the level to settle", (s) => s.time >= 3);
+  if (await page.evaluate(() => Module.locate("waterSelect/tool0"))) await tap(page, "waterSelect/tool0");
+  for (const y of [0.4, 0.45]) await stroke(page, [0.22, y], [0.78, y], 12);
+  assert.deepEqual(await page.evaluate(() => window.gcBuzzes), [], "no buzz with vibration off");
+
+  // Every file of the build ends up in one cache of this build's name: the first ones on
+  // install, the later graves as they arrive.
+  await allLaterHere(page);
+  const every = { ...Object.fromEntries(build.first.map((f) => [f.path, f.sha256])), ...build.later };
+  const copy = await waitForCopy(page, Object.keys(every).length);
+  assert.deepEqual(copy.names, [`gravecare-${build.id}`]);
+  assert.deepEqual(copy.files, every, "the offline copy is this build's files, each as built");
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  const record = (await status(page)).record;
+
+  // The server is gone. The vibration setting is switched on in the record (from another page of
+  // the site, itself from the offline copy) and the address opened again.
+  await stop();
+  await page.setOfflineMode(true);
+  await editRecord(page, url, { vibrationOn: "true" });
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  const offline = await waitForGame(page, "the first level's first frame with no server", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  assert.equal(offline.record.playerLevel, record.playerLevel);
+  assert.equal(offline.record.vibrationOn, true);
+  await page.screenshot({ path: path.join(shots, "offline-1-level.png") });
+  await washFirstLevel(page);
+  const buzzes = await page.evaluate(() => window.gcBuzzes);
+  assert.ok(buzzes.length > 0 && buzzes.every((ms) => ms > 0), `the hose buzzes with vibration on (${JSON.stringify(buzzes.slice(0, 5))})`);
+  const finished = await waitForGame(page, "the finished level's karma", (s) => s.record.karmaPts > record.karmaPts);
+  await page.screenshot({ path: path.join(shots, "offline-2-finished.png") });
+
+  // "Keep a picture": the PNG arrives as the browser's download, and only then is it "Picture Kept".
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-downloads-"));
+  t.after(() => fs.rmSync(downloads, { recursive: true, force: true }));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
+  const arrived = new Promise((resolve) => cdp.on("Browser.downloadProgress", (e) => e.state === "completed" && resolve(e)));
+  const popupsBefore = finished.popups.length;
+  await tap(page, "keepBtnGo");
+  await Promise.race([arrived, new Promise((_, reject) => setTimeout(() => reject(new Error("no download arrived")), STEP_BOUND))]);
+  const files = fs.readdirSync(downloads);
+  assert.equal(files.length, 1, `one download: ${files}`);
+  assert.match(files[0], /^level-01-\d+\.png$/);
+  const png = fs.readFileSync(path.join(downloads, files[0]));
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], "a PNG");
+  const told = await waitForGame(page, "the popup", (s) => s.popups.length > popupsBefore);
+  assert.deepEqual(told.popups.slice(popupsBefore), ["Picture Kept"]);
+  await page.screenshot({ path: path.join(shots, "offline-3-picture-kept.png") });
+
+  // A level whose grave came later plays from the offline copy too, without waiting.
+  const later = JSON.parse(await page.evaluate(() => Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));
+  const laterScene = Object.keys(later.scenes).filter((name) => name.startsWith("Level")).pop();
+  const index = JSON.parse(fs.readFileSync(path.join(repo, "content/catalogs/levels.json"), "utf8"))
+    .normalLevels.findIndex((l) => l.scene === laterScene);
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  await editRecord(page, url, { loadSceneIndex: index, playerLevel: index + 1, levelUnlocked: index + 1, isBonusLevel: "false" });
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  const there = await waitForGame(page, `${laterScene} with no server`, (s) => s.scene === laterScene, START_BOUND);
+  await waitForGame(page, `${laterScene}'s frames`, (s) => s.frame > there.frame + 30);
+  await page.screenshot({ path: path.join(shots, "offline-4-later-level.png") });
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
