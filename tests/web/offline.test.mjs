@@ -150,3 +150,183 @@ test("installed on the first visit, the page opens with the server gone and play
   assert.deepEqual((await status(page)).errors, [], "the game logged no error");
   assert.deepEqual(problems, [], "the page logged no error");
 });
+
+// The page's sound as it leaves the browser: the game's audio node also feeds an analyser, and
+// the loudest sample over `ms` of playing is read back.
+const loudness = (page, ms) => page.evaluate((ms) => new Promise((resolve, reject) => {
+  const sdl = Module.SDL2;
+  const source = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+  if (!source) { reject(new Error("the game's audio is not playing through the page")); return; }
+  if (!window.gcEar) {
+    window.gcEar = sdl.audioContext.createAnalyser();
+    window.gcEar.fftSize = 2048;
+    source.connect(window.gcEar);
+  }
+  const samples = new Float32Array(window.gcEar.fftSize);
+  let loudest = 0;
+  const started = performance.now();
+  const listen = () => {
+    window.gcEar.getFloatTimeDomainData(samples);
+    for (const v of samples) loudest = Math.max(loudest, Math.abs(v));
+    if (performance.now() - started >= ms) resolve(loudest); else setTimeout(listen, 20);
+  };
+  listen();
+}), ms);
+
+// Headless Chromium never hides a tab by itself: the page is told it is hidden as a browser does.
+const setHidden = (page, hidden, how = "visibilitychange") => page.evaluate((hidden, how) => {
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+  if (how === "visibilitychange") document.dispatchEvent(new Event("visibilitychange"));
+  else window.dispatchEvent(new PageTransitionEvent(hidden ? "pagehide" : "pageshow", { persisted: true }));
+}, hidden, how);
+
+test("a hidden page is silent and paused, and its music comes back at the settings' volumes when shown", { timeout: 600_000 }, async (t) => {
+  built();
+  const { url } = await serve(t, pageDir);
+  const { page, problems } = await openPhone(t);
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  // Browsers keep sound off until the player touches the page.
+  await stroke(page, [0.5, 0.8], [0.5, 0.82], 2);
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "running", { timeout: STEP_BOUND, polling: 100 });
+  await waitForGame(page, "the level to settle", (s) => s.time >= 3);
+  const playing = await loudness(page, 600);
+  assert.ok(playing > 0.01, `the level's music is heard (loudest sample ${playing})`);
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  const before = await status(page);
+
+  for (const how of ["visibilitychange", "pagehide"]) {
+    await setHidden(page, true, how);
+    const hidden = await status(page);
+    assert.equal(hidden.hidden, true, `hidden by ${how}`);
+    // What the mixer had already handed the browser plays out within a buffer or two.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const silence = await loudness(page, 800);
+    assert.equal(silence, 0, `nothing is heard while hidden by ${how} (loudest sample ${silence})`);
+    assert.equal((await status(page)).frame, hidden.frame, "no game frame while hidden");
+    await setHidden(page, false, how);
+    const shown = await waitForGame(page, "the game to go on when shown", (s) => !s.hidden && s.frame > hidden.frame + 5);
+    const back = await loudness(page, 600);
+    assert.ok(back > 0.5 * playing && back < 2 * playing, `the music is back as loud as before (${back} against ${playing})`);
+    assert.equal(shown.muted, false);
+    assert.deepEqual(shown.record, before.record, "nothing stored changed");
+  }
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
+
+// How much each point (frame fractions) changed between two screenshots of the page: the mean
+// difference of its colour over a small patch, 0 to 255.
+const changeAt = (page, before, after, points) => page.evaluate(async (before, after, points, ratio) => {
+  const pixels = async (base64) => {
+    const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+    const canvas = new OffscreenCanvas(picture.width, picture.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(picture, 0, 0);
+    return g.getImageData(0, 0, picture.width, picture.height);
+  };
+  const [a, b] = [await pixels(before), await pixels(after)];
+  const rect = Module.canvas.getBoundingClientRect();
+  const [rw, rh] = Module.status().frameSize;
+  const scale = Math.min(rect.width / rw, rect.height / rh);
+  const left = rect.left + (rect.width - rw * scale) / 2, top = rect.top + (rect.height - rh * scale) / 2;
+  return points.map(([fx, fy]) => {
+    const cx = Math.round((left + fx * rw * scale) * ratio), cy = Math.round((top + fy * rh * scale) * ratio);
+    let sum = 0, n = 0;
+    for (let y = cy - 3; y <= cy + 3; y++)
+      for (let x = cx - 3; x <= cx + 3; x++) {
+        const i = (y * a.width + x) * 4;
+        sum += (Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2])) / 3;
+        n++;
+      }
+    return sum / n;
+  });
+}, before, after, points, PHONE.deviceScaleFactor);
+
+test("a flick the browser delivers as one touch move washes a continuous line across the grave", { timeout: 600_000 }, async (t) => {
+  built();
+  const { url } = await serve(t, pageDir);
+  const { page, problems } = await openPhone(t);
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  const start = await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  await waitForGame(page, "the level to settle", (s) => s.time >= start.time + 3);
+  if (await page.evaluate(() => Module.locate("waterSelect/tool0"))) await tap(page, "waterSelect/tool0");
+  const settled = await status(page);
+  await waitForGame(page, "the tool to rest", (s) => s.time >= settled.time + 1);
+
+  const row = 0.45, untouched = 0.62;
+  const along = Array.from({ length: 14 }, (_, i) => [0.27 + (i / 13) * 0.46, row]);
+  const aside = along.map(([x]) => [x, untouched]);
+  const before = await page.screenshot({ encoding: "base64" });
+  const from = await toPage(page, 0.2, row), to = await toPage(page, 0.8, row);
+  await page.touchscreen.touchStart(from.x, from.y);
+  await nextFrame(page);
+  await page.touchscreen.touchMove(to.x, to.y);
+  await nextFrame(page);
+  await page.touchscreen.touchEnd();
+  // The tool back at rest and its spray settled; a painter that spreads a long stroke over the
+  // next frames has had them.
+  const lifted = await status(page);
+  await waitForGame(page, "the spray to settle", (s) => s.time >= lifted.time + 2);
+  const after = await page.screenshot({ encoding: "base64" });
+  fs.writeFileSync(path.join(shots, "flick.png"), Buffer.from(after, "base64"));
+  const washed = await changeAt(page, before, after, along);
+  const elsewhere = await changeAt(page, before, after, aside);
+  const CHANGED = 8;
+  assert.ok(elsewhere.every((d) => d < CHANGED), `the grave away from the flick is as it was (${elsewhere.map((d) => d.toFixed(0))})`);
+  assert.deepEqual(washed.map((d) => d >= CHANGED), along.map(() => true),
+                   `every point along the flick is washed (colour change ${washed.map((d) => d.toFixed(0))})`);
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
+
+test("a new build replaces the offline copy as a whole, and only once no page runs on the old one", { timeout: 900_000 }, async (t) => {
+  built();
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-site-"));
+  t.after(() => fs.rmSync(site, { recursive: true, force: true }));
+  fs.cpSync(pageDir, site, { recursive: true });
+  const first = buildOf(site);
+  const everyOf = (build) => ({ ...Object.fromEntries(build.first.map((f) => [f.path, f.sha256])), ...build.later });
+  const { url } = await serve(t, site);
+  const { page, problems } = await openPhone(t);
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  await allLaterHere(page);
+  assert.deepEqual((await waitForCopy(page, Object.keys(everyOf(first)).length)).files, everyOf(first));
+
+  // The site gets a new build: a new page and one grave drawn anew (same size, other bytes).
+  const MARK = "<!-- the next build -->";
+  fs.appendFileSync(path.join(site, "index.html"), MARK);
+  const redrawn = Object.keys(first.later).find((f) => f.endsWith(".png"));
+  const bytes = fs.readFileSync(path.join(site, redrawn));
+  bytes[bytes.length - 20] ^= 0xff;
+  fs.writeFileSync(path.join(site, redrawn), bytes);
+  execFileSync("node", [path.join(repo, "scripts/web-offline.mjs"), path.join(repo, "app/web"), site]);
+  const next = buildOf(site);
+  assert.notEqual(next.id, first.id);
+
+  // Opened again, the page is still the old build, whole, while the new one installs beside it.
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  await page.reload({ waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the old build's game", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  assert.ok(!(await page.content()).includes(MARK), "the old build's page");
+  await page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
+                             { timeout: START_BOUND, polling: 250 });
+  const both = await offlineCopy(page);
+  assert.deepEqual(both.names.sort(), [`gravecare-${first.id}`, `gravecare-${next.id}`].sort());
+  for (const f of next.first) assert.equal(both.files[f.path] !== undefined, true, `${f.path} is in the new copy`);
+
+  // The next opening takes the new build before the game starts, and the old copy is gone whole.
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  await page.reload({ waitUntil: "load", timeout: START_BOUND });
+  await page.waitForFunction((mark) => new XMLSerializer().serializeToString(document).includes(mark) && window.Module && Module.calledRun &&
+                             navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 250 }, MARK);
+  await waitForGame(page, "the new build's game", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  await allLaterHere(page);
+  const copy = await waitForCopy(page, Object.keys(everyOf(next)).length);
+  assert.deepEqual(copy.names, [`gravecare-${next.id}`]);
+  assert.deepEqual(copy.files, everyOf(next), "the offline copy is the new build's files, each as built");
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
