@@ -136,6 +136,33 @@ test("installed on the first visit, the page opens with the server gone and play
   assert.deepEqual(told.popups.slice(popupsBefore), ["Picture Kept"]);
   await page.screenshot({ path: path.join(shots, "offline-3-picture-kept.png") });
 
+  // Where the browser can share files the share sheet is offered instead; closed by the player,
+  // the picture has not reached them, and nothing says it was kept.
+  const share = async (outcome) => {
+    await page.evaluate((outcome) => {
+      window.gcShared = [];
+      navigator.canShare = (data) => Array.isArray(data.files) && data.files.length === 1;
+      navigator.share = async (data) => {
+        const f = data.files[0];
+        window.gcShared.push({ name: f.name, type: f.type, head: Array.from(new Uint8Array(await f.arrayBuffer()).subarray(0, 4)) });
+        if (outcome !== "shared") throw new DOMException("closed by the player", "AbortError");
+      };
+    }, outcome);
+    const before = (await status(page)).popups.length;
+    await tap(page, "keepBtnGo");
+    const after = await waitForGame(page, "the popup", (s) => s.popups.length > before);
+    return { said: after.popups.slice(before), shared: await page.evaluate(() => window.gcShared) };
+  };
+  const closed = await share("closed");
+  assert.deepEqual(closed.said, ["Picture Not Saved"]);
+  const shared = await share("shared");
+  assert.deepEqual(shared.said, ["Picture Kept"]);
+  assert.equal(shared.shared.length, 1);
+  assert.match(shared.shared[0].name, /^level-01-\d+\.png$/);
+  assert.equal(shared.shared[0].type, "image/png");
+  assert.deepEqual(shared.shared[0].head, [0x89, 0x50, 0x4e, 0x47]);
+  assert.deepEqual(fs.readdirSync(downloads), files, "no download beside the share sheet");
+
   // A level whose grave came later plays from the offline copy too, without waiting.
   const later = JSON.parse(await page.evaluate(() => Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));
   const laterScene = Object.keys(later.scenes).filter((name) => name.startsWith("Level")).pop();
