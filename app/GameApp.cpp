@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
 #include "game/state/SaveManager.h"
 #include "game/state/SaveStateJson.h"
 #include "game/ui/PresentationRecord.h"
@@ -65,6 +66,7 @@ std::string GameApp::Start(Display display) {
     });
     if (display != Display::None) {
         backend = display == Display::Window ? engine::MakeWindowBackend() : engine::MakeHeadlessBackend();
+        if (options.screenSize) backend->SetScreenSize(*options.screenSize, options.safeInsets);
         std::string error;
         if (!backend->Init(engine, error)) {
             backend.reset();
@@ -72,6 +74,10 @@ std::string GameApp::Start(Display display) {
         }
         // Pictures of frames (the finish screen's before and after) only where frames are drawn.
         engine.AddService(std::make_unique<engine::FrameGrab>())->drawsFrames = true;
+    }
+    if (display == Display::None && options.screenSize) {
+        engine.screen.SetDeviceSize(options.screenSize->width, options.screenSize->height);
+        engine.screen.SetSafeInsets(options.safeInsets);
     }
     // Sound: the speakers in a window, a recording everywhere else (the report lists the plays).
     if (display == Display::Window)
@@ -105,6 +111,9 @@ std::string GameApp::Start(Display display) {
         return ads;
     };
     if (std::string error = gamescenes::RegisterAll(engine.scenes); !error.empty()) return error;
+    // Before anything loads: the first scene's catalogues read their pictures through the cache
+    // too, and would otherwise decode every one of them again on every start.
+    gamescenes::UseDecodedPictureFolder();
     engine.LoadSceneNow(0);
     // The first scene's store object found the record out of reach: nothing may play on it.
     if (!engine.stopReason().empty()) return engine.stopReason();
@@ -205,6 +214,17 @@ bool GameApp::WindowFrame() {
     backend->Present(list);
     DeliverFrameGrab(true);
     return !engine.quitRequested();
+}
+
+void GameApp::SetScreenSize(engine::ScreenSize size, engine::SafeInsets insets) {
+    options.screenSize = size;
+    options.safeInsets = insets;
+    if (backend) {
+        backend->SetScreenSize(size, insets);
+    } else {
+        engine.screen.SetDeviceSize(size.width, size.height);
+        engine.screen.SetSafeInsets(insets);
+    }
 }
 
 std::optional<glm::vec2> GameApp::Locate(const std::string& path) {

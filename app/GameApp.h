@@ -20,6 +20,10 @@ struct RunOptions {
     bool quiet = false;               // log lines to the console only when they are warnings or worse
     std::string scene;                // a scene to go to once the first scene has set up (QA, the showcase)
     engine::KeyValueStore* store = nullptr;  // a store the caller keeps (the browser's); none: store.db in saveDir
+    // The screen the game plays on (--size): headless, exactly this device; a window opens at
+    // this size. None: a 1080x1920 phone headless, a 540x960 window.
+    std::optional<engine::ScreenSize> screenSize;
+    engine::SafeInsets safeInsets;    // headless: the edges a notch or gesture bar takes
 };
 
 class GameApp {
@@ -47,6 +51,10 @@ public:
     std::optional<glm::vec2> Locate(const std::string& path);
     // The last drawn frame, or null.
     engine::TexturePtr CaptureFrame() { return backend ? backend->CaptureFrame() : nullptr; }
+
+    // Turns the device into a screen of this size at once (a phone turned, a window resized):
+    // the next frame is laid out and drawn for it. Before Start it only sets what Start opens.
+    void SetScreenSize(engine::ScreenSize size, engine::SafeInsets insets = {});
 
     // One fixed headless frame.
     void Step(double seconds = 1.0 / 60.0);

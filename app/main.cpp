@@ -1,9 +1,11 @@
 // gravecare: plays the game, runs a headless script, or repairs a player's store.
 //   gravecare                                     play (with no display: the built-in demo, headless)
 //   gravecare --headless --script F --report R.json [--save-dir D] [--seed N] [--ads MODE] [--timings T.json]
+//             [--size WxH] [--safe-insets L,T,R,B]
 //   gravecare store keys|get KEY|set KEY FILE [--force]|delete KEY|seed SCRIPT [--save-dir D]
 //   gravecare check-content                       list every problem of the content folder
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +170,11 @@ int PlayWindow(const app::RunOptions& options, uint64_t frames, const std::strin
 
 int main(int argc, char** argv) {
     const auto processStart = app::RunnerTimings::Clock::now();
+#if defined(SIGXFSZ)
+    // Under a file-size limit a write then fails and says so (the save is reported, a kept picture
+    // refused) instead of ending the game on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     CLI::App cli{"Gravecare: clean and decorate graves."};
     cli.require_subcommand(0, 1);
 
@@ -194,6 +201,12 @@ int main(int argc, char** argv) {
     cli.add_option("--shot", shot, "with --frames: write the last frame here (and fail if it is blank)");
     cli.add_option("--ads", ads, "what the ad stand-in answers: ready, none, fail or real")
         ->check(CLI::IsMember({"ready", "none", "fail", "real"}));
+    std::string size;
+    std::string insets;
+    cli.add_option("--size", size, "the screen, WIDTHxHEIGHT pixels (headless: the device, default 1080x1920; "
+                                   "window: its first size)");
+    cli.add_option("--safe-insets", insets, "with --headless: the screen edges a notch or gesture bar takes, "
+                                            "LEFT,TOP,RIGHT,BOTTOM pixels");
 
     CLI::App* storeCmd = cli.add_subcommand("store", "read and repair a player's store");
     std::string action;
@@ -248,6 +261,22 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.adsMode = ads;
     options.scene = scene;
+    if (!size.empty()) {
+        engine::ScreenSize parsedSize;
+        std::string error;
+        if (!engine::ParseScreenSize(size, parsedSize, error)) {
+            std::fprintf(stderr, "gravecare: --size: %s\n", error.c_str());
+            return 2;
+        }
+        options.screenSize = parsedSize;
+    }
+    if (!insets.empty()) {
+        std::string error;
+        if (!engine::ParseSafeInsets(insets, options.safeInsets, error)) {
+            std::fprintf(stderr, "gravecare: --safe-insets: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (headless) {
         if (script.empty()) {
             std::fprintf(stderr, "gravecare: --headless needs --script FILE\n");

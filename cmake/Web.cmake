@@ -7,6 +7,11 @@
 if(NOT GC_WEB_GENERATED OR NOT EXISTS "${GC_WEB_GENERATED}")
   message(FATAL_ERROR "GC_WEB_GENERATED must name the graves drawn by a native build (scripts/web.sh does it)")
 endif()
+# The page's copy of the content folder, its pictures lightened for the download (scripts/web.sh
+# writes it); without one the content folder goes as it is.
+if(NOT GC_WEB_CONTENT)
+  set(GC_WEB_CONTENT "${CMAKE_SOURCE_DIR}/content")
+endif()
 add_executable(gravecare app/web/WebMain.cpp)
 target_link_libraries(gravecare PRIVATE gc_app)
 set(GC_WEB_LINK
@@ -19,9 +24,10 @@ set(GC_WEB_LINK
   # One SHELL: group each, as CMake would merge repeated options into one.
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/store.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/later.js"
-  "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
+  "--preload-file=${GC_WEB_CONTENT}@/content"
   "--preload-file=${GC_WEB_GENERATED}@/generated"
-  "--exclude-file=*.md")
+  "--exclude-file=*.md"
+  "--exclude-file=*/.webassets")
 target_link_options(gravecare PRIVATE ${GC_WEB_LINK})
 set_property(TARGET gravecare APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/web/store.js ${CMAKE_SOURCE_DIR}/app/web/later.js ${CMAKE_SOURCE_DIR}/app/web/library.js)

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The robustness checks of CI that need clang: every fuzz target for a bounded time on its seed
-# corpus (tests/fuzz/corpus/<name>), then one headless play of every example script with the game
-# built under clang's AddressSanitizer and UndefinedBehaviorSanitizer (which, unlike GCC's, catches
-# float-to-int overflow). Fails on the first finding.
+# corpus (tests/fuzz/corpus/<name>), built under clang's AddressSanitizer and
+# UndefinedBehaviorSanitizer. Only the fuzz targets are built here: the example scripts are played
+# by the test suite, which the ci-asan build runs under the same checks. Fails on the first finding.
 #   FUZZ_SECONDS  seconds per fuzz target (default 20); FUZZ_JOBS  build jobs (default 2)
 set -eu
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ targets="record catalog level model script"
 
 cmake --preset fuzz >/dev/null
 # shellcheck disable=SC2046
-cmake --build --preset fuzz -j "$jobs" --target gravecare $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+cmake --build --preset fuzz -j "$jobs" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
 work=out/fuzz
 rm -rf "$work" && mkdir -p "$work"
@@ -29,13 +29,3 @@ for t in $targets; do
   grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|cov: " "$work/$t/log.txt" | tail -3
 done
 
-echo "== example scripts under clang ASan + UBSan"
-for script in scripts/examples/*.txt; do
-  name=$(basename "$script" .txt)
-  save="$work/play/$name"
-  rm -rf "$save" && mkdir -p "$save"
-  build/fuzz/gravecare store seed "$script" --save-dir "$save"
-  build/fuzz/gravecare --headless --script "$script" --report "$save/report.json" --save-dir "$save" \
-    >"$save/log.txt" 2>&1 || { tail -30 "$save/log.txt"; echo "play: $script failed under the sanitizers" >&2; exit 1; }
-  echo "played $script"
-done

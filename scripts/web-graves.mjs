@@ -1,12 +1,18 @@
 // Splits the graves the native content tool drew, as far as the level files name them, between
 // the page's first content package and the files the page fetches once the first level shows:
-// a first visit downloads only the grave of the first level a player meets.
+// a first visit downloads only the grave of the first level a player meets (and the small menu
+// pictures of the levels' graves, which the catalogue reads at start).
 //   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR
 // FIRST_DIR is packaged at /generated with later.json, the list of the later files (in the order
 // a player meets their levels) and of the files each level scene needs; LATER_DIR is served as
 // later/ beside the page.
+//   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR PAGE_CONTENT_DIR ASSET_TOOL
+// also writes the page's copy of the content folder into PAGE_CONTENT_DIR, packaged at /content.
+// Every picture and sound of the page (content and graves) goes through ASSET_TOOL (gc_webassets),
+// which writes lighter forms of them under their own names: a fraction of the bytes to download.
 import fs from "node:fs";
 import path from "node:path";
+import { spawnSync } from "node:child_process";
 
 // A player meets normal level n at player level n, and special level i (0-based) first at player
 // level 2(i + 1): the bonus bar opens one special level for every second level.
@@ -16,11 +22,14 @@ const FIRST_UP_TO = 1;
 const meetsNormal = (index) => index + 1;
 const meetsSpecial = (index) => 2 * (index + 1);
 
-const [contentDir, generatedDir, firstDir, laterDir] = process.argv.slice(2);
-if (!laterDir) {
-  console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR");
+const [contentDir, generatedDir, firstDir, laterDir, pageContentDir, assetTool] = process.argv.slice(2);
+if (!laterDir || (pageContentDir && !assetTool)) {
+  console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR [PAGE_CONTENT_DIR ASSET_TOOL]");
   process.exit(2);
 }
+// The JPEG quality of the page's opaque pictures: the stones' grain and the cemeteries keep their
+// look on a phone's screen at a quarter of the bytes or less.
+const JPEG_QUALITY = 85;
 const fail = (message) => {
   console.error(`web-graves: ${message}`);
   process.exit(1);
@@ -55,7 +64,13 @@ const filesOf = (scene) => {
           `${picture}_clean.png`, `${picture}_wet.png`];
 };
 
-const first = new Set();
+// The catalogue's pictures the build draws (each normal level's menu picture of its grave): the
+// first scene reads every one with the catalogue, so they come with the first package.
+const cataloguePictures = [...(catalogue.normalLevels || []), ...(catalogue.bonusLevels || [])]
+  .flatMap((l) => (l ? [l.unlockedSprite, l.lockedSprite] : []))
+  .filter((f) => typeof f === "string" && f && !fs.existsSync(path.join(contentDir, f)));
+
+const first = new Set(cataloguePictures);
 const later = [];  // in the order they are fetched
 const laterScenes = {};
 for (const scene of scenes) {
@@ -71,9 +86,15 @@ for (const scene of scenes) {
 
 // Each folder is brought to its files without touching those already right, so that their times
 // change (and the page is packaged again) only when a grave was drawn anew or moved.
-const sync = (toDir, files, own = []) => {
+// A picture or sound is written by the asset tool and carries its source's time, so it is written again
+// only when its source changed (or the tool or its quality did: then the folder's stamp differs).
+const toolStamp = assetTool ? `${fs.statSync(assetTool).mtimeMs} ${JPEG_QUALITY}\n` : "";
+const STAMP = ".webassets";
+const sync = (toDir, files, own = [], fromDir = generatedDir) => {
   fs.mkdirSync(toDir, { recursive: true });
-  const keep = new Set([...files, ...own]);
+  const keep = new Set([...files, ...own, STAMP]);
+  const stampFile = path.join(toDir, STAMP);
+  const stampRight = !assetTool || (fs.existsSync(stampFile) && fs.readFileSync(stampFile, "utf8") === toolStamp);
   const walk = (dir) => {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const full = path.join(dir, entry.name);
@@ -82,24 +103,51 @@ const sync = (toDir, files, own = []) => {
     }
   };
   walk(toDir);
-  let bytes = 0;
-  const sizes = new Map();
+  const pictures = [];  // [from, to] of the pictures and sounds to write
   for (const file of files) {
-    const from = path.join(generatedDir, file);
+    const from = path.join(fromDir, file);
     if (!fs.existsSync(from)) fail(`${file} is named by a level but was not drawn`);
     const to = path.join(toDir, file);
     const st = fs.statSync(from);
     const had = fs.existsSync(to) ? fs.statSync(to) : null;
-    if (!had || had.size !== st.size || had.mtimeMs !== st.mtimeMs) {
-      fs.mkdirSync(path.dirname(to), { recursive: true });
-      fs.copyFileSync(from, to);
-      fs.utimesSync(to, st.atime, st.mtime);
-    }
-    sizes.set(file, st.size);
-    bytes += st.size;
+    const picture = assetTool && (file.endsWith(".png") || file.endsWith(".wav"));
+    if (picture && had && had.mtimeMs === st.mtimeMs && stampRight) continue;
+    if (!picture && had && had.size === st.size && had.mtimeMs === st.mtimeMs) continue;
+    fs.mkdirSync(path.dirname(to), { recursive: true });
+    if (picture) pictures.push([from, to]);
+    else fs.copyFileSync(from, to);
   }
-  return { bytes, sizes };
+  if (pictures.length) {
+    const run = spawnSync(assetTool, ["--quality", String(JPEG_QUALITY), ...pictures.flat()], { stdio: "inherit" });
+    if (run.status !== 0) fail(`${assetTool} failed (${run.error ? run.error.message : "exit " + run.status})`);
+  }
+  for (const file of files) {
+    const st = fs.statSync(path.join(fromDir, file));
+    fs.utimesSync(path.join(toDir, file), st.atime, st.mtime);
+  }
+  if (assetTool && !stampRight) fs.writeFileSync(stampFile, toolStamp);
+  let bytes = 0;
+  const sizes = new Map();
+  for (const file of files) {
+    const size = fs.statSync(path.join(toDir, file)).size;
+    sizes.set(file, size);
+    bytes += size;
+  }
+  return { bytes, sizes, written: pictures.length };
 };
+// The page's content folder: everything the game reads from it (not the notes for people).
+const contentFiles = [];
+if (pageContentDir) {
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(full);
+      else if (!entry.name.endsWith(".md")) contentFiles.push(path.relative(contentDir, full).split(path.sep).join("/"));
+    }
+  };
+  walk(contentDir);
+}
+const pageContent = pageContentDir ? sync(pageContentDir, contentFiles, [], contentDir) : null;
 const firstFiles = sync(firstDir, [...first], ["later.json"]);
 const laterFiles = sync(laterDir, later);
 const manifest = { files: later.map((f) => ({ path: f, bytes: laterFiles.sizes.get(f) })), scenes: laterScenes };
@@ -107,5 +155,7 @@ const list = path.join(firstDir, "later.json");
 const text = JSON.stringify(manifest, null, 1) + "\n";
 if (!fs.existsSync(list) || fs.readFileSync(list, "utf8") !== text) fs.writeFileSync(list, text);
 const mb = (n) => (n / 1048576).toFixed(1);
+if (pageContent)
+  console.log(`web-graves: the page's content folder holds ${contentFiles.length} files (${mb(pageContent.bytes)} MB)`);
 console.log(`web-graves: ${first.size} files (${mb(firstFiles.bytes)} MB) in the first package, ` +
             `${later.length} (${mb(laterFiles.bytes)} MB) fetched later for ${Object.keys(laterScenes).length} scenes`);

@@ -29,7 +29,10 @@ const walk = (dir) => {
   }
 };
 walk(out);
-const sums = new Map(files.filter((f) => f !== "sw.js").sort().map((f) =>
+// The precompressed siblings (FILE.br, FILE.gz: scripts/web-compress.mjs) are the server's
+// business: the page asks for the file itself.
+const sibling = (f) => /\.(br|gz)$/.test(f) && files.includes(f.slice(0, -3));
+const sums = new Map(files.filter((f) => f !== "sw.js" && !sibling(f)).sort().map((f) =>
   [f, crypto.createHash("sha256").update(fs.readFileSync(path.join(out, f))).digest("hex")]));
 const id = crypto.createHash("sha256").update([...sums].map(([f, s]) => `${s}  ${f}\n`).join("")).digest("hex").slice(0, 16);
 const build = {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The game in the browser: builds it to WebAssembly into out/web/ (index.html, gravecare.js,
 # gravecare.wasm, the content package gravecare.data with the first levels' graves, and later/,
-# the other graves, which the page fetches once the first level shows) and serves it on
-# http://localhost:8080.
+# the other graves, which the page fetches once the first level shows; beside each file worth it,
+# its brotli and gzip forms FILE.br and FILE.gz for the server) and serves it on
+# http://localhost:8080. The page's pictures and sounds are lighter copies of the game's (gc_webassets).
 #   scripts/web.sh            build, then serve (Ctrl-C stops)
 #   scripts/web.sh --build    build only
 #   scripts/web.sh --serve    serve what out/web/ holds
@@ -23,10 +24,12 @@ if [ "$mode" != "--serve" ]; then
   prefix=$(scripts/web-deps.sh | tail -1)
   jobs=$(nproc 2>/dev/null || echo 2)
   [ "$jobs" -gt 5 ] && jobs=5
-  # The levels' graves are drawn at build time by the native content tool, not committed.
+  # The levels' graves are drawn at build time by the native content tool, not committed; the
+  # page's pictures and sounds (content and graves) are the asset tool's lighter copies.
   cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF -DGC_BUILD_BENCH=OFF >/dev/null
-  cmake --build build/web-host -j "$jobs" --target gc_generated_content
-  node scripts/web-graves.mjs content build/web-host/generated build/web-host/page-generated build/web-host/page-later
+  cmake --build build/web-host -j "$jobs" --target gc_generated_content gc_webassets
+  node scripts/web-graves.mjs content build/web-host/generated build/web-host/page-generated build/web-host/page-later \
+    build/web-host/page-content build/web-host/tools/gc_webassets
   # A build made against other libraries keeps their paths in its cache: start it again.
   if [ -f build/web/CMakeCache.txt ] && [ "$(cat build/web/.gc-prefix 2>/dev/null)" != "$prefix" ]; then
     rm -rf build/web
@@ -35,11 +38,11 @@ if [ "$mode" != "--serve" ]; then
   echo "$prefix" > build/web/.gc-prefix
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF \
     -DGC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DGC_WEB_GENERATED="$PWD/build/web-host/page-generated" >/dev/null
+    -DGC_WEB_GENERATED="$PWD/build/web-host/page-generated" -DGC_WEB_CONTENT="$PWD/build/web-host/page-content" >/dev/null
   # The content package is made when the game is linked, and the build does not see the content
   # folders change: a content file or grave newer than the page links it again.
   if [ -f build/web/gravecare.js ] &&
-     [ -n "$(find content build/web-host/page-generated -newer build/web/gravecare.js -print -quit)" ]; then
+     [ -n "$(find build/web-host/page-content build/web-host/page-generated -newer build/web/gravecare.js -print -quit)" ]; then
     rm -f build/web/gravecare.js
   fi
   cmake --build build/web -j "$jobs"
@@ -50,6 +53,7 @@ if [ "$mode" != "--serve" ]; then
   # Installable and offline: the home-screen icons, the manifest and the service worker.
   build/web-host/tools/gc_assetgen --icons --out out/web >/dev/null
   node scripts/web-offline.mjs app/web out/web
+  node scripts/web-compress.mjs out/web
   echo "web: built out/web/ ($(du -sh out/web | cut -f1))"
 fi
 if [ "$mode" = "--build" ]; then exit 0; fi

@@ -2,6 +2,10 @@
 // the player's store in the page's IndexedDB, one game frame per animation frame, a pause while
 // the tab is hidden (and silence), and level loads that wait for a grave the page is still fetching
 // (app/web/later.js). App layer, browser build only; the game itself is the same code.
+// The page's canvas fills the browser's viewport (index.html), and SDL keeps its pixels at the
+// viewport's size times the device pixel ratio: that is the screen, of whatever shape the phone
+// or the browser window has. The safe-area insets of the page (a notch, a gesture bar) reach the
+// game as the screen's safe area.
 // gc_status() and gc_locate() let the page (and its browser test) read how the game is doing.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -31,12 +35,21 @@ EM_JS(void, ListenForPageHide, (), {
     window.addEventListener("pagehide", function () { _gc_page_hidden(1); });
     window.addEventListener("pageshow", function () { if (!document.hidden) _gc_page_hidden(0); });
 });
+// The page's safe-area insets in canvas pixels, left, top, right, bottom (index.html's probe).
+EM_JS(void, ReadSafeInsets, (int* out), {
+  var probe = document.getElementById("safe-area");
+  var ratio = window.devicePixelRatio || 1;
+  var sides = ["paddingLeft", "paddingTop", "paddingRight", "paddingBottom"];
+  var style = probe ? getComputedStyle(probe) : null;
+  for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = style ? Math.round((parseFloat(style[sides[i]]) || 0) * ratio) : 0;
+});
 
 // Lives as long as the page: the storage's answers and the page's calls may come at any time.
 struct Page {
     std::unique_ptr<engine::WriteBehindStore> store;
     std::unique_ptr<app::GameApp> game;
     bool hidden = false;
+    int insetsForWidth = 0, insetsForHeight = 0;  // the screen size the safe area was read for
     double firstLevelFrameMs = 0.0;  // page clock when the first level's first frame was drawn
     std::string answer;  // the last text handed to the page
 };
@@ -45,8 +58,20 @@ Page& ThePage() {
     return *page;
 }
 
+// The insets change only with the screen's shape (a phone turned): read again when it changes.
+void FollowSafeArea(Page& page) {
+    engine::ScreenState& screen = page.game->engine.screen;
+    if (screen.deviceWidth == page.insetsForWidth && screen.deviceHeight == page.insetsForHeight) return;
+    page.insetsForWidth = screen.deviceWidth;
+    page.insetsForHeight = screen.deviceHeight;
+    int in[4] = {0, 0, 0, 0};
+    ReadSafeInsets(in);
+    screen.SetSafeInsets({in[0], in[1], in[2], in[3]});
+}
+
 void Frame() {
     Page& page = ThePage();
+    FollowSafeArea(page);
     page.store->Pump();
     page.game->WindowFrame();
     if (page.firstLevelFrameMs == 0.0 && page.game->engine.scenes.activeScene.name.rfind("Level", 0) == 0) {
@@ -90,7 +115,8 @@ void ToConsole(engine::LogType type, const std::string& message) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void gc_page_hidden(int hidden) { SetHidden(hidden != 0); }
 
-// What the page shows of the game, as JSON: {frame, time, scene, frameSize, hidden, unsaved,
+// What the page shows of the game, as JSON: {frame, time, scene, frameSize, screenSize (the
+// canvas's pixels), safeInsets (left, top, right, bottom pixels), hidden, unsaved,
 // failedWrites, storeError, record, errors, gameMs, firstLevelFrameMs, muted, popups}. gameMs: the last frame's
 // game-side milliseconds; firstLevelFrameMs: when the first level's first frame was drawn, on the
 // page's clock (milliseconds since navigation began).
@@ -103,6 +129,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     status["time"] = engine.time.time;
     status["scene"] = engine.scenes.activeScene.name;
     status["frameSize"] = {engine.screen.renderWidth, engine.screen.renderHeight};
+    status["screenSize"] = {engine.screen.deviceWidth, engine.screen.deviceHeight};
+    const engine::SafeInsets& in = engine.screen.safeInsets;
+    status["safeInsets"] = {in.left, in.top, in.right, in.bottom};
     status["hidden"] = page.hidden;
     status["unsaved"] = page.store->Unsaved();
     status["failedWrites"] = page.store->failedWrites();

@@ -102,7 +102,7 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Draw(DrawList& out, const Camera& camera) const {
     const float halfHeight = camera.pixelSize().y * 0.5f;
-    const float tanHalfFov = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float tanHalfFov = camera.tanHalfVerticalFov();
     struct Seen {
         glm::vec3 screen;
         float halfPx;

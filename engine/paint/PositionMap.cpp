@@ -1,31 +1,50 @@
 #include "engine/paint/PositionMap.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
 namespace {
 constexpr float kTexelsPerCell = 48.0f;  // a cell holds about this many texels on average
 constexpr size_t kMaxCells = size_t(1) << 22;
+
+// The texels a triangle's box covers, clipped to the texture; empty (x1 < x0) when it lies
+// outside. Clipped before the conversion to whole texels, so a far-off uv cannot overflow it.
+struct TexelRange {
+    int x0, y0, x1, y1;
+};
+TexelRange BoxOf(glm::vec2 a, glm::vec2 b, glm::vec2 c, int width, int height) {
+    const auto clip = [](float v, int most) { return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(most))); };
+    return {std::max(0, clip(std::floor(std::min({a.x, b.x, c.x})), width)),
+            std::max(0, clip(std::floor(std::min({a.y, b.y, c.y})), height)),
+            std::min(width - 1, clip(std::ceil(std::max({a.x, b.x, c.x})), width)),
+            std::min(height - 1, clip(std::ceil(std::max({a.y, b.y, c.y})), height))};
+}
+
 }  // namespace
 
-PositionMap::PositionMap(const Mesh& mesh, int width, int height, int gutterTexels)
-    : mapWidth(std::max(width, 1)), mapHeight(std::max(height, 1)) {
-    const size_t texelCount = static_cast<size_t>(mapWidth) * mapHeight;
-    entryOfTexel.assign(texelCount, kNone);
-    if (width <= 0 || height <= 0 || width > 65536 || height > 65536) {
-        buildError = "position map size must be 1 to 65536 texels a side";
-        return;
+double PositionMap::RasterShare(const Mesh& mesh, int width, int height) {
+    if (width <= 0 || height <= 0 || mesh.uvs.size() != mesh.positions.size()) return 0.0;
+    const glm::vec2 size(width, height);
+    double visits = 0.0;
+    for (size_t tri = 0; tri + 2 < mesh.indices.size(); tri += 3) {
+        const uint32_t i0 = mesh.indices[tri], i1 = mesh.indices[tri + 1], i2 = mesh.indices[tri + 2];
+        if (i0 >= mesh.uvs.size() || i1 >= mesh.uvs.size() || i2 >= mesh.uvs.size()) continue;
+        const TexelRange r = BoxOf(mesh.uvs[i0] * size, mesh.uvs[i1] * size, mesh.uvs[i2] * size, width, height);
+        if (r.x1 >= r.x0 && r.y1 >= r.y0) visits += double(r.x1 - r.x0 + 1) * double(r.y1 - r.y0 + 1);
     }
-    if (mesh.uvs.size() != mesh.positions.size() || mesh.uvs.empty()) {
-        buildError = "mesh '" + mesh.name + "' has no texture coordinates for its positions";
-        return;
-    }
+    const double rounding = kTexelsPerTriangle * static_cast<double>(mesh.triangleCount());
+    return std::max(0.0, visits - rounding) / (double(width) * double(height));
+}
+
+std::string PositionMap::CheckMesh(const Mesh& mesh, int width, int height) {
+    if (width <= 0 || height <= 0 || width > 65536 || height > 65536)
+        return "position map size must be 1 to 65536 texels a side";
+    if (mesh.uvs.size() != mesh.positions.size() || mesh.uvs.empty())
+        return "mesh '" + mesh.name + "' has no texture coordinates for its positions";
     for (uint32_t i : mesh.indices)
-        if (i >= mesh.positions.size()) {
-            buildError = "mesh '" + mesh.name + "' has a triangle index beyond its positions";
-            return;
-        }
+        if (i >= mesh.positions.size()) return "mesh '" + mesh.name + "' has a triangle index beyond its positions";
     // A coordinate that is not a number would turn into a texel or grid cell out of any range.
     const auto finite = [](const auto& v) {
         for (int i = 0; i < v.length(); ++i)
@@ -33,10 +52,28 @@ PositionMap::PositionMap(const Mesh& mesh, int width, int height, int gutterTexe
         return true;
     };
     if (!std::all_of(mesh.positions.begin(), mesh.positions.end(), finite) ||
-        !std::all_of(mesh.uvs.begin(), mesh.uvs.end(), finite)) {
-        buildError = "mesh '" + mesh.name + "' has a position or texture coordinate that is not a finite number";
+        !std::all_of(mesh.uvs.begin(), mesh.uvs.end(), finite))
+        return "mesh '" + mesh.name + "' has a position or texture coordinate that is not a finite number";
+    if (const double share = RasterShare(mesh, width, height); share > kMaxRasterShare) {
+        char text[160];
+        std::snprintf(text, sizeof text, "its triangles cover its %dx%d texture %.0f times over (at most %.0f)", width,
+                      height, share, kMaxRasterShare);
+        return "mesh '" + mesh.name + "': " + text + ": its texture layout overlaps itself";
+    }
+    return "";
+}
+
+PositionMap::PositionMap(const Mesh& mesh, int width, int height, int gutterTexels)
+    : mapWidth(std::max(width, 1)), mapHeight(std::max(height, 1)) {
+    const size_t texelCount = static_cast<size_t>(mapWidth) * mapHeight;
+    buildError = CheckMesh(mesh, width, height);
+    if (!buildError.empty()) {
+        // A map that failed still answers Covered() for each of its texels (none is covered); a
+        // size past the limit gets a single one rather than an allocation it cannot hold.
+        entryOfTexel.assign(width > 0 && height > 0 && width <= 65536 && height <= 65536 ? texelCount : 1, kNone);
         return;
     }
+    entryOfTexel.assign(texelCount, kNone);
     std::vector<glm::vec3> pos(texelCount), nrm(texelCount);
     std::vector<uint8_t> covered(texelCount, 0);
     Rasterise(mesh, pos, nrm, covered);
@@ -81,12 +118,9 @@ void PositionMap::Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::
         glm::vec3 face = glm::cross(p1 - p0, p2 - p0);
         const float faceLen = glm::length(face);
         face = faceLen > 0.0f ? face / faceLen : glm::vec3(0, 0, 1);
-        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        int x1 = std::min(mapWidth - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-        int y1 = std::min(mapHeight - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
+        const TexelRange box = BoxOf(a, b, c, mapWidth, mapHeight);
+        for (int y = box.y0; y <= box.y1; ++y)
+            for (int x = box.x0; x <= box.x1; ++x) {
                 const glm::vec2 p(x + 0.5f, y + 0.5f);
                 // Barycentric weights from the signed sub-areas.
                 float w0 = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;

@@ -21,9 +21,23 @@ public:
     };
     uint32_t TexelOf(const Entry& e) const { return static_cast<uint32_t>(e.y) * static_cast<uint32_t>(mapWidth) + e.x; }
 
-    // Builds the map of mesh at width x height texels (at most 65536 each); a mesh without uvs or
-    // with bad indices gives an empty map and sets error() to say why.
+    // Builds the map of mesh at width x height texels (at most 65536 each); a mesh without uvs, with
+    // bad indices or asking for more work than kMaxRasterShare allows gives an empty map and sets
+    // error() to say why.
     PositionMap(const Mesh& mesh, int width, int height, int gutterTexels = 2);
+
+    // The texels the rasteriser visits for mesh at width x height (each triangle's box in the
+    // texture, clipped to it), beyond kTexelsPerTriangle for each triangle's own rounding, as a
+    // share of the texture's texels: a laid-out atlas visits each texel about twice, overlapping
+    // or scattered triangles many times over.
+    static double RasterShare(const Mesh& mesh, int width, int height);
+    static constexpr double kTexelsPerTriangle = 16.0;
+    // The most a model may ask for. Every grave model of the game stays far below it; past it a
+    // load would take seconds or minutes rather than a fraction of one.
+    static constexpr double kMaxRasterShare = 16.0;
+    // "" or why the mesh cannot be mapped at that size, without mapping it: no uvs, a bad index,
+    // a coordinate that is not finite, or more work than kMaxRasterShare.
+    static std::string CheckMesh(const Mesh& mesh, int width, int height);
 
     int width() const { return mapWidth; }
     int height() const { return mapHeight; }

@@ -1,4 +1,5 @@
 #include "engine/paint/ScreenPainter.h"
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include "engine/core/GameObject.h"
@@ -18,6 +19,53 @@ bool ScreenPainter::PaintAt(glm::vec2 screenPoint, bool preview, float pressure)
     const bool stroked = PaintOnce(screenPoint, preview, pressure);
     secondsPainting += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return stroked;
+}
+
+bool ScreenPainter::StrokeTo(glm::vec2 screenPoint) {
+    const auto started = std::chrono::steady_clock::now();
+    int points = 1;
+    // Spaced by the brush's size where the way starts (the stone is nearly flat to the camera).
+    if (const float radiusPx = stroking ? RadiusOnScreen() : 0.0f; radiusPx > 0.0f) {
+        const float length = glm::length(screenPoint - strokePoint);
+        const float steps = std::ceil(length / (kSpacing * radiusPx));
+        if (std::isfinite(steps)) points = static_cast<int>(std::clamp(steps, 1.0f, static_cast<float>(kMaxPointsPerStroke)));
+    }
+    // The way starts just after the point painted last frame and ends under the finger.
+    const glm::vec2 from = stroking ? strokePoint : screenPoint;
+    StrokeResult total;
+    bool stroked = false;
+    for (int k = 1; k <= points; ++k) {
+        const glm::vec2 at = from + (screenPoint - from) * (static_cast<float>(k) / static_cast<float>(points));
+        stroked = PaintOnce(at, false, 1.0f);
+        if (!stroked) continue;
+        const StrokeResult& one = lastStroke;
+        if (one.texelsChanged == 0) continue;
+        if (total.texelsChanged == 0) {
+            total.rect = one.rect;
+        } else {
+            total.rect.x0 = std::min(total.rect.x0, one.rect.x0);
+            total.rect.y0 = std::min(total.rect.y0, one.rect.y0);
+            total.rect.x1 = std::max(total.rect.x1, one.rect.x1);
+            total.rect.y1 = std::max(total.rect.y1, one.rect.y1);
+        }
+        total.texelsChanged += one.texelsChanged;
+    }
+    // lastHit and lastHitPoint stay those of the point under the finger.
+    lastStroke = total;
+    stroking = true;
+    strokePoint = screenPoint;
+    secondsPainting += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return stroked;
+}
+
+float ScreenPainter::RadiusOnScreen() const {
+    const Camera* cam = camera ? camera : Camera::main();
+    if (!cam || !brush || !target) return 0.0f;
+    const glm::vec3 world = glm::vec3(target->transform()->localToWorldMatrix() * glm::vec4(lastHitPoint, 1.0f));
+    const glm::vec3 centre = cam->WorldToScreenPoint(world);
+    const glm::vec3 edge = cam->WorldToScreenPoint(world + cam->transform()->right() * brush->radius);
+    const float px = glm::length(glm::vec2(edge) - glm::vec2(centre));
+    return std::isfinite(px) ? px : 0.0f;
 }
 
 bool ScreenPainter::PaintOnce(glm::vec2 screenPoint, bool preview, float pressure) {

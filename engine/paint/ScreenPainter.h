@@ -1,7 +1,7 @@
 // Paints a surface layer at screen points: casts the camera's ray through the point onto the
 // painted object's mesh and strokes the brush at the hit. Engine paint layer. Switched on and off
-// with doPaint; one ray cast and one stroke per request. Assumes the object's scale is uniform
-// (a brush radius is in world units).
+// with doPaint; PaintAt is one ray cast and one stroke, StrokeTo follows a finger from its last
+// point. Assumes the object's scale is uniform (a brush radius is in world units).
 #pragma once
 #include <memory>
 #include <glm/glm.hpp>
@@ -39,6 +39,30 @@ public:
     // the brush's value.
     bool PaintAt(glm::vec2 screenPoint, bool preview, float pressure);
 
+    // A finger's way over the object: paints along the straight line from the stroke's last point
+    // to screenPoint (full pressure, not a preview), a point every kSpacing brush radii, each cast
+    // onto the mesh on its own (a point off the object paints nothing), so a fast finger leaves a
+    // continuous trail instead of spots. The first call of a stroke paints screenPoint alone.
+    // A very long way within one frame is covered by at most kMaxPointsPerStroke points, spaced
+    // further apart. True when the point at screenPoint made a stroke; lastStroke sums every
+    // point's stroke.
+    bool StrokeTo(glm::vec2 screenPoint);
+    // The finger lifted: the next StrokeTo starts afresh where it lands.
+    void EndStroke() { stroking = false; }
+    bool stroking = false;  // a stroke is under way: the next StrokeTo paints from its last point
+    // The brush radius in screen pixels where the painter last hit (before any hit: at the
+    // object's origin); 0 without a brush, object or camera.
+    float RadiusOnScreen() const;
+
+    // Points along a stroke, in brush radii apart: close enough that the trail's edge stays
+    // smooth (a half-radius step bites less than a thirtieth of the radius out of it).
+    static constexpr float kSpacing = 0.5f;
+    // The most points one StrokeTo paints, so a frame costs a bounded amount however far the
+    // finger went. At the game's brushes (a radius of about 55 pixels at its rendering size) even
+    // a flick along the whole screen's diagonal fits at half-radius steps; a longer way spaces its
+    // points further apart rather than trailing behind the finger over the next frames.
+    static constexpr int kMaxPointsPerStroke = 48;
+
     // What the last request did (for feedback and checks).
     bool lastHit = false;
     StrokeResult lastStroke;
@@ -50,6 +74,7 @@ public:
 
 private:
     bool PaintOnce(glm::vec2 screenPoint, bool preview, float pressure);
+    glm::vec2 strokePoint{0.0f};
     std::unique_ptr<TriangleTree> tree;
     const Mesh* treeMesh = nullptr;
 };

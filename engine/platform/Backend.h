@@ -1,16 +1,17 @@
 // What a platform backend gives the game: a target to draw the frame's draw list into, events,
 // text and image services, vibration and web pages, and a clock. Engine platform layer; no SDL
 // type appears here, so app code can pick a backend without seeing SDL.
-//   Window:   a resizable 540x960 window; the frame is drawn at the rendering resolution and
-//             scaled, letterboxed, into the window; the real clock.
-//   Headless: a software renderer on an off-screen surface, no display needed; fixed 1/60 s.
-// Both report the device as a 1080x1920 portrait phone.
+//   Window:   a resizable window (540x960 to begin with) that is the device: its real size in
+//             pixels, of any shape; the frame fills it; the real clock.
+//   Headless: a software renderer on an off-screen surface, no display needed; fixed 1/60 s. The
+//             device is a 1080x1920 portrait phone unless SetScreenSize names another screen.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "engine/screen/Screen.h"
 
 namespace engine {
 
@@ -31,6 +32,10 @@ public:
     // Sets engine.screen (device and rendering size), attaches the TextRenderer and ImageLoader
     // services and the PlatformServices. false with error set when the platform cannot start.
     virtual bool Init(Engine& engine, std::string& error) = 0;
+    // The screen to be: before Init, the device Init reports; after it, the device changes at
+    // once, as when a phone turns or a window is resized. Headless: exactly this many pixels and
+    // these insets. Window: the window is resized to it (the insets stay those of the display).
+    virtual void SetScreenSize(ScreenSize size, SafeInsets insets = {}) = 0;
     // Platform events into engine.input and the engine's application notifications.
     virtual void PumpEvents(Engine& engine) = 0;
     // Draws the frame and shows it.

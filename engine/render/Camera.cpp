@@ -31,6 +31,13 @@ float Camera::aspect() const {
     return size.x / size.y;
 }
 
+float Camera::tanHalfVerticalFov() const {
+    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float a = aspect();
+    if (baseAspect > 0.0f && a > 0.0f && a < baseAspect) tanHalf *= baseAspect / a;
+    return tanHalf;
+}
+
 glm::mat4 Camera::cameraToWorldMatrix() const {
     const Transform* t = transform();
     return glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
@@ -44,13 +51,13 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_ZO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_ZO(2.0f * std::atan(tanHalfVerticalFov()), aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     glm::vec3 v = glm::vec3(worldToCameraMatrix() * glm::vec4(world, 1.0f));
     glm::vec2 size = pixelSize();
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = tanHalfVerticalFov();
     // A point exactly in the camera's plane has no screen position; keep the numbers finite.
     float depth = std::abs(v.z) < 1e-6f ? 1e-6f : v.z;
     float ndcX = v.x / (depth * tanHalf * aspect());
@@ -60,7 +67,7 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 p) const {
     glm::vec2 size = pixelSize();
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = tanHalfVerticalFov();
     float ndcX = p.x / size.x * 2.0f - 1.0f;
     float ndcY = 1.0f - p.y / size.y * 2.0f;
     glm::vec3 v{ndcX * tanHalf * aspect() * p.z, ndcY * tanHalf * p.z, p.z};

@@ -119,7 +119,7 @@ void RenderSystem::Build(DrawList& out) {
 
 void RenderSystem::DrawMeshes(DrawList& out, const Camera& camera) {
     const glm::vec2 size = camera.pixelSize();
-    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float tanHalf = camera.tanHalfVerticalFov();
     const float fx = size.x * 0.5f / (tanHalf * (size.x / size.y));
     const float fy = size.y * 0.5f / tanHalf;
     const float nearZ = camera.nearClipPlane, farZ = camera.farClipPlane;
@@ -244,7 +244,7 @@ void RenderSystem::DrawSprites(DrawList& out, const Camera& camera) {
     const float nearZ = camera.nearClipPlane;
     using Quad = SpriteQuad;
     const glm::vec2 size = camera.pixelSize();
-    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float tanHalf = camera.tanHalfVerticalFov();
     const float fx = size.x * 0.5f / (tanHalf * (size.x / size.y));
     const float fy = size.y * 0.5f / tanHalf;
     std::vector<Quad>& quads = spriteQuads;

@@ -19,6 +19,13 @@ struct StoreRead {
     bool failed() const { return status == Status::Failed; }
 };
 
+// Why the last write did not land, in kinds a player can be told about.
+struct StoreWriteError {
+    enum class Kind { None, Full, ReadOnly, Busy, Other };
+    Kind kind = Kind::None;
+    std::string error;  // the store's own words, for the log
+};
+
 struct StoreKeys {
     bool ok = true;
     std::vector<std::string> keys;  // in key order
@@ -33,6 +40,8 @@ public:
     virtual bool SetString(const std::string& key, const std::string& value) = 0;
     virtual bool DeleteKey(const std::string& key) = 0;
     virtual StoreKeys ListKeys() const = 0;
+    // Why the latest failed write failed; kind None after a write that landed.
+    virtual StoreWriteError LastWriteError() const { return {}; }
 
     // Shorthands for callers to whom a failed read and an absent key mean the same (a setting
     // that falls back to its default). The player record reads through Read.

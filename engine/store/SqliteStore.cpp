@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,12 +109,43 @@ std::string OpenForReading(const std::string& target, int extraFlags, sqlite3*& 
     return why.empty() ? "cannot be read" : why;
 }
 
+// What stopped a write, from SQLite's code and the system's: the player is told a full disk, a
+// folder that cannot be written and a store another game holds apart.
+StoreWriteError::Kind WriteFailureKind(int code, int systemErrno) {
+    switch (code & 0xff) {
+        case SQLITE_FULL: return StoreWriteError::Kind::Full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM: return StoreWriteError::Kind::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreWriteError::Kind::Busy;
+        default: break;
+    }
+    // A failed file operation: the system says what it was.
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG) return StoreWriteError::Kind::Full;
+    if (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM) return StoreWriteError::Kind::ReadOnly;
+    return StoreWriteError::Kind::Other;
+}
+
+// "" or why the save folder's path cannot even be looked up: a name too long for the system, a
+// loop of links, a folder on the way that cannot be entered. A folder that is not there yet is
+// no problem: opening for writing makes it.
+std::string FolderLookupProblem(const std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(dir, ec);
+    if (!ec || status.type() == std::filesystem::file_type::not_found) return "";
+    return "cannot look up the save directory " + dir + ": " + ec.message();
+}
+
 }  // namespace
 
 SqliteStore::OpenResult SqliteStore::OpenReadOnly(const std::string& dir, ErrorSink errorSink) {
     OpenResult result;
     if (dir.empty()) {
         result.error = "cannot open the store: no save directory given";
+        return result;
+    }
+    if (std::string problem = FolderLookupProblem(dir); !problem.empty()) {
+        result.error = problem;
         return result;
     }
     const std::string path = (std::filesystem::path(dir) / "store.db").string();
@@ -155,9 +187,12 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& dir, ErrorSink erro
     };
     if (dir.empty()) return fail("cannot open the store: no save directory given");
 
+    if (std::string problem = FolderLookupProblem(dir); !problem.empty()) return fail(problem);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) {
+    std::error_code lookedUp;
+    if (!std::filesystem::is_directory(dir, lookedUp)) {
+        if (!ec) ec = lookedUp;
         return fail("cannot create the save directory " + dir + (ec ? ": " + ec.message() : ""));
     }
 
@@ -253,9 +288,12 @@ bool SqliteStore::RunWrite(Statement statement, const std::string& key, const st
                            const char* what) {
     StatementUse use(statements[statement]);
     if (!use.Bind(1, key) || (value && !use.Bind(2, *value)) || use.Step() != SQLITE_DONE) {
-        Report(std::string("cannot ") + what + " key \"" + key + "\" in " + path + ": " + sqlite3_errmsg(db));
+        lastWriteError.kind = WriteFailureKind(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+        lastWriteError.error = std::string("cannot ") + what + " key \"" + key + "\" in " + path + ": " + sqlite3_errmsg(db);
+        Report(lastWriteError.error);
         return false;
     }
+    lastWriteError = {};
     return true;
 }
 

@@ -42,6 +42,7 @@ public:
     bool SetString(const std::string& key, const std::string& value) override;
     bool DeleteKey(const std::string& key) override;
     StoreKeys ListKeys() const override;
+    StoreWriteError LastWriteError() const override { return lastWriteError; }
 
     const std::string& Path() const { return path; }
 
@@ -57,6 +58,7 @@ private:
     std::string path;
     ErrorSink errorSink;
     sqlite3_stmt* statements[kStatementCount] = {};
+    StoreWriteError lastWriteError;
 };
 
 }  // namespace engine

@@ -12,5 +12,6 @@ bool Store::SetString(const std::string& key, const std::string& value) {
     return Engine::Current().store->SetString(key, value);
 }
 bool Store::DeleteKey(const std::string& key) { return Engine::Current().store->DeleteKey(key); }
+StoreWriteError Store::LastWriteError() { return Engine::Current().store->LastWriteError(); }
 
 }  // namespace engine

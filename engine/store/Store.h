@@ -14,6 +14,8 @@ struct Store {
     static std::string GetString(const std::string& key);
     static bool SetString(const std::string& key, const std::string& value);
     static bool DeleteKey(const std::string& key);
+    // Why the latest failed write failed (kind None after one that landed).
+    static StoreWriteError LastWriteError();
 };
 
 }  // namespace engine

@@ -16,6 +16,18 @@ float CanvasScale(glm::vec2 reference, glm::vec2 target) {
     return std::min(target.x / reference.x, target.y / reference.y);
 }
 
+glm::vec2 CanvasSize(glm::vec2 reference, glm::vec2 target) {
+    float scale = CanvasScale(reference, target);
+    if (scale <= 0.0f || target.x <= 0.0f || target.y <= 0.0f) return reference;
+    // The side that fits exactly stays the reference's, free of rounding.
+    glm::vec2 size = target / scale;
+    if (target.x / reference.x <= target.y / reference.y)
+        size.x = reference.x;
+    else
+        size.y = reference.y;
+    return glm::max(size, reference);
+}
+
 namespace {
 glm::vec2 RenderSize() {
     const ScreenState& s = Engine::Current().screen;
@@ -27,6 +39,14 @@ UIRect Bounds(const glm::mat3& m, const UIRect& r) {
     glm::vec2 c = ui2d::Apply(m, {r.x, r.y + r.height}), d = ui2d::Apply(m, {r.x + r.width, r.y});
     glm::vec2 lo = glm::min(glm::min(a, b), glm::min(c, d)), hi = glm::max(glm::max(a, b), glm::max(c, d));
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// A layer stretched over its whole parent, unturned and unscaled: under the canvas it covers the
+// screen, safe area or not.
+bool CoversParent(const RectTransform& rt, const Transform& t) {
+    return rt.anchorMin == glm::vec2(0.0f) && rt.anchorMax == glm::vec2(1.0f) && rt.sizeDelta == glm::vec2(0.0f) &&
+           rt.anchoredPosition == glm::vec2(0.0f) && t.localRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+           t.localScale == glm::vec3(1.0f);
 }
 
 UIRect Intersect(const UIRect& a, const UIRect& b) {
@@ -52,17 +72,26 @@ bool Canvas::isRootCanvas() const {
 
 float Canvas::scaleFactor() const { return CanvasScale(referenceResolution, RenderSize()); }
 
-glm::vec2 Canvas::viewportOffset() const { return (RenderSize() - referenceResolution * scaleFactor()) * 0.5f; }
+glm::vec2 Canvas::size() const { return CanvasSize(referenceResolution, RenderSize()); }
+
+UIRect Canvas::safeRect() const {
+    const glm::vec2 whole = size();
+    if (behindScene) return {0.0f, 0.0f, whole.x, whole.y};
+    const ScreenRect safe = Engine::Current().screen.SafeArea();
+    const glm::vec2 px = RenderSize();
+    if (safe.x <= 0.0f && safe.y <= 0.0f && safe.width >= px.x && safe.height >= px.y) return {0.0f, 0.0f, whole.x, whole.y};
+    const float s = scaleFactor();
+    // Pixels are y down from the top, canvas units y up from the bottom.
+    return {safe.x / s, whole.y - (safe.y + safe.height) / s, safe.width / s, safe.height / s};
+}
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPx) const {
-    float s = scaleFactor();
-    glm::vec2 p = (screenPx - viewportOffset()) / s;
-    return {p.x, referenceResolution.y - p.y};
+    glm::vec2 p = screenPx / scaleFactor();
+    return {p.x, size().y - p.y};
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
-    float s = scaleFactor();
-    return viewportOffset() + glm::vec2(canvasPoint.x, referenceResolution.y - canvasPoint.y) * s;
+    return glm::vec2(canvasPoint.x, size().y - canvasPoint.y) * scaleFactor();
 }
 
 void Canvas::Layout() {
@@ -74,13 +103,18 @@ void Canvas::Layout() {
     rect->sizeDelta = {0.0f, 0.0f};
     rect->anchoredPosition = {0.0f, 0.0f};
     rect->pivot = {0.5f, 0.5f};
-    glm::vec2 centre = referenceResolution * 0.5f;
+    const glm::vec2 whole = size();
+    glm::vec2 centre = whole * 0.5f;
     Transform* t = transform();
     t->localPosition.x = centre.x;
     t->localPosition.y = centre.y;
     rect->SyncTransform(centre);
     glm::mat3 toCanvas = ui2d::Translate(centre);
-    UIRect area{-centre.x, -centre.y, referenceResolution.x, referenceResolution.y};
+    UIRect area{-centre.x, -centre.y, whole.x, whole.y};
+    // The tree is laid out in the safe area; the canvas's own graphics cover the screen.
+    const UIRect safe = safeRect();
+    UIRect layoutArea{safe.x - centre.x, safe.y - centre.y, safe.width, safe.height};
+    const bool narrowed = safe.x != 0.0f || safe.y != 0.0f || safe.width != whole.x || safe.height != whole.y;
 
     // The canvas object's own graphics (a full-screen backdrop) come first.
     float alpha = 1.0f;
@@ -93,11 +127,11 @@ void Canvas::Layout() {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroyed() && g->enabled())
             laidOut.push_back({g, toCanvas, area, alpha, blocks && g->raycastTarget, false, {}});
     for (int i = 0; i < t->childCount(); ++i)
-        LayoutNode(t->GetChild(i), toCanvas, area, alpha, blocks, false, {});
+        LayoutNode(t->GetChild(i), toCanvas, layoutArea, alpha, blocks, false, {}, narrowed);
 }
 
 void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const UIRect& parentArea, float alpha,
-                        bool blocks, bool clipped, UIRect clip) {
+                        bool blocks, bool clipped, UIRect clip, bool edgeToEdge) {
     GameObject* go = node->gameObject();
     if (!go->activeSelf()) return;
     // One pass over the components finds what layout needs.
@@ -136,6 +170,9 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
         }
         toCanvas = parentToCanvas * ui2d::Translate(localPivot) * rs;
     }
+    // Only an unbroken chain of whole-parent layers from the canvas down runs under the edges
+    // the safe area keeps clear.
+    edgeToEdge = edgeToEdge && rt && CoversParent(*rt, *node) && !clipped;
     if (group) {
         if (group->ignoreParentGroups) {
             alpha = group->alpha;
@@ -150,32 +187,39 @@ void Canvas::LayoutNode(Transform* node, const glm::mat3& parentToCanvas, const 
         clip = clipped ? Intersect(clip, own) : own;
         clipped = true;
     }
+    UIRect drawnArea = area;
+    if (edgeToEdge) {
+        const glm::vec2 whole = size();
+        const glm::mat3 toLocal = glm::inverse(toCanvas);
+        glm::vec2 lo = ui2d::Apply(toLocal, {0.0f, 0.0f}), hi = ui2d::Apply(toLocal, whole);
+        drawnArea = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
     for (size_t i = firstItem; i < laidOut.size(); ++i) {
         Item& item = laidOut[i];
         item.toCanvas = toCanvas;
-        item.area = area;
+        item.area = drawnArea;
         item.alpha = alpha;
         item.hittable = item.hittable && blocks;
         item.clipped = clipped;
         item.clip = clip;
     }
     for (int i = 0; i < node->childCount(); ++i)
-        LayoutNode(node->GetChild(i), toCanvas, area, alpha, blocks, clipped, clip);
+        LayoutNode(node->GetChild(i), toCanvas, area, alpha, blocks, clipped, clip, edgeToEdge);
 }
 
 void Canvas::Draw(DrawList& out) {
     UIVertexWriter writer;
     writer.list = &out;
     writer.scale = scaleFactor();
-    writer.offset = viewportOffset();
-    writer.canvasHeight = referenceResolution.y;
+    writer.offset = {0.0f, 0.0f};
+    writer.canvasHeight = size().y;
     bool pushed = false;
     ClipRect current;
     for (const Item& item : laidOut) {
         if (item.clipped) {
             const float s = writer.scale;
             ClipRect px{static_cast<int>(std::floor(writer.offset.x + item.clip.x * s)),
-                        static_cast<int>(std::floor(writer.offset.y + (referenceResolution.y - item.clip.max().y) * s)),
+                        static_cast<int>(std::floor(writer.offset.y + (writer.canvasHeight - item.clip.max().y) * s)),
                         static_cast<int>(std::ceil(item.clip.width * s)), static_cast<int>(std::ceil(item.clip.height * s))};
             if (!pushed || !(px == current)) {
                 if (pushed) out.PopClip();

@@ -31,15 +31,20 @@ RectTransform* RectTransform::parentRectTransform() const {
 }
 
 UIRect RectTransform::parentRect() const {
-    if (const Canvas* c = RootCanvasOn(gameObject())) return {0.0f, 0.0f, c->referenceResolution.x, c->referenceResolution.y};
+    if (const Canvas* c = RootCanvasOn(gameObject())) {
+        glm::vec2 size = c->size();
+        return {0.0f, 0.0f, size.x, size.y};
+    }
     if (RectTransform* p = parentRectTransform()) return p->rect();
     return {};
 }
 
 UIRect RectTransform::rect() const {
     if (const Canvas* c = RootCanvasOn(gameObject())) {
-        glm::vec2 size = c->referenceResolution;
-        return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        // What its children are laid out in: the safe area, around the canvas's middle.
+        glm::vec2 half = c->size() * 0.5f;
+        UIRect safe = c->safeRect();
+        return {safe.x - half.x, safe.y - half.y, safe.width, safe.height};
     }
     UIRect parent = parentRect();
     glm::vec2 size = (anchorMax - anchorMin) * parent.size() + sizeDelta;

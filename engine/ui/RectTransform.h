@@ -2,7 +2,8 @@
 // position and a size delta. Engine ui layer. It sits beside the object's Transform, which keeps
 // rotation and scale (and, after each layout, the pivot's place in the parent as localPosition),
 // so GameObject::transform() works for interface objects too. Units are canvas units (the
-// 1080x1920 reference), origin at the canvas's bottom-left, y up.
+// 1080x1920 reference, expanded along the screen's longer side), origin at the canvas's
+// bottom-left, y up. A root canvas's children are laid out in the screen's safe area.
 #pragma once
 #include <array>
 #include <glm/glm.hpp>
@@ -39,8 +40,8 @@ public:
     // Stretches to the whole parent (anchors 0..1, no size delta, no offset).
     void StretchToParent();
 
-    // The parent's rectangle (the canvas's reference size for a canvas root; empty when the
-    // object is not under an interface rectangle).
+    // The parent's rectangle (the whole screen in canvas units for a canvas root; empty when
+    // the object is not under an interface rectangle).
     UIRect parentRect() const;
     RectTransform* parentRectTransform() const;
 

@@ -6,10 +6,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <glm/gtc/type_ptr.hpp>
 #include <nlohmann/json.hpp>
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
@@ -34,6 +36,18 @@ using nlohmann::json;
 
 namespace {
 
+// Every authored length and place is kept to a range the game can play: the world around the
+// grave is a few metres across, and a number far outside it overflows the conversions to texels
+// and screen points after it.
+constexpr float kMostPlace = 100.0f;  // metres from the world's origin, for positions and spots
+
+// A number as a message shows it: "0.01", "100".
+std::string Shown(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 struct Reader {
     const std::string& file;
     std::string& error;
@@ -55,7 +69,7 @@ struct Reader {
         const json& v = obj[key];
         if (!v.is_number()) return Fail(where + "." + key, "must be a number");
         double d = v.get<double>();
-        if (!(d >= lo && d <= hi)) return Fail(where + "." + key, "must be " + std::to_string(lo) + " to " + std::to_string(hi));
+        if (!(d >= lo && d <= hi)) return Fail(where + "." + key, "must be " + Shown(lo) + " to " + Shown(hi));
         out = static_cast<float>(d);
         return true;
     }
@@ -65,13 +79,21 @@ struct Reader {
         out = obj[key].get<std::string>();
         return true;
     }
-    bool Vec2(const json& obj, const char* key, const std::string& where, glm::vec2& out) {
-        if (!obj.contains(key)) return true;
-        const json& v = obj[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail(where + "." + key, "must be two numbers");
-        out = {v[0].get<float>(), v[1].get<float>()};
+    // Each of a list's numbers within -most..most; false with "must be N numbers from -most to most".
+    bool Numbers(const json& v, const std::string& field, float* out, size_t count, float most) {
+        const std::string what = (count == 2 ? "two" : "three") + std::string(" numbers from ") + Shown(-most) + " to " +
+                                 Shown(most);
+        if (!v.is_array() || v.size() != count) return Fail(field, "must be " + what);
+        for (size_t i = 0; i < count; ++i) {
+            const double d = v[i].is_number() ? v[i].get<double>() : NAN;
+            if (!(d >= -most && d <= most)) return Fail(field, "must be " + what);
+            out[i] = static_cast<float>(d);
+        }
         return true;
+    }
+    bool Vec2(const json& obj, const char* key, const std::string& where, glm::vec2& out, float most = kMostPlace) {
+        if (!obj.contains(key)) return true;
+        return Numbers(obj[key], where + "." + key, glm::value_ptr(out), 2, most);
     }
     bool Spots(const json& obj, const char* key, const std::string& where, std::vector<glm::vec3>& out) {
         if (!obj.contains(key)) return true;
@@ -80,19 +102,14 @@ struct Reader {
         out.clear();
         for (size_t i = 0; i < v.size(); ++i) {
             glm::vec3 p{0.0f};
-            json holder = {{"spot", v[i]}};
-            if (!Vec3(holder, "spot", where + "." + key + "[" + std::to_string(i) + "]", p)) return false;
+            if (!Numbers(v[i], where + "." + key + "[" + std::to_string(i) + "]", glm::value_ptr(p), 3, kMostPlace)) return false;
             out.push_back(p);
         }
         return true;
     }
-    bool Vec3(const json& obj, const char* key, const std::string& where, glm::vec3& out) {
+    bool Vec3(const json& obj, const char* key, const std::string& where, glm::vec3& out, float most = kMostPlace) {
         if (!obj.contains(key)) return true;
-        const json& v = obj[key];
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            return Fail(where + "." + key, "must be three numbers");
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        return true;
+        return Numbers(obj[key], where + "." + key, glm::value_ptr(out), 3, most);
     }
 };
 
@@ -200,7 +217,7 @@ bool ParseDecorations(const json& d, Reader& r, DecorationDef& out) {
         }
     }
     if (!r.Int(d, "spIndex", "decorations", out.spIndex, 0, 1000) || !r.Vec3(d, "spawn", "decorations", out.spawn) ||
-        !r.Float(d, "size", "decorations", out.size, 0.01f, 100.0f) ||
+        !r.Float(d, "size", "decorations", out.size, 0.01f, 10.0f) ||
         !r.Spots(d, "flowerSpots", "decorations", out.flowerSpots) ||
         !r.Spots(d, "candleSpots", "decorations", out.candleSpots) ||
         !r.Spots(d, "specialSpots", "decorations", out.specialSpots))
@@ -229,12 +246,15 @@ bool ParseCleaningLevel(const std::string& text, const std::string& name, Cleani
     CleaningLevel level;
     level.file = name;
     if (!r.Int(doc, "lastStepIndex", "level", level.lastStepIndex, -1000, 1000)) return false;
-    if (doc.contains("grave")) {
+    // Without its grave block a level would put its grave where no camera looks, so it is not optional.
+    if (!doc.contains("grave"))
+        return r.Fail("grave", "is missing: it says where the grave stands and which way it faces");
+    {
         const json& g = doc["grave"];
         if (!g.is_object()) return r.Fail("grave", "must be an object");
         if (!r.String(g, "model", "grave", level.model) || !r.String(g, "stone", "grave", level.stone) ||
             !r.Int(g, "textureSize", "grave", level.textureSize, 64, 4096) ||
-            !r.Vec3(g, "position", "grave", level.position) || !r.Float(g, "scale", "grave", level.scale, 0.001f, 1000.0f) ||
+            !r.Vec3(g, "position", "grave", level.position) || !r.Float(g, "scale", "grave", level.scale, 0.1f, 10.0f) ||
             !r.Vec3(g, "viewDirection", "grave", level.viewDirection) || !r.Int(g, "layer", "grave", level.layer, 0, 31))
             return false;
         if (glm::length(level.viewDirection) < 1e-6f) return r.Fail("grave.viewDirection", "must not be zero");
@@ -277,9 +297,12 @@ bool ParseCleaningLevel(const std::string& text, const std::string& name, Cleani
     if (doc.contains("brushRadii")) {
         const json& b = doc["brushRadii"];
         if (!b.is_array() || b.size() != 3) return r.Fail("brushRadii", "must be three numbers");
+        // A brush wider than a few graves paints nothing more, and its radius in texels overflows.
         for (size_t i = 0; i < 3; ++i) {
-            if (!b[i].is_number() || b[i].get<double>() <= 0.0) return r.Fail("brushRadii", "must be three positive numbers");
-            level.brushRadii[i] = b[i].get<float>();
+            const double radius = b[i].is_number() ? b[i].get<double>() : NAN;
+            if (!(radius >= 0.01 && radius <= 5.0))
+                return r.Fail("brushRadii[" + std::to_string(i) + "]", "must be a number from 0.01 to 5 (metres)");
+            level.brushRadii[i] = static_cast<float>(radius);
         }
     }
     if (doc.contains("progressTextStrings")) {
@@ -411,8 +434,14 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     }
     if (!mesh) mesh = MakeAtlasBox({1.6f, 2.2f, 0.4f}, 6);
     // The map of where each texel lies on the model, read back from the cache beside the
-    // generated graves when this model was mapped before; the pictures decode meanwhile.
-    auto positions = PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, GeneratedDir() + "/cache");
+    // generated graves when this model was mapped before; the pictures decode meanwhile. The
+    // browser's files live in memory for one visit: writing the map there would only cost time.
+#if defined(__EMSCRIPTEN__)
+    const std::string positionsDir;
+#else
+    const std::string positionsDir = GeneratedDir() + "/cache";
+#endif
+    auto positions = PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, positionsDir);
     TexturePtr stonePicture = LoadPicture(contentDir, level.stone);
     if (!level.stone.empty() && !stonePicture)
         Debug::LogWarning("CleaningRig: " + level.file + ": grave.stone '" + level.stone + "' not loaded; a grey stone is used");

@@ -6,10 +6,11 @@
 //
 // Level file (content/levels/levelNN.json; paths are relative to the content folder):
 //   "lastStepIndex"  int, not 0: the level has decoration step 3
-//   "grave": { "model": "models/grave.obj" (absent: a box), "stone": "art/stone.png" (absent or
-//              unreadable: a grey stone), "textureSize": 1024 (64..4096), "position": [x,y,z],
-//              "scale": s, "viewDirection": [x,y,z] (from the grave towards the camera; dirt lies
-//              only on faces turned that way), "layer": physics layer of the grave (0..31) }
+//   "grave" (required): { "model": "models/grave.obj" (absent: a box), "stone": "art/stone.png"
+//              (absent or unreadable: a grey stone), "textureSize": 1024 (64..4096), "position":
+//              [x,y,z], "scale": s (0.1..10), "viewDirection": [x,y,z] (from the grave towards the
+//              camera; dirt lies only on faces turned that way), "layer": physics layer (0..31) }
+//   Places and directions (positions, spots, areas) are metres within -100..100 of the origin.
 //   "layers": three dirt layers in step order (scraping, brushing, washing), each
 //              { "name", "mask": picture whose RGB is the dirt's colour and alpha its amount
 //                (absent or unreadable: "colour" [r,g,b] over a noise pattern of "cover", the
@@ -17,7 +18,7 @@
 //                amount over every face turned to view (the mask then gives only the colour) }
 //   "counters": three { "target": amount, "threshold": amount, "endShare": share of the start
 //               count (or of the layer's area when target is 255) at which the bar is full }
-//   "brushRadii": three world-unit radii (scraper sphere, brush decal, hose sphere)
+//   "brushRadii": three world-unit radii, 0.01..5 (scraper sphere, brush decal, hose sphere)
 //   "progressTextStrings": the texts shown at a step's completion
 //   "graveLook": { which grave this level shows, all optional; absent keeps grave.model and
 //              grave.stone as given. "shape": one of GraveShapes() (its model

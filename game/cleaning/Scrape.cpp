@@ -39,7 +39,12 @@ void Scrape::OnEnable() {
     StartCoroutine(Init());
 }
 
+void Scrape::EndStroke() {
+    if (screenPainter) screenPainter->EndStroke();
+}
+
 void Scrape::OnDisable() {
+    EndStroke();
     if (instance == this) instance = nullptr;
 }
 
@@ -65,7 +70,12 @@ Routine Scrape::Init() {
 
 void Scrape::Update() {
     if (obj) obj->SetActive(true);
-    if (!controller || !controller->canDoTask || SettingsPanelShown()) return;
+    if (!controller || !controller->canDoTask || SettingsPanelShown()) {
+        EndStroke();
+        return;
+    }
+    // A new touch never joins the last one's trail.
+    if (Input::GetMouseButtonDown(0) || !Input::GetMouseButton(0)) EndStroke();
     if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)) Move();
     if (Input::GetMouseButton(0) && obj && obj->activeInHierarchy()) controller->taskStarted = true;
 }
@@ -90,12 +100,15 @@ void Scrape::Move() {
     if (Physics::Raycast(cam->ScreenPointToRay(p), hit, INFINITY, layerMask)) {
         SetForward(glm::mix(transform()->forward(), hit.normal, 0.1f));
         const glm::vec2 q = glm::vec2(cam->WorldToScreenPoint(hit.point)) + paintOffset * screen;
-        if (screenPainter) screenPainter->PaintAt(q);
+        if (screenPainter) screenPainter->StrokeTo(q);
         Feedback();
         // A loose object the tool touches starts to fall.
         if (hit.collider)
             if (auto* body = hit.collider->GetComponent<Rigidbody>()) body->useGravity = true;
     } else {
+        // Off the grave the finger's way goes on: a flick from beside the stone across it washes
+        // the part that crosses the stone (the painter's own ray finds nothing out here).
+        if (screenPainter) screenPainter->StrokeTo(p + paintOffset * screen);
         SetForward(_originalForward);
         if (_ps) _ps->Stop();
     }

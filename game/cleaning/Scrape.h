@@ -1,7 +1,7 @@
 // The cleaning tool under the finger (scraper, brush or hose): follows the finger over the grave,
-// leans towards the touched surface, paints the dirt away there through its step's screen painter,
-// and answers with particles and vibration. Game layer, cleaning. One sits on each tool; it is live
-// while its step's objects are active. Screen points are rendering pixels, origin top-left.
+// leans towards the touched surface, paints the dirt away along the finger's way through its step's
+// screen painter, and answers with particles and vibration. Game layer, cleaning. One sits on each
+// tool; it is live while its step's objects are active. Screen points are rendering pixels, origin top-left.
 #pragma once
 #include <glm/glm.hpp>
 #include "engine/core/Behaviour.h"
@@ -56,6 +56,7 @@ public:
 
 private:
     void Move();
+    void EndStroke();
     void Feedback();
     void SetForward(glm::vec3 direction);
 };

@@ -175,8 +175,10 @@ Routine SimController::Init() {
     co_await Wait(1.0);
     const SaveState* s = Record();
     if (!s) co_return;
+    const LevelsScriptable* levels = MenuManager::instance ? MenuManager::instance->levelsScriptable : nullptr;
+    // Resting after the last grave, the scene under the menu is no mission of the player's.
+    if (levels && MenuManager::Resting(*s, *levels)) co_return;
     if (s->isBonusLevel) {
-        const LevelsScriptable* levels = MenuManager::instance ? MenuManager::instance->levelsScriptable : nullptr;
         const int sel = s->selectedBonusLev;
         std::string levName = levels && sel >= 0 && sel < static_cast<int>(levels->bonusLevels.size())
                                   ? levels->bonusLevels[static_cast<size_t>(sel)].levName

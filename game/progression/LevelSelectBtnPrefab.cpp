@@ -1,6 +1,7 @@
 #include "game/progression/LevelSelectBtnPrefab.h"
 #include "engine/app/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "game/progression/MenuManager.h"
 #include "game/state/Catalogs.h"
 #include "game/state/SaveManager.h"
@@ -29,6 +30,8 @@ void LoadLevel(const std::vector<LevelData>& list, int index) {
 void LevelSelectBtnPrefab::ShowOnly(GameObject* shown) {
     for (GameObject* go : {spGo, spCleanedGo, spLockedGo, cleanedGo, lockedGo, unlockedGo})
         if (go) go->SetActive(go == shown);
+    // The video count belongs to a special level still to be opened; a cleaned one shows its mark only.
+    if (videoCountText) videoCountText->gameObject()->SetActive(shown && (shown == spGo || shown == spLockedGo));
 }
 
 void LevelSelectBtnPrefab::Locked() { ShowOnly(lockedGo); }

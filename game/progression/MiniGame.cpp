@@ -96,7 +96,8 @@ void MiniGame::OnClickTryAgain() {
 
 void MiniGame::OnRewardedAdsResult(bool isSuccess) {
     if (!isSuccess) {
-        RewardedOffer::Refused();
+        // The quiz stays quiet about a missing video: the no-ads popup says it all.
+        RewardedOffer::Refused(true, false);
         return;
     }
     AudioManager::PlaySound(&AudioManager::buyItem);

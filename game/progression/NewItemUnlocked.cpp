@@ -3,7 +3,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/LevelController.h"
-#include "game/services/AnalyticsEvents.h"
 #include "game/state/Catalogs.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/AudioManager.h"
@@ -48,7 +47,11 @@ int FirstAt(const List& list, int level, SpritePtr* picture, SpritePtr (*picture
 
 }  // namespace
 
-void NewItemUnlocked::Awake() { instance = this; }
+void NewItemUnlocked::Awake() {
+    instance = this;
+    // The new item's video has a place of its own but is no part of the video funnel.
+    videoRequest.logsFunnel = false;
+}
 
 void NewItemUnlocked::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -135,7 +138,6 @@ void NewItemUnlocked::CheckUnlockItem() {
     rewarded = false;
     offersShown += 1;
     Show(UnlockGo, true);
-    AnalyticsEvents::LogRvImpression(kLocation);
 }
 
 bool NewItemUnlocked::OfferNextItem() {

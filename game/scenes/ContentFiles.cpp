@@ -55,10 +55,11 @@ bool IsFile(const std::string& full, std::string& why) {
     return false;
 }
 
-// The whole-file reads of the full check, run once every one is known. Mapping a model reads its
-// own file into its own memory and shares nothing, so those run side by side; pictures are
-// decoded on the calling thread (the picture reader keeps its error text per thread, and a
-// worker's would outlive it).
+// The whole-file reads of the check. Reading (and in full, mapping) a model reads its own file
+// into its own memory and shares nothing, so those run side by side on worker threads from the
+// moment the levels are known, while the rest of the check goes on; pictures are decoded on the
+// calling thread (the picture reader keeps its error text per thread, and a worker's would
+// outlive it).
 class Reads {
 public:
     size_t Add(std::function<std::string()> read, bool anyThread) {
@@ -66,22 +67,36 @@ public:
         return jobs.size() - 1;
     }
     void Report(size_t job, std::string lineStart) { lines.emplace_back(job, std::move(lineStart)); }
-    void Run(bool sideBySide, std::vector<std::string>& errors) {
-        std::vector<std::string> results(jobs.size());
-        std::vector<size_t> workerJobs, ownJobs;
-        for (size_t i = 0; i < jobs.size(); ++i) (sideBySide && jobs[i].anyThread ? workerJobs : ownJobs).push_back(i);
-        std::atomic<size_t> next{0};
-        const auto work = [&] {
-            for (size_t k = next++; k < workerJobs.size(); k = next++) results[workerJobs[k]] = jobs[workerJobs[k]].read();
-        };
+    // Sets the jobs added so far that any thread may run going on worker threads, while the caller
+    // goes on with the rest of the check; jobs added later run in Run.
+    void Start() {
+        for (size_t i = 0; i < jobs.size(); ++i)
+            if (jobs[i].anyThread) workerJobs.push_back(i);
+        results.resize(jobs.size());
         const unsigned workers = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u),
                                                     static_cast<unsigned>(workerJobs.size()));
-        std::vector<std::thread> threads;
-        for (unsigned w = 0; w < workers; ++w) threads.emplace_back(work);
-        for (size_t i : ownJobs) results[i] = jobs[i].read();
+        for (unsigned w = 0; w < workers; ++w)
+            threads.emplace_back([this] {
+                for (size_t k = next++; k < workerJobs.size(); k = next++) results[workerJobs[k]] = jobs[workerJobs[k]].read();
+            });
+    }
+    void Run(std::vector<std::string>& errors) {
+        // The workers write into results while these run, so it keeps its size until they end.
+        const size_t started = results.size();
+        std::vector<std::string> later(jobs.size() - started);
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (i >= started) later[i - started] = jobs[i].read();
+            else if (!jobs[i].anyThread) results[i] = jobs[i].read();
+        }
         for (std::thread& t : threads) t.join();
-        for (const auto& [job, lineStart] : lines)
-            if (!results[job].empty()) errors.push_back(lineStart + results[job]);
+        threads.clear();
+        for (const auto& [job, lineStart] : lines) {
+            const std::string& result = job < started ? results[job] : later[job - started];
+            if (!result.empty()) errors.push_back(lineStart + result);
+        }
+    }
+    ~Reads() {
+        for (std::thread& t : threads) t.join();
     }
 
 private:
@@ -91,6 +106,10 @@ private:
     };
     std::vector<Job> jobs;
     std::vector<std::pair<size_t, std::string>> lines;
+    std::vector<size_t> workerJobs;
+    std::vector<std::string> results;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
 };
 
 // A picture a level file names: there, and readable as far as the depth reads (in full, decoded
@@ -191,10 +210,15 @@ std::vector<CleaningLevel> ReadLevels(const std::string& contentDir, std::vector
 
 }  // namespace
 
-std::string CheckModel(const std::string& path, int textureSize) {
+std::string CheckModel(const std::string& path, int textureSize, CheckDepth depth) {
     std::string error;
     engine::MeshPtr mesh = engine::LoadObj(path, error);
     if (!mesh) return error;
+    if (depth == CheckDepth::Start) {
+        if (std::string problem = engine::PositionMap::CheckMesh(*mesh, textureSize, textureSize); !problem.empty())
+            return path + ": " + problem;
+        return "";
+    }
     engine::PositionMap map(*mesh, textureSize, textureSize);
     if (!map.error().empty()) return path + ": " + map.error();
     return "";
@@ -223,36 +247,37 @@ std::string CheckPngHeader(const std::string& path) {
     return "";
 }
 
-void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, const std::vector<CleaningLevel>& levels,
-                       CheckDepth depth, std::vector<std::string>& errors) {
-    // Levels share their models and pictures: each is read once (a model once at each texture size).
+namespace {
+
+// A file of a level's grave look that is not there: the look's own check names it.
+bool NamedByLook(const std::string& contentDir, const CleaningLevel& level, const std::string& relative) {
+    const GraveLookFiles look = level.look.shape.empty() ? GraveLookFiles{} : FilesOfLook(level.look);
+    std::string why;
+    return !IsFile(ContentFile(contentDir, relative), why) &&
+           (relative == look.model || relative == look.clean || relative == look.wet || relative == level.look.backdrop);
+}
+
+// Levels share their models: each is read once at each texture size, and named for every level.
+void AddModelReads(const std::string& contentDir, const std::vector<CleaningLevel>& levels, CheckDepth depth, Reads& reads) {
     std::map<std::pair<std::string, int>, size_t> modelReads;
-    std::set<std::string> picturesSeen;
-    Reads reads;
     for (const CleaningLevel& level : levels) {
-        // A grave look's files that are not there are named by the look's own check.
+        if (level.model.empty() || NamedByLook(contentDir, level, level.model)) continue;
+        const std::string full = ContentFile(contentDir, level.model);
+        const int size = level.textureSize;
+        auto [it, added] = modelReads.try_emplace({level.model, size});
+        if (added) it->second = reads.Add([full, size, depth]() { return CheckModel(full, size, depth); }, true);
+        reads.Report(it->second, level.file + ": grave.model: ");
+    }
+}
+
+// Everything but the models, which are already among the reads; then every read's result.
+void CheckOtherFiles(const std::string& contentDir, const Catalogs& catalogs, const std::vector<CleaningLevel>& levels,
+                     CheckDepth depth, Reads& reads, std::vector<std::string>& errors) {
+    // Levels share their pictures: each is read once.
+    std::set<std::string> picturesSeen;
+    for (const CleaningLevel& level : levels) {
         const GraveLookFiles look = level.look.shape.empty() ? GraveLookFiles{} : FilesOfLook(level.look);
-        const auto namedByLook = [&](const std::string& relative) {
-            std::string why;
-            return !IsFile(ContentFile(contentDir, relative), why) &&
-                   (relative == look.model || relative == look.clean || relative == look.wet || relative == level.look.backdrop);
-        };
-        if (!level.model.empty() && !namedByLook(level.model)) {
-            const std::string full = ContentFile(contentDir, level.model);
-            const int size = level.textureSize;
-            auto [it, added] = modelReads.try_emplace({level.model, size});
-            if (added)
-                it->second = reads.Add(
-                    [full, size, depth]() -> std::string {
-                        if (depth == CheckDepth::Full) return CheckModel(full, size);
-                        std::error_code ec;
-                        if (std::filesystem::file_size(full, ec) == 0 || ec)
-                            return full + (ec ? ": cannot be read (" + ec.message() + ")" : ": empty");
-                        return "";
-                    },
-                    true);
-            reads.Report(it->second, level.file + ": grave.model: ");
-        }
+        const auto namedByLook = [&](const std::string& relative) { return NamedByLook(contentDir, level, relative); };
         const auto picture = [&](const std::string& field, const std::string& relative) {
             if (relative.empty() || namedByLook(relative)) return;
             // A picture many levels share is read once; a missing one is named for each level.
@@ -279,8 +304,9 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
         ForEachCataloguePicture(catalogs, [&](const std::string& where, const Picture& p) {
             if (p.path.empty()) return;
             std::string why;
-            if (!IsFile(contentDir + "/" + p.path, why)) return;  // the catalogue's reader named it
-            if (std::string problem = CheckPngHeader(contentDir + "/" + p.path); !problem.empty())
+            const std::string full = ContentFile(contentDir, p.path);
+            if (!IsFile(full, why)) return;  // the catalogue's reader named it
+            if (std::string problem = CheckPngHeader(full); !problem.empty())
                 errors.push_back(where + ": \"" + p.path + "\" cannot be read as a picture (" + problem + ")");
         });
     for (const char* named : kSounds) {
@@ -295,21 +321,39 @@ void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, 
             errors.push_back(ContentFile(contentDir, named) + ": the game draws its texts with it; it does not exist" + why);
     }
     for (const std::string& file : FilesIn(contentDir + "/fonts", ".ttf", errors)) CheckFont(file, depth, errors);
-    reads.Run(depth == CheckDepth::Full, errors);
+    reads.Run(errors);
+}
+
+}  // namespace
+
+void CheckContentFiles(const std::string& contentDir, const Catalogs& catalogs, const std::vector<CleaningLevel>& levels,
+                       CheckDepth depth, std::vector<std::string>& errors) {
+    Reads reads;
+    AddModelReads(contentDir, levels, depth, reads);
+    reads.Start();
+    CheckOtherFiles(contentDir, catalogs, levels, depth, reads, errors);
 }
 
 std::vector<std::string> CheckContent(CheckDepth depth) {
     std::vector<std::string> errors;
     const std::string dir = ContentDir();
+    // The models are read on worker threads from the first moment, at a start too (each read
+    // whole, so that a coordinate that is not a number, or a layout that would take minutes to
+    // map, is refused before play), while the catalogues and the rest are looked at.
+    std::vector<std::string> levelErrors;
+    std::vector<CleaningLevel> levels = ReadLevels(dir, levelErrors);
+    Reads reads;
+    AddModelReads(dir, levels, depth, reads);
+    reads.Start();
     engine::SceneSystem scenes;
     if (std::string e = RegisterAll(scenes); !e.empty()) errors.push_back(e);
     auto catalogs = Catalogs::Load(dir, scenes.buildList, errors);
     GameSettings::Load(ContentPath("settings.json"), errors);
-    std::vector<CleaningLevel> levels = ReadLevels(dir, errors);
+    errors.insert(errors.end(), levelErrors.begin(), levelErrors.end());
     for (const CleaningLevel& level : levels)
         for (std::string& problem : CheckGraveLook(level, dir)) errors.push_back(std::move(problem));
     CheckContentRules(dir, *catalogs, scenes.buildList, levels, errors);
-    CheckContentFiles(dir, *catalogs, levels, depth, errors);
+    CheckOtherFiles(dir, *catalogs, levels, depth, reads, errors);
     // Files are named as in the repository, wherever the content was read from.
     const std::string prefix = dir + "/";
     for (std::string& e : errors)

@@ -10,13 +10,14 @@
 namespace gamescenes {
 
 // How far the files are read. At every start only what is cheap: the files are there, a
-// picture's PNG header is whole and sane, a model is there and not empty, a sound's header
-// agrees with its data. check-content decodes every picture, maps every model and renders
-// every font.
+// picture's PNG header is whole and sane, a model reads with finite coordinates and asks for no
+// more mapping work than a level load affords, a sound's header agrees with its data.
+// check-content decodes every picture, maps every model and renders every font.
 enum class CheckDepth { Start, Full };
 
-// "" or what is wrong with the model at path when painted at textureSize texels a side.
-std::string CheckModel(const std::string& path, int textureSize);
+// "" or what is wrong with the model at path when painted at textureSize texels a side: read and
+// looked over at a start, read and mapped in full.
+std::string CheckModel(const std::string& path, int textureSize, CheckDepth depth = CheckDepth::Full);
 
 // "" or what is wrong with the PNG header of the picture at path (signature, header chunk,
 // size): what a start can afford to look at.

@@ -221,23 +221,29 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
           {0, 0}, {820, 170});
     hint->tutorial = hintPanel->gameObject();
 
-    Image* panel = AddImage(kind + "Select", out.stepUiGo->transform(), "art/ui/panel.png", kBottom, {0, 405}, {1040, 470});
-    auto* screen = panel->gameObject()->AddComponent<Screen>();
-    Label("title", panel->transform(), "Choose " + plural + " for the grave", 40, kTop, {0, -42}, {960, 60});
-    ScreenParts parts = ThreeChoices(screen, panel->transform());
+    // The three choices are the step's selection screen: the step controller closes them with the
+    // first pick. The screen itself, the go-on and confirm controls and the list strip stay for the
+    // whole step, so a player can still change the decoration or confirm. Both lie in the same band.
+    Image* choices = AddImage(kind + "Choices", out.stepGo->transform(), "art/ui/panel.png", kBottom, {0, 405}, {1040, 470});
+    GameObject* screenGo = GameObject::Create(kind + "Select", out.stepUiGo->transform());
+    Rect(screenGo, kBottom, {0, 405}, {1040, 470});
+    Transform* panel = screenGo->transform();
+    auto* screen = screenGo->AddComponent<Screen>();
+    Label("title", choices->transform(), "Choose " + plural + " for the grave", 40, kTop, {0, -42}, {960, 60});
+    ScreenParts parts = ThreeChoices(screen, choices->transform());
     screen->selectImgs = parts.frames;
     screen->selectColors = {kFrame, kHighlight};
     screen->itemImgs = parts.pictures;
     screen->buyGo = parts.buyGo;
     screen->costText = parts.costText;
     screen->videoGo = parts.videoGo;
-    Button* none = AddButton("noneBtn", panel->transform(), "art/ui/button_wide_grey.png", "No " + plural, kBottom,
+    Button* none = AddButton("noneBtn", panel, "art/ui/button_wide_grey.png", "No " + plural, kBottom,
                              {-250, 62}, {400, 96});
     Ref<SimController> ref(sim);
     none->onClick.Bind([ref, choose] {
         if (SimController* s = ref.Get()) (s->*choose)(0);
     });
-    Button* done = AddButton("doneBtn", panel->transform(), "art/ui/button_wide.png", "Done", kBottom, {250, 62},
+    Button* done = AddButton("doneBtn", panel, "art/ui/button_wide.png", "Done", kBottom, {250, 62},
                              {400, 96});
     done->onClick.Bind(sim, confirm);
 

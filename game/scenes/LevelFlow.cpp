@@ -212,7 +212,12 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
         Image* face = AddImage(stateName, t, picture, kMiddle, {0, 0}, size);
         if (img) *img = face;
         AddLabel("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
-        if (!badge.empty()) AddImage("badge", face->transform(), badge, kMiddle, {0, 30}, {110, 110})->raycastTarget = false;
+        // A cleaned normal level shows its own grave, so its check mark sits in the corner clear of it.
+        const bool corner = !special && stateName == "cleanedGo";
+        if (!badge.empty())
+            AddImage("badge", face->transform(), badge, corner ? glm::vec2{1.0f, 1.0f} : kMiddle,
+                     corner ? glm::vec2{-62, -62} : glm::vec2{0, 30}, corner ? glm::vec2{96, 96} : glm::vec2{110, 110})
+                ->raycastTarget = false;
         return Hidden(face->gameObject());
     };
     if (special) {
@@ -275,9 +280,12 @@ MenuManager* BuildMenu(const Catalogs& c, GameObject* controllerGo, GameObject* 
     for (size_t i = 0; i < c.levels.normalLevels.size(); ++i) {
         const int slot = static_cast<int>(i) % perPage;
         const glm::vec2 at{slot % 2 == 0 ? -190.0f : 190.0f, slot < 2 ? 420.0f : 20.0f};
-        menu->normalLevelBtns.push_back(LevelButton("levelBtn" + std::to_string(i + 1),
-                                                    pageRoots[i / static_cast<size_t>(perPage)], at,
-                                                    "Level " + std::to_string(i + 1), false));
+        LevelSelectBtnPrefab* b = LevelButton("levelBtn" + std::to_string(i + 1), pageRoots[i / static_cast<size_t>(perPage)],
+                                              at, "Level " + std::to_string(i + 1), false);
+        // The next level shows its own grave too, as the cleaned ones do.
+        if (b->unlockedImg && c.levels.normalLevels[i].unlockedSprite.sprite)
+            b->unlockedImg->sprite = c.levels.normalLevels[i].unlockedSprite.sprite;
+        menu->normalLevelBtns.push_back(b);
     }
     for (size_t i = 0; i < c.levels.bonusLevels.size(); ++i) {
         // Special level i is offered after level 2i + 2: on that level's page (the last page past them).

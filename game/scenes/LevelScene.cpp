@@ -1,6 +1,7 @@
 #include "game/scenes/LevelScene.h"
 #include <array>
 #include <functional>
+#include <utility>
 #include "engine/app/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -98,7 +99,10 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
 
     sim->progressText = AddText("progressText", play->transform(), "", 96, kMiddle, {0, 420}, {900, 160});
     sim->progressTextAnim = sim->progressText->gameObject()->AddComponent<Animator>();
-    sim->progressTextAnim->AddClip(AnimationClip::Pop("show", 0.5f, 1.35f));
+    // The text goes with its pop: left on screen it would sit over the next step and its panel.
+    AnimationClip show = AnimationClip::Pop("show", 0.5f, 1.35f);
+    show.tracks.push_back({AnimationClip::Property::Alpha, {{0.0f, 1.0f}, {0.4f, 1.0f}, {0.5f, 0.0f}}});
+    sim->progressTextAnim->AddClip(std::move(show));
     sim->progressTextStrings = level.progressTextStrings;
 
     Button* next = AddButton("nextStepBtnGo", play->transform(), "art/ui/button_wide.png", "Skip", {1.0f, 0.0f},

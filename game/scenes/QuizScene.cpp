@@ -16,13 +16,6 @@ using namespace engine;
 
 namespace gamescenes {
 
-namespace {
-
-const glm::vec4 kWhite{1.0f};
-
-
-}  // namespace
-
 void BuildQuizScene() {
     const std::shared_ptr<const Catalogs> catalogs = SharedCatalogs();
     BuildBackdrop();

@@ -7,14 +7,18 @@
 
 namespace gamescenes {
 
-engine::AssetCache& SceneCache() {
-    engine::AssetCache& cache = engine::AssetCache::Get();
+void UseDecodedPictureFolder() {
 #if !defined(__EMSCRIPTEN__)
     // The browser's files live in memory: a raw copy of each picture there would cost more than
     // decoding it again, so only the desktop keeps decoded pictures on disk.
+    engine::AssetCache& cache = engine::AssetCache::Get();
     if (cache.pictureCacheDir.empty()) cache.pictureCacheDir = GeneratedDir() + "/cache";
 #endif
-    return cache;
+}
+
+engine::AssetCache& SceneCache() {
+    UseDecodedPictureFolder();
+    return engine::AssetCache::Get();
 }
 
 engine::TexturePtr OwnTexture(const std::string& relativePath) {

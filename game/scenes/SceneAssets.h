@@ -12,6 +12,9 @@ namespace gamescenes {
 
 // The run's asset cache, its decoded pictures kept beside the generated assets.
 engine::AssetCache& SceneCache();
+// Points the run's asset cache at its folder of decoded pictures. A run calls it before its first
+// scene loads, so the catalogues' pictures read at start come from there too.
+void UseDecodedPictureFolder();
 
 // Shared copies: do not paint into these.
 engine::TexturePtr SharedTexture(const std::string& relativePath);

@@ -9,7 +9,7 @@
 bool RewardedOffer::Ask(const std::string& location, engine::Behaviour* owner, std::function<void(bool)> onResult,
                         const std::function<void()>& beforeVideo) {
     if (*waiting) return false;
-    AnalyticsEvents::LogRvClicked(location);
+    if (logsFunnel) AnalyticsEvents::LogRvClicked(location);
     NorvaManager* facade = NorvaManager::Instance;
     if (!facade || !facade->IsRewardAdReady()) {
         onResult(false);
@@ -20,13 +20,14 @@ bool RewardedOffer::Ask(const std::string& location, engine::Behaviour* owner, s
     std::shared_ptr<bool> flag = waiting;
     engine::Ref<engine::Behaviour> alive(owner);
     const bool whileShown = onlyWhileShown;
+    const bool funnel = logsFunnel;
     // What the facade answers about showing is not the player's result: only the callback is.
-    facade->ShowRewardingAd(location, [flag, alive, whileShown, onResult, location](bool watched) {
+    facade->ShowRewardingAd(location, [flag, alive, whileShown, funnel, onResult, location](bool watched) {
         if (!*flag) return;  // answered already, or the control was shown afresh since
         *flag = false;
         engine::Behaviour* control = alive.Get();
         if (!control || (whileShown && !control->isActiveAndEnabled())) return;
-        if (watched) AnalyticsEvents::LogRvWatched(location);
+        if (watched && funnel) AnalyticsEvents::LogRvWatched(location);
         onResult(watched);
     });
     return true;
@@ -46,9 +47,9 @@ void RewardedOffer::Cancel() {
     waiting = std::make_shared<bool>(false);
 }
 
-void RewardedOffer::Refused(bool withPopup) {
+void RewardedOffer::Refused(bool withPopup, bool withSound) {
     if (withPopup && PopupManager::instance) PopupManager::instance->ShowAdsPopup();
-    AudioManager::PlaySound(&AudioManager::error);
+    if (withSound) AudioManager::PlaySound(&AudioManager::error);
 }
 
 bool RewardedOffer::Testing() { return SaveManager::Instance && SaveManager::Instance->testing; }

@@ -29,9 +29,13 @@ public:
     // A screen that closes while its video plays keeps nothing from it: the answer then counts
     // only while the owner is active and enabled.
     bool onlyWhileShown = false;
+    // An offer outside the video funnel (the new item's) asks for its video without "rvClicked"
+    // or "rvWatched".
+    bool logsFunnel = true;
 
-    // What a refused video shows: the no-video popup (unless the screen has none) and the error sound.
-    static void Refused(bool withPopup = true);
+    // What a refused video shows: the no-video popup (unless the screen has none) and the error
+    // sound (unless the screen answers with the popup alone).
+    static void Refused(bool withPopup = true, bool withSound = true);
     static bool Testing();
 
 private:

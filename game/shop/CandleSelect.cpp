@@ -1,4 +1,5 @@
 #include "game/shop/CandleSelect.h"
+#include "game/shop/CandlesManager.h"
 #include "game/shop/DecorationSelectRules.h"
 
 using namespace engine;
@@ -13,6 +14,10 @@ void CandleSelect::ChangeColor(int c) { Rules::ChangeColor(*this, c); }
 
 void CandleSelect::Pick(int index) {
     if (SimController::instance) SimController::instance->OnClickCandle(index);
+}
+
+void CandleSelect::ListShowsOwned() {
+    if (SimController::instance && SimController::instance->candlesManager) SimController::instance->candlesManager->ShowOwned();
 }
 
 void CandleSelect::AfterNewChoice() {}  // candles have no tutorial

@@ -48,6 +48,7 @@ public:
 private:
     friend struct DecorationSelectRules<CandleSelect>;
     static void Pick(int index);
+    static void ListShowsOwned();
     void AfterNewChoice();
     int ItemCount() const;
     engine::SpritePtr PictureOf(int index) const;

@@ -2,11 +2,13 @@
 #include "game/cleaning/SimController.h"
 #include "game/shop/ShopRules.h"
 
-void CandleSelectionPrefab::OnClickCandle() {
-    // No popup or sound here when owned: the step controller plays its own click.
-    ShopRules::SelectEntry(lockGo, &SaveState::candlesUnlocked, index, [](int i) {
-        if (SimController::instance) SimController::instance->OnClickCandle(i);
-    });
+namespace {
+void Pick(int i) {
+    if (SimController::instance) SimController::instance->OnClickCandle(i);
 }
+}  // namespace
 
-void CandleSelectionPrefab::OnBuy() { ShopRules::BuyEntry(lockGo, costGo, &SaveState::candlesUnlocked, index, cost); }
+// No popup or sound here when owned: the step controller plays its own click.
+void CandleSelectionPrefab::OnClickCandle() { ShopRules::SelectEntry(lockGo, &SaveState::candlesUnlocked, index, Pick); }
+
+void CandleSelectionPrefab::OnBuy() { ShopRules::BuyEntry(lockGo, costGo, &SaveState::candlesUnlocked, index, cost, Pick); }

@@ -11,3 +11,7 @@ void CandlesManager::Start() {
     BuildList(candlesScriptable->candlesData, candleSelectionPrefab, candleContainer, &SaveState::candlesUnlocked,
               &CandleSelectionPrefab::candleImg, &CandlesData::candle, "CandlesManager");
 }
+
+void CandlesManager::ShowOwned() {
+    if (built) ShowOwnership<CandleSelectionPrefab>(candleContainer, &SaveState::candlesUnlocked);
+}

@@ -13,6 +13,9 @@ public:
     engine::Prefab candleSelectionPrefab;
     engine::Transform* candleContainer = nullptr;
 
+    // Shows the entries owned now without their price (a candle bought on the choice screen).
+    void ShowOwned();
+
     void Start() override;
 
 private:

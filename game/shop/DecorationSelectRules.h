@@ -53,6 +53,7 @@ struct DecorationSelectRules {
         ShopRules::SetOwned(Screen::kFlags, 1);
         ShopRules::SetOwned(Screen::kFlags, 2);
         ShopRules::Pay(s.buycost);  // saves the flags with the new balance
+        Screen::ListShowsOwned();   // the list strip beside the screen no longer asks a price for it
         s.ChangeColor(1);
         Show(s.buyGo, false);
         Screen::Pick(2);

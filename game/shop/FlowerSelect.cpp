@@ -1,5 +1,6 @@
 #include "game/shop/FlowerSelect.h"
 #include "game/shop/DecorationSelectRules.h"
+#include "game/shop/FlowersManager.h"
 #include "game/state/SaveManager.h"
 
 using namespace engine;
@@ -34,6 +35,10 @@ Routine FlowerSelect::ShowTutorial() {
 
 void FlowerSelect::Pick(int index) {
     if (SimController::instance) SimController::instance->OnClickFlower(index);
+}
+
+void FlowerSelect::ListShowsOwned() {
+    if (SimController::instance && SimController::instance->flowersManager) SimController::instance->flowersManager->ShowOwned();
 }
 
 void FlowerSelect::AfterNewChoice() { CheckTutorial(); }

@@ -55,6 +55,7 @@ private:
     friend struct DecorationSelectRules<FlowerSelect>;
     engine::Routine ShowTutorial();
     static void Pick(int index);
+    static void ListShowsOwned();
     void AfterNewChoice();
     int ItemCount() const;
     engine::SpritePtr PictureOf(int index) const;

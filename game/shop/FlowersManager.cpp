@@ -14,6 +14,10 @@ void FlowersManager::Start() {
               &FlowerSelectionPrefab::flowerImg, &FlowersData::flower, "FlowersManager");
 }
 
+void FlowersManager::ShowOwned() {
+    if (built) ShowOwnership<FlowerSelectionPrefab>(flowerContainer, &SaveState::flowersUnlocked);
+}
+
 void FlowersManager::ShowT() { StartCoroutine(ShowTutorial()); }
 
 Routine FlowersManager::ShowTutorial() {

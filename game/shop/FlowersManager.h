@@ -18,6 +18,8 @@ public:
 
     // Shows the list's tutorial overlay for two seconds (the step controller asks on player level 4).
     void ShowT();
+    // Shows the entries owned now without their price (a flower bought on the choice screen).
+    void ShowOwned();
 
     void Start() override;
     void OnDisable() override;

@@ -20,6 +20,8 @@ void BuildList(const std::vector<Item>& data, const engine::Prefab& prefab, engi
             engine::Debug::LogError(who + ": the entry template carries no entry behaviour");
             return;
         }
+        // Named with its catalogue index, so a script (or a test) presses the entry it means.
+        go->name += std::to_string(i);
         const Item& item = data[static_cast<size_t>(i)];
         if (entry->costGo) entry->costGo->SetActive(!ShopRules::Owned(flags, i));
         entry->index = i;
@@ -30,4 +32,13 @@ void BuildList(const std::vector<Item>& data, const engine::Prefab& prefab, engi
         // A built entry never shows its lock: the unlock level is only a caption.
         if (entry->lockGo) entry->lockGo->SetActive(false);
     }
+}
+
+// Shows the price overlay again on exactly the entries not owned, after a purchase elsewhere.
+template <class Entry>
+void ShowOwnership(engine::Transform* container, OwnedFlags flags) {
+    if (!container) return;
+    for (int i = 0; i < container->childCount(); ++i)
+        if (Entry* entry = container->GetChild(i)->gameObject()->template GetComponent<Entry>(); entry && entry->costGo)
+            entry->costGo->SetActive(!ShopRules::Owned(flags, entry->index));
 }

@@ -43,8 +43,14 @@ void ShopRules::SelectEntry(engine::GameObject* lockGo, OwnedFlags flags, int in
     if (pick) pick(index);
 }
 
-void ShopRules::BuyEntry(engine::GameObject* lockGo, engine::GameObject* costGo, OwnedFlags flags, int index, int cost) {
+void ShopRules::BuyEntry(engine::GameObject* lockGo, engine::GameObject* costGo, OwnedFlags flags, int index, int cost,
+                         const std::function<void(int)>& pick) {
     if (lockGo && lockGo->activeInHierarchy()) return Refuse("Locked");
+    if (Owned(flags, index)) {
+        if (costGo) costGo->SetActive(false);
+        if (pick) pick(index);
+        return;
+    }
     if (Karma() < cost) return Refuse("Not Enough Karma");
     if (MsgPopup::instance) MsgPopup::instance->ShowMsg("Item Bought");
     AudioManager::PlaySound(&AudioManager::buyItem);

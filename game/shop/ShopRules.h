@@ -24,7 +24,9 @@ struct ShopRules {
     // A list entry's select: "Locked" while its lock shows, the step controller when owned,
     // else "Item Not Owned".
     static void SelectEntry(engine::GameObject* lockGo, OwnedFlags flags, int index, const std::function<void(int)>& pick);
-    // A list entry's buy: "Locked", or pay cost, mark it owned, save and hide the price; or
-    // "Not Enough Karma".
-    static void BuyEntry(engine::GameObject* lockGo, engine::GameObject* costGo, OwnedFlags flags, int index, int cost);
+    // A list entry's buy: "Locked"; an item owned already (bought on the choice screen, or
+    // before the list was built) taken with pick and its price hidden, never charged again; else
+    // pay cost, mark it owned, save and hide the price; or "Not Enough Karma".
+    static void BuyEntry(engine::GameObject* lockGo, engine::GameObject* costGo, OwnedFlags flags, int index, int cost,
+                         const std::function<void(int)>& pick);
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Engine.h"
 #include "engine/render/TextRenderer.h"
+#include "game/state/ContentFiles.h"
 #include "game/state/SaveState.h"
 
 namespace {
@@ -62,6 +63,18 @@ public:
         return static_cast<int>(v);
     }
 
+    // A whole number from lo to hi: what the game can count with and show.
+    int Int(const Json& e, const std::string& entry, const char* field, long long lo, long long hi) {
+        if (e.contains(field) && e[field].is_number_integer()) {
+            const long long v = e[field].is_number_unsigned() && e[field].get<unsigned long long>() > INT64_MAX
+                                    ? INT64_MAX
+                                    : e[field].get<long long>();
+            if (v >= lo && v <= hi) return static_cast<int>(v);
+        }
+        Fail(entry, field, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return static_cast<int>(lo);
+    }
+
     std::string Text(const Json& e, const std::string& entry, const char* field, bool optional = false) {
         if (!e.contains(field) || e[field].is_null()) {
             if (!optional) Fail(entry, field, "is missing");
@@ -85,7 +98,8 @@ public:
             picture.path.clear();
             return picture;
         }
-        const std::string full = dir + "/" + picture.path;
+        // In the content folder, or among the pictures the build draws beside it (the levels' own).
+        const std::string full = ContentFile(dir, picture.path);
         // The non-throwing form: a name longer than the file system allows, or a loop of links,
         // is a content error like any other.
         std::error_code ec;
@@ -120,6 +134,12 @@ private:
     std::map<std::string, engine::SpritePtr> sprites;
 };
 
+// Prices are karma a player pays, so never below nothing; a million is more than a whole game
+// of levels and quizzes pays, and still fits every price badge. An item unlocks at a level the
+// level list can hold.
+constexpr long long kMostPrice = 1000000;
+constexpr long long kMostLevel = 1000;
+
 std::string Entry(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
 
 // A tool's optional reach: a number from ToolReach::kMin to kMax, 1 when absent.
@@ -145,8 +165,8 @@ void ReadTools(Reader& r, const Json& doc, const char* owned, const char* video,
             const std::string entry = Entry(key, i);
             Record rec;
             rec.name = r.Text(e, entry, "name");
-            rec.levelUnlockAt = r.Int(e, entry, "levelUnlockAt");
-            rec.karmaPtsReq = r.Int(e, entry, "karmaPtsReq");
+            rec.levelUnlockAt = r.Int(e, entry, "levelUnlockAt", 0, kMostLevel);
+            rec.karmaPtsReq = r.Int(e, entry, "karmaPtsReq", 0, kMostPrice);
             rec.icon = r.Pic(e, entry, "icon");
             out.push_back(std::move(rec));
             reachOut.push_back(ReadReach(r, e, entry));
@@ -213,8 +233,8 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
                 for (size_t i = 0; i < list->size(); ++i) {
                     const std::string entry = Entry("flowersData", i);
                     FlowersData f;
-                    f.levelUnlockAt = r.Int((*list)[i], entry, "levelUnlockAt");
-                    f.karmaPtsReq = r.Int((*list)[i], entry, "karmaPtsReq");
+                    f.levelUnlockAt = r.Int((*list)[i], entry, "levelUnlockAt", 0, kMostLevel);
+                    f.karmaPtsReq = r.Int((*list)[i], entry, "karmaPtsReq", 0, kMostPrice);
                     f.flower = r.Pic((*list)[i], entry, "flower");
                     c->flowers.flowersData.push_back(std::move(f));
                 }
@@ -222,8 +242,8 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
                 for (size_t i = 0; i < list->size(); ++i) {
                     const std::string entry = Entry("candlesData", i);
                     CandlesData d;
-                    d.levelUnlockAt = r.Int((*list)[i], entry, "levelUnlockAt");
-                    d.karmaPtsReq = r.Int((*list)[i], entry, "karmaPtsReq");
+                    d.levelUnlockAt = r.Int((*list)[i], entry, "levelUnlockAt", 0, kMostLevel);
+                    d.karmaPtsReq = r.Int((*list)[i], entry, "karmaPtsReq", 0, kMostPrice);
                     d.candle = r.Pic((*list)[i], entry, "candle");
                     d.candleGo = r.Text((*list)[i], entry, "candleGo", true);
                     c->candles.candlesData.push_back(std::move(d));

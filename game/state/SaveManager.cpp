@@ -7,6 +7,7 @@
 #include "engine/store/Store.h"
 #include "game/state/SaveHelper.h"
 #include "game/state/SaveMigration.h"
+#include "game/ui/MsgPopup.h"
 #include "publisher/NorvaAnalyticsService.h"
 
 using engine::Debug;
@@ -46,16 +47,51 @@ void SaveManager::Start() {
 
 void SaveManager::Update() {
     if (engine::Input::GetKeyDown("d")) Reset();
+    if (!notSavedMsg.empty()) TellNotSaved();
 }
+
+namespace {
+
+std::string NotSavedReason(engine::StoreWriteError::Kind kind) {
+    using Kind = engine::StoreWriteError::Kind;
+    switch (kind) {
+        case Kind::Full: return "the disk is full";
+        case Kind::ReadOnly: return "the save folder is read-only";
+        case Kind::Busy: return "the game is open elsewhere";
+        default: return "the save cannot be written";
+    }
+}
+
+}  // namespace
 
 void SaveManager::Save() {
     if (storeUnreadable) return;
-    if (!Store::SetString(kKey, SaveHelper::Serialize(state)))
-        Debug::LogError("SaveManager:: the player record could not be written to the store");
+    unsavedChanges = !Store::SetString(kKey, SaveHelper::Serialize(state));
+    if (!unsavedChanges) return;
+    const engine::StoreWriteError failure = Store::LastWriteError();
+    Debug::LogError("SaveManager:: the player record could not be written to the store" +
+                    (failure.error.empty() ? std::string() : " (" + failure.error + ")") +
+                    "; the next change tries again");
+    if (notSavedTold) return;
+    notSavedMsg = std::string(kNotSavedText) + ": " + NotSavedReason(failure.kind);
+    TellNotSaved();
+}
+
+void SaveManager::TellNotSaved() {
+    // The first scene has no message popup: the words wait for the first one that does.
+    MsgPopup* popup = MsgPopup::instance;
+    if (!popup || !popup->isActiveAndEnabled()) return;
+    popup->ShowMsg(notSavedMsg, kNotSavedSeconds);
+    Debug::LogWarning("SaveManager:: the player was told: " + notSavedMsg);
+    notSavedMsg.clear();
+    notSavedTold = true;
 }
 
 void SaveManager::Load() {
     if (storeUnreadable) return;
+    // The live record holds changes the store has not taken: reading it back would undo them.
+    // The next change writes them all.
+    if (unsavedChanges) return;
     engine::StoreRead stored = Store::Read(kKey);
     if (stored.failed()) {
         StopOnFailedRead(stored.error);
@@ -108,9 +144,16 @@ void SaveManager::UpdateCompensate() { ::UpdateCompensate(state, newstate); }
 
 void SaveManager::KeepUnreadable(const std::string& text, const std::string& why) {
     // An earlier unreadable text under the same key is kept too: the new one takes the next free number.
+    // A key whose read fails may hold kept text all the same: nothing is written under it, and
+    // as with the record itself, the game stops rather than guess.
     std::string key = kUnreadableKey;
-    for (int n = 2; Store::HasKey(key) && Store::GetString(key) != text; ++n)
+    for (int n = 2;; ++n) {
+        const engine::StoreRead there = Store::Read(key);
+        if (there.failed())
+            return StopOnFailedRead("the unreadable record (" + why + ") could not be kept aside: " + there.error);
+        if (!there.found() || there.text == text) break;
         key = std::string(kUnreadableKey) + "." + std::to_string(n);
+    }
     const bool kept = Store::SetString(key, text);
     if (!kept) {
         // Saving a new record now would overwrite the only copy of the damaged text.

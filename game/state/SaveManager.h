@@ -26,6 +26,11 @@ public:
     // with a log line for each field moved, and saved so. Empty: records are taken as they are.
     std::function<RecordBounds()> bounds;
 
+    // What the player is told, once a session, when a change could not be saved; the reason
+    // follows it in the player's words, short enough for the message popup.
+    static constexpr const char* kNotSavedText = "Progress not saved yet";
+    static constexpr double kNotSavedSeconds = 4.0;
+
     void Save();
     void Load();
     void UpdateState();
@@ -40,10 +45,16 @@ private:
     void UpdateCompensate();
     void KeepUnreadable(const std::string& text, const std::string& why);
     void StopOnFailedRead(const std::string& why);
+    void TellNotSaved();
 
     // Set when the store could not be read: from then on nothing is written, so a record that is
     // there but out of reach is never replaced by a new one.
     bool storeUnreadable = false;
+    // A failed save waits here until a scene with the message popup is on; the player hears of
+    // it once a session, while every later change is still tried.
+    bool unsavedChanges = false;  // the last save failed
+    std::string notSavedMsg;
+    bool notSavedTold = false;
 
     SaveState newstate;
 };

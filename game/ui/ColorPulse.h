@@ -14,7 +14,7 @@ public:
     void OnEnable() override;
 
 private:
-    // One change from colors[from] to colors[to]; at its end it starts the opposite change.
+    // The change from colors[from] to colors[to], then back, and so on while the object is active.
     engine::Routine ColorChangeCo(int from, int to);
 
     engine::Text* text = nullptr;

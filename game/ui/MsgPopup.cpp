@@ -16,7 +16,7 @@ void MsgPopup::OnEnable() {
 
 void MsgPopup::OnDisable() { StopAllCoroutines(); }
 
-void MsgPopup::ShowMsg(const std::string& msg) {
+void MsgPopup::ShowMsg(const std::string& msg, double seconds) {
     if (!msgPopup || !msgText) {
         engine::Debug::LogError("MsgPopup:: msgPopup and msgText must be set in the scene; \"" + msg + "\" is not shown");
         return;
@@ -24,11 +24,11 @@ void MsgPopup::ShowMsg(const std::string& msg) {
     msgText->text = msg;
     PresentationRecord::AddPopup(msg);
     StopAllCoroutines();
-    StartCoroutine(ShowMsgCo());
+    StartCoroutine(ShowMsgCo(seconds));
 }
 
-engine::Routine MsgPopup::ShowMsgCo() {
+engine::Routine MsgPopup::ShowMsgCo(double seconds) {
     msgPopup->SetActive(true);
-    co_await engine::Wait(kShowSeconds);
+    co_await engine::Wait(seconds);
     msgPopup->SetActive(false);
 }

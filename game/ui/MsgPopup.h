@@ -16,7 +16,8 @@ public:
 
     static constexpr double kShowSeconds = 1.0;
 
-    void ShowMsg(const std::string& msg);
+    // A longer message (a save that failed, with why) may stay longer than the usual second.
+    void ShowMsg(const std::string& msg, double seconds = kShowSeconds);
 
     void Awake() override;
     void OnEnable() override;
@@ -24,5 +25,5 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine ShowMsgCo();
+    engine::Routine ShowMsgCo(double seconds);
 };

@@ -14,14 +14,16 @@
 
 // scriptPath is relative to the source folder ("scripts/examples/clean-level-1.txt"); name keeps the
 // save directory apart from other tests'. On a stop, *failure says why (runner message or set-up).
+// saveDir, when given, receives the save directory, left in place for a look at the store.
 inline nlohmann::ordered_json RunExample(const std::string& scriptPath, const std::string& name, std::string* failure,
-                                         const std::string& ads = "ready") {
+                                         const std::string& ads = "ready", std::string* saveDir = nullptr) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("gravecare-example-" + name + "-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     std::string error;
+    if (saveDir) *saveDir = dir.string();
     const std::string path = std::string(GC_SOURCE_DIR) + "/" + scriptPath;
     if (!app::SeedRecordFromScript(path, dir.string(), error)) {
         if (failure) *failure = "seeding the record: " + error;

@@ -1,6 +1,8 @@
 // The headless runner: script parsing and its messages, timing of waits and drags, and a run
 // from the first scene to the first level with its report.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,10 @@
 #include "tests/progression/FlowRun.h"
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
+#include "engine/render/PictureCache.h"
+#include "game/scenes/GameScenes.h"
+#include "game/state/Catalogs.h"
+#include "game/state/ContentFiles.h"
 #include "game/state/SaveHelper.h"
 #include "game/state/SaveManager.h"
 
@@ -160,6 +166,48 @@ TEST(HeadlessRun, PlaysFromFirstSceneToFirstLevelAndReports) {
     EXPECT_NE(game.RunScript(*later).find("line 1:"), std::string::npos);
 }
 
+// The first scene's catalogues read their pictures through the folder of decoded pictures, as
+// every later scene does, so a start does not inflate them all again.
+TEST(HeadlessRun, TheFirstScenesCataloguePicturesGoThroughTheDecodedPictureFolder) {
+    // The generated assets as they are, with a cache folder of this test's own.
+    const std::string real = GeneratedDir();
+    const std::string generated = TempDir("generated");
+    for (const auto& part : std::filesystem::directory_iterator(real))
+        if (part.path().filename() != "cache")
+            std::filesystem::create_symlink(std::filesystem::absolute(part.path()), generated + "/" + part.path().filename().string());
+    ::setenv("GRAVECARE_GENERATED", generated.c_str(), 1);
+    struct PutBack {
+        std::string generated;
+        ~PutBack() {
+            ::unsetenv("GRAVECARE_GENERATED");
+            std::error_code ec;
+            std::filesystem::remove_all(generated, ec);
+        }
+    } putBack{generated};
+    {
+        app::RunOptions options;
+        options.saveDir = TempDir("generated-save");
+        options.quiet = true;
+        app::GameApp game(options);
+        ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
+        // The first scene's start-up reads the catalogues in its first frame.
+        std::string error;
+        ASSERT_EQ(game.RunScript(*app::ParseScript("frames 1\n", "s", error)), "") << error;
+        const auto catalogs = gamescenes::SharedCatalogs();
+        std::vector<engine::SpritePtr> icons;
+        for (const auto& tools : {catalogs->scrape.scrapeData, catalogs->scrape.scrapeDataRV})
+            for (const ScrapeData& tool : tools) icons.push_back(tool.icon.sprite);
+        ASSERT_FALSE(icons.empty());
+        for (const engine::SpritePtr& icon : icons) {
+            ASSERT_TRUE(icon);
+            std::string file;
+            uint64_t key = 0;
+            ASSERT_TRUE(engine::PictureCache::FileOf(generated + "/cache", icon->name, file, key)) << icon->name;
+            EXPECT_TRUE(std::filesystem::exists(file)) << icon->name << " is kept decoded in " << file;
+        }
+    }
+}
+
 TEST(StoreTool, GetPrintsExactlyWhatSetStored) {
     const std::string dir = TempDir("store");
     const std::string file = dir + "/record.xml";
@@ -231,6 +279,55 @@ TEST(StoreTool, GetAndKeysReadAStoreAnotherProcessHolds) {
     EXPECT_EQ(app::RunStoreTool(dir, "keys", "", "", out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "system\n");
     sqlite3_close(holder);
+}
+
+// A save folder whose path the system cannot even look up is refused with a message, by every
+// store action and by the game, whether it is given or comes from the data-home setting; the
+// run ends cleanly instead of dying on the lookup, and nothing is made anywhere.
+TEST(StoreTool, RefusesASaveFolderWhosePathCannotBeLookedUp) {
+    const std::string dir = TempDir("store-lookup");
+    std::filesystem::create_symlink("loop", dir + "/loop");
+    const std::string record = dir + "/record.xml";
+    { std::ofstream(record, std::ios::binary) << SaveHelper::Serialize(SaveState{}); }
+    const std::string longName = dir + "/" + std::string(300, 'x');
+    const struct {
+        const char* name;
+        std::string saveDir;     // given with --save-dir
+        std::string dataHome;    // or where the data-home setting points
+        const char* message;
+    } cases[] = {
+        {"a name over 255 bytes", longName, "", "File name too long"},
+        {"a loop of links", dir + "/loop", "", "Too many levels of symbolic links"},
+        {"a folder under a loop", dir + "/loop/save", "", "Too many levels of symbolic links"},
+        {"a data home with a name over 255 bytes", "", longName, "File name too long"},
+        {"a data home in a loop", "", dir + "/loop", "Too many levels of symbolic links"},
+    };
+    const char* oldHome = std::getenv("XDG_DATA_HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.dataHome.empty()) ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        const std::string saveDir = c.saveDir.empty() ? engine::SqliteStore::DefaultSaveDir() : c.saveDir;
+        for (const char* action : {"keys", "get", "set", "delete"}) {
+            std::ostringstream out, err;
+            EXPECT_EQ(app::RunStoreTool(saveDir, action, "system", record, out, err), 1) << action;
+            EXPECT_NE(err.str().find("cannot look up the save directory"), std::string::npos) << action << ": " << err.str();
+            EXPECT_NE(err.str().find(c.message), std::string::npos) << action << ": " << err.str();
+        }
+        app::RunOptions options;
+        options.saveDir = c.saveDir;
+        options.quiet = true;
+        app::GameApp game(options);
+        const std::string refused = game.Start();
+        EXPECT_NE(refused.find("cannot look up the save directory"), std::string::npos) << refused;
+        EXPECT_NE(refused.find(c.message), std::string::npos) << refused;
+        if (oldHome) ::setenv("XDG_DATA_HOME", keptHome.c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+    }
+    std::vector<std::string> made;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"loop", "record.xml"}));
 }
 
 // The first level played by a script in the headless backend, from the tool choice to the finish
@@ -316,6 +413,23 @@ TEST(HeadlessRun, ThreeStepLevelCanBeCleanedByAScript) {
         if (ad["kind"] == "interstitial") interstitials.push_back(ad["location"]);
     EXPECT_EQ(interstitials, (std::vector<std::string>{"scrapeStepCompleted", "brushStepCompleted", "waterStepCompleted"}));
     EXPECT_TRUE(FinishScreenOpened(report));
+}
+
+// The debug key D in a real game: the stored record goes, the player plays on with the live one,
+// and nothing saves it back before the next change (not even the end of the run).
+TEST(HeadlessRun, KeyDEmptiesTheStoreAndTheGamePlaysOnWithTheLiveRecord) {
+    std::string failure, dir;
+    auto report = RunExample("scripts/examples/reset-record.txt", "reset", &failure, "ready", &dir);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(report["record"]["playerLevel"], 2);
+    EXPECT_EQ(report["record"]["karmaPts"], 300);
+    auto opened = engine::SqliteStore::OpenReadOnly(dir);
+    ASSERT_TRUE(opened.store) << opened.error;
+    const engine::StoreRead stored = opened.store->Read(SaveManager::kKey);
+    EXPECT_FALSE(stored.failed()) << stored.error;
+    EXPECT_FALSE(stored.found()) << stored.text;
+    opened.store.reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptRecord, FirstLineNamesTheStartingRecord) {

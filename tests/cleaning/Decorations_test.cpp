@@ -221,7 +221,7 @@ TEST(DecorationLevelFile, ReadsTheDecorationsAndNamesTheBadEntry) {
     EXPECT_EQ(level.decorations.specialSpots.size(), 2u);
     EXPECT_FALSE(level.decorations.flowerSpots.empty());
 
-    const std::string base = R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "decorations": )";
+    const std::string base = R"({"grave": {}, "layers": [{}, {}, {}], "counters": [{}, {}, {}], "decorations": )";
     const std::pair<const char*, const char*> bad[] = {
         {R"([])", "decorations: must be an object"},
         {R"({"steps": ["flower"]})", "decorations.steps: must name"},

@@ -2,6 +2,7 @@
 // the particles, the vibration rules, the rest after the tool shows, and taskStarted on a held finger.
 #include "tests/cleaning/CleaningFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include <algorithm>
 
 namespace {
 
@@ -133,4 +134,65 @@ TEST_F(ToolPointer, TheLiveToolIsEmptyOnceItIsHiddenOrDestroyed) {
     engine::GameObject::Destroy(rig.scrapes[1]->gameObject());
     Frames(1);
     EXPECT_EQ(Scrape::instance, nullptr);
+}
+
+// A flick that arrives as one move (a fast finger, a browser's coalesced touch) from beside the
+// stone to beside it on the other side washes a continuous line across the stone, not nothing;
+// lifting and touching again elsewhere starts afresh.
+TEST_F(ToolPointer, AFastFlickWashesAContinuousLineAcrossTheGrave) {
+    Open(false);
+    Seconds(0.3);
+    engine::ScreenPainter* painter = tool->screenPainter;
+    ASSERT_NE(painter, nullptr);
+    painter->brush->radius = 0.1f;  // a fine tool: the flick is many brush widths long
+    const glm::vec2 centre = GraveCentreOnScreen();
+    // How far the stone reaches either side of its centre on screen, found as the painter sees it.
+    auto onGrave = [&](glm::vec2 p) { return painter->PaintAt(p, true, 1.0f); };
+    auto reach = [&](float side) {
+        float px = 0.0f;
+        while (onGrave(centre + glm::vec2(side * (px + 1.0f), 0.0f))) px += 1.0f;
+        return px;
+    };
+    const float left = reach(-1.0f), right = reach(1.0f), inner = std::min(left, right);
+    ASSERT_GT(inner, 20.0f);
+    const glm::vec2 besideLeft = centre - glm::vec2(left + 10.0f, 0.0f), besideRight = centre + glm::vec2(right + 10.0f, 0.0f);
+    ASSERT_FALSE(onGrave(besideLeft));
+    ASSERT_FALSE(onGrave(besideRight));
+
+    engine.input.PushDown(0, besideLeft);
+    Frames(1);
+    engine.input.PushMove(0, besideRight);
+    Frames(1);
+    engine.input.PushUp(0, besideRight);
+    Frames(1);
+    const glm::vec2 from = centre - glm::vec2(0.9f * left, 0.0f), to = centre + glm::vec2(0.9f * right, 0.0f);
+    const auto& entries = painter->surface->map().entries();
+    const engine::PaintMask& moss = *painter->surface->layer(painter->layer);
+    auto mossNear = [&](glm::vec2 p) {
+        EXPECT_TRUE(onGrave(p));
+        int near = 0, left = 0;
+        for (uint32_t i = 0; i < entries.size(); ++i)
+            if (glm::length(entries[i].position - painter->lastHitPoint) < 0.05f) {
+                ++near;
+                left += moss.amountOfEntry(i) != 0;
+            }
+        EXPECT_GT(near, 0);
+        return left;
+    };
+    int spotsLeft = 0;
+    for (int k = 0; k <= 13; ++k) spotsLeft += mossNear(glm::mix(from, to, static_cast<float>(k) / 13.0f)) > 0;
+    EXPECT_EQ(spotsLeft, 0) << "of 14 points along the flick";
+    EXPECT_EQ(sim->changeCounters[0]->count, sim->changeCounters[0]->Recount());
+
+    // A second touch further down, lifted and put down again: the way between the two stays.
+    const glm::vec2 low = centre + glm::vec2(-0.8f * inner, 0.6f * inner), high = centre + glm::vec2(0.8f * inner, 0.6f * inner);
+    engine.input.PushDown(0, low);
+    Frames(1);
+    engine.input.PushUp(0, low);
+    Frames(1);
+    engine.input.PushDown(0, high);
+    Frames(1);
+    engine.input.PushUp(0, high);
+    Frames(1);
+    EXPECT_GT(mossNear(glm::mix(low, high, 0.5f)), 0) << "two taps are no stroke";
 }

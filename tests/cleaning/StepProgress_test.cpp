@@ -214,15 +214,15 @@ TEST(CleaningLevelFile, ReadsTheAuthoredLevelAndNamesTheBadEntry) {
 
     const std::pair<const char*, const char*> bad[] = {
         {"[1, 2]", "is not a JSON object"},
-        {R"({"layers": []})", "layers: must list three"},
-        {R"({"layers": [{}, {"colour": [1, 2, 300]}, {}], "counters": [{}, {}, {}]})", "layers[1].colour"},
-        {R"({"layers": [{}, {}, {}], "counters": [{}, {"threshold": "x"}, {}]})", "counters[1].threshold"},
+        {R"({"grave": {}, "layers": []})", "layers: must list three"},
+        {R"({"grave": {}, "layers": [{}, {"colour": [1, 2, 300]}, {}], "counters": [{}, {}, {}]})", "layers[1].colour"},
+        {R"({"grave": {}, "layers": [{}, {}, {}], "counters": [{}, {"threshold": "x"}, {}]})", "counters[1].threshold"},
         {R"({"grave": {"textureSize": 9}, "layers": [{}, {}, {}], "counters": [{}, {}, {}]})", "grave.textureSize"},
-        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "pyramid"}})", "graveLook.shape: must be one of rounded"},
-        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "stone": "jade"}})", "graveLook.stone"},
-        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"stone": "whiteMarble"}})", "graveLook.shape: must be given"},
-        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "engraving": -2}})", "graveLook.engraving"},
-        {R"({"layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"dirtSeed": "x"}})", "graveLook.dirtSeed"},
+        {R"({"grave": {}, "layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "pyramid"}})", "graveLook.shape: must be one of rounded"},
+        {R"({"grave": {}, "layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "stone": "jade"}})", "graveLook.stone"},
+        {R"({"grave": {}, "layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"stone": "whiteMarble"}})", "graveLook.shape: must be given"},
+        {R"({"grave": {}, "layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"shape": "slab", "engraving": -2}})", "graveLook.engraving"},
+        {R"({"grave": {}, "layers": [{}, {}, {}], "counters": [{}, {}, {}], "graveLook": {"dirtSeed": "x"}})", "graveLook.dirtSeed"},
     };
     for (auto [text, where] : bad) {
         EXPECT_FALSE(ParseCleaningLevel(text, "levels/x.json", level, error)) << text;

@@ -43,7 +43,6 @@ constexpr Funnel kFunnels[] = {
     {"karmaMultiplier", 6, 4},   // levels 1, 4, 7 and 11 by video; 2 and 6 with none ready
     {"bonusLevel", 3, 2},        // levels 2 and 8 by video; 6 with none ready
     {"scrapeSelect", 2, 1},      // the golden scraper at level 3; none ready at level 5
-    {"analyticsLocation", 1, 1}, // the new tool of level 3
     {"levelSelectScreen", 1, 1}, // the special level opened from the menu
     {"quizTryAgain", 1, 1},      // after the wrong answer of the second quiz
     {"brushSelect", 0, 0},       {"waterSelect", 0, 0},      {"flowerSelect", 0, 0},
@@ -128,6 +127,9 @@ TEST(Playthrough, LevelsOneToTwelveByTouch) {
         EXPECT_EQ(seen[f.location]["rvWatched"], f.watched);
         EXPECT_EQ(shown[f.location], f.watched);
     }
+    // The new tool of level 3 taken by video: its own place, and no part of the funnel.
+    EXPECT_EQ(shown["analyticsLocation"], 1);
+    EXPECT_TRUE(seen["analyticsLocation"].empty());
     EXPECT_EQ(special, (std::vector<std::string>{"specialLevelStarted", "specialLevelCompleted", "specialLevelStarted",
                                                  "specialLevelCompleted", "specialLevelStarted", "specialLevelCompleted"}));
 }

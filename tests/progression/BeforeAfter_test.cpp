@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 #include "engine/app/FrameGrab.h"
 #include "engine/core/Engine.h"
@@ -139,6 +142,30 @@ TEST_F(BeforeAfterTest, AFolderThatCannotBeMadeOrNoPictureGivesThePopup) {
     pictures->OnClickKeepPicture();
     EXPECT_EQ(PresentationRecord::Popups().back(), BeforeAfter::kFailedText);
     EXPECT_TRUE(pictures->lastSaved().empty());
+}
+
+// Under a file-size limit (a full disk answers the same way) the picture cannot be written whole:
+// the player hears it was not kept, and no empty or cut-short file takes the name. Played in a
+// child process, so the limit ends with it.
+TEST_F(BeforeAfterTest, APictureCutShortIsNotKeptAndLeavesNothingBehind) {
+    DeliverFrame();
+    pictures->TakeAfter();
+    DeliverFrame();
+    fs::create_directories(dir / "pictures");
+    const auto keepUnderALimit = [this] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 100;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        pictures->OnClickKeepPicture();
+        const bool toldFailed =
+            !PresentationRecord::Popups().empty() && PresentationRecord::Popups().back() == BeforeAfter::kFailedText;
+        const bool nothingLeft = fs::is_empty(dir / "pictures") && pictures->lastSaved().empty();
+        std::fprintf(stderr, "told failed %d, nothing left %d\n", toldFailed, nothingLeft);
+        std::_Exit(toldFailed && nothingLeft ? 0 : 1);
+    };
+    EXPECT_EXIT(keepUnderALimit(),
+        ::testing::ExitedWithCode(0), "told failed 1, nothing left 1");
 }
 
 // Where the written file still has to reach the player (a page offers it as a download or through

@@ -46,7 +46,9 @@ struct FlowRun : ::testing::Test {
 
     // Starts on the record that `fields` names (as a script's "# record:" line) with the ad network
     // answering `ads`, and runs until the saved level's scene has its first frames.
-    void Start(const std::string& fields, const std::string& ads = "none") {
+    // With Display::Headless the pictures are read too, for what the screens show.
+    void Start(const std::string& fields, const std::string& ads = "none",
+               app::GameApp::Display display = app::GameApp::Display::None) {
         namespace fs = std::filesystem;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::string safe = name;
@@ -66,7 +68,7 @@ struct FlowRun : ::testing::Test {
         ::setenv("GRAVECARE_CONTENT", SmallContent().c_str(), 1);
         game.reset();
         game = std::make_unique<app::GameApp>(options);
-        ASSERT_EQ(game->Start(app::GameApp::Display::None), "");
+        ASSERT_EQ(game->Start(display), "");
         Frames(8);
     }
 

@@ -1,5 +1,7 @@
 // The level-select menu: the button states and pages for where the player stands, what each tap
 // does, the special levels' videos, the resume at scene start, and the all-cleaned menu.
+#include <set>
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/BonusBarManager.h"
 #include "game/progression/LevelController.h"
@@ -22,9 +24,11 @@ std::string States(const std::vector<LevelSelectBtnPrefab*>& buttons) {
     return out;
 }
 
+// The video counts as the player sees them: "-" where the button shows none.
 std::vector<std::string> Counts(const std::vector<LevelSelectBtnPrefab*>& buttons) {
     std::vector<std::string> out;
-    for (const LevelSelectBtnPrefab* b : buttons) out.push_back(b->videoCountText->text);
+    for (const LevelSelectBtnPrefab* b : buttons)
+        out.push_back(b->videoCountText->gameObject()->activeInHierarchy() ? b->videoCountText->text : "-");
     return out;
 }
 
@@ -40,13 +44,17 @@ TEST_F(Menu, ButtonStatesCountsAndPageFollowTheRecord) {
         std::vector<std::string> counts;
         int page;
         int impressions;
+        bool allCleaned;
     } cases[] = {
-        {"playerLevel=1 levelUnlocked=1", "ULLLLLLL", "lll", {"0/ 2", "0/ 2", "0/ 2"}, 0, 0},
-        {"playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "CCCCULLL", "vvl", {"0/ 1", "0/ 1", "0/ 2"}, 1, 1},
+        {"playerLevel=1 levelUnlocked=1", "ULLLLLLL", "lll", {"0/ 2", "0/ 2", "0/ 2"}, 0, 0, false},
+        {"playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "CCCCULLL", "vvl", {"0/ 1", "0/ 1", "0/ 2"}, 1, 1, false},
         {"playerLevel=7 levelUnlocked=7 loadSceneIndex=6 bonusLevUnlocked=1,0,0 bonusAdCount=0,3,2",
-         "CCCCCCUL", "cvv", {"0/ 2", "1/ 1", "1/ 1"}, 1, 1},
+         "CCCCCCUL", "cvv", {"-", "1/ 1", "1/ 1"}, 1, 1, false},
+        // The last grave unlocked but not yet cleaned: not all cleaned yet.
+        {"playerLevel=8 levelUnlocked=8 loadSceneIndex=7", "CCCCCCCU", "vvv", {"0/ 1", "0/ 1", "0/ 1"}, 1, 1, false},
         // Resting past the last level, the menu opened once already when the scene started.
-        {"playerLevel=9 levelUnlocked=9 loadSceneIndex=8 bonusAdCount=5,0,-1", "CCCCCCCC", "vvv", {"1/ 1", "0/ 1", "0/ 1"}, 1, 2},
+        {"playerLevel=9 levelUnlocked=9 loadSceneIndex=8 bonusAdCount=5,0,-1", "CCCCCCCC", "vvv", {"1/ 1", "0/ 1", "0/ 1"}, 1, 2,
+         true},
     };
     for (const Case& c : cases) {
         Start(c.record);
@@ -59,8 +67,33 @@ TEST_F(Menu, ButtonStatesCountsAndPageFollowTheRecord) {
         EXPECT_EQ(menu->snapScroll->_currentPage, c.page) << c.record;
         EXPECT_EQ(Count(Events("levelSelectScreen"), "rvImpression"), c.impressions) << c.record;
         EXPECT_FALSE(menu->controllerGo->activeSelf()) << c.record;
+        EXPECT_EQ(menu->allCleanedGo->activeSelf(), c.allCleaned) << c.record;
+        EXPECT_EQ(menu->backBtnGo->activeSelf(), !c.allCleaned) << c.record;
     }
     EXPECT_EQ(MenuManager::instance->targetPage(), 2) << "past the last level the page asked for is clamped by the pager";
+}
+
+// Each normal level's button shows that level's own grave, cleaned or next; the special levels
+// keep their own look.
+TEST_F(Menu, EachNormalButtonShowsItsOwnGrave) {
+    Start("playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "none", app::GameApp::Display::Headless);
+    MenuManager* menu = MenuManager::instance;
+    menu->ShowMenu();
+    Frames(2);
+    const std::vector<LevelData>& levels = menu->levelsScriptable->normalLevels;
+    std::set<const engine::Sprite*> shown;
+    for (size_t i = 0; i < 5; ++i) {
+        const LevelSelectBtnPrefab* b = menu->normalLevelBtns[i];
+        const engine::Image* face = i < 4 ? b->cleanedImg : b->unlockedImg;
+        ASSERT_TRUE(levels[i].unlockedSprite.sprite) << "level " << i + 1;
+        EXPECT_EQ(face->sprite, levels[i].unlockedSprite.sprite) << "level " << i + 1;
+        EXPECT_TRUE(shown.insert(face->sprite.get()).second) << "level " << i + 1 << " shows another level's grave";
+    }
+    const std::vector<LevelData>& special = menu->levelsScriptable->bonusLevels;
+    for (const LevelData& level : special) {
+        EXPECT_EQ(level.unlockedSprite.sprite, special[0].unlockedSprite.sprite);
+        EXPECT_FALSE(shown.count(level.unlockedSprite.sprite.get()));
+    }
 }
 
 TEST_F(Menu, NormalButtonsStartOnlyTheNextLevel) {
@@ -100,6 +133,9 @@ TEST_F(Menu, SpecialButtonsOpenByVideoOrAtOnceWhenWatched) {
          {"rvImpression"}, 1},
         // Without a video nothing is pending: each press is a try of its own.
         {"no video", "playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "none", false, 0, "Level05",
+         {"rvImpression", "rvClicked", "rvClicked"}, 0},
+        // A video that does not play to its end is not watched.
+        {"the video fails", "playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "fail", false, 0, "Level05",
          {"rvImpression", "rvClicked", "rvClicked"}, 0},
         {"testing switch", "playerLevel=5 levelUnlocked=5 loadSceneIndex=4", "none", true, 0, "Special01", {"rvImpression"}, 1},
     };
@@ -162,8 +198,13 @@ TEST_F(Menu, AllCleanedMenuAlwaysLeavesAWayOn) {
     EXPECT_TRUE(menu->allCleanedGo->activeSelf());
     EXPECT_FALSE(menu->backBtnGo->activeSelf()) << "nothing to go back to";
     EXPECT_EQ(States(menu->normalLevelBtns) + States(menu->spLevelBtns), "CCCCCCCCccc");
+    EXPECT_EQ(Counts(menu->spLevelBtns), (std::vector<std::string>{"-", "-", "-"})) << "a cleaned special level shows no count";
+    Seconds(1.5);
+    EXPECT_EQ(Count(Events(), "MissionStarted 9"), 0) << "resting after the last grave is no mission";
     menu->normalLevelBtns[2]->OnClickLevel();
     Frames(3);
+    Seconds(1.5);
+    EXPECT_EQ(Count(Events(), "MissionStarted 3"), 1) << "a grave cared for again is";
     EXPECT_EQ(Scene(), "Level03");
     EXPECT_EQ(Record().playerLevel, 3);
     EXPECT_FALSE(MenuManager::instance->menuGo->activeSelf()) << "the replayed grave is played";

@@ -54,9 +54,10 @@ TEST_F(Quiz, WrongAnswerOffersATryAgainVideo) {
     EXPECT_EQ(Back(1), quiz->ansColors[3]) << "the right answer is not given away";
     EXPECT_EQ(Ink(0), quiz->textColors[1]);
     EXPECT_EQ(LastParams("rvImpression"), (nlohmann::ordered_json{{"location", "quizTryAgain"}, {"adReady", 0}, {"lastMissionID", 3}}));
+    const size_t heard = List("sounds").size();
     quiz->OnClickTryAgain();
-    EXPECT_EQ(List("popups").size(), 1u);
-    EXPECT_EQ(List("sounds").back(), "error");
+    EXPECT_EQ(List("popups").size(), 1u) << "the no-ads popup";
+    EXPECT_EQ(List("sounds").size(), heard) << "and no error sound with it";
     quiz->OnClickAns(1);
     EXPECT_EQ(Record().karmaPts, 50) << "still answered";
     EXPECT_TRUE(quiz->wrongGo->activeSelf());

@@ -80,8 +80,7 @@ TEST_F(Unlock, ItemOffersComeOnePerContinueAndAVideoGrantsTheItem) {
     EXPECT_TRUE(PanelShown()) << "the next offer follows";
     EXPECT_EQ(Message(), "New Flower Unlocked");
     EXPECT_EQ(unlock->offeredIndex(), 2);
-    EXPECT_EQ(Events(NewItemUnlocked::kLocation),
-              (std::vector<std::string>{"rvImpression", "rvClicked", "rvWatched", "rvImpression"}));
+    EXPECT_TRUE(Events(NewItemUnlocked::kLocation).empty()) << "the offer is no part of the video funnel";
     Seconds(2.1);
     unlock->OnClickContinue();
     EXPECT_FALSE(PanelShown());
@@ -100,6 +99,7 @@ TEST_F(Unlock, FailedVideoKeepsTheOfferWithTheErrorSound) {
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(List("sounds").back(), "error");
     EXPECT_TRUE(List("popups").empty()) << "the unlock screen has no popup of its own";
+    EXPECT_TRUE(Events(NewItemUnlocked::kLocation).empty()) << "a refused offer logs nothing either";
     EXPECT_FALSE(Record().candlesUnlocked[1]);
     game->engine.log.lines.clear();
     norva::NorvaTestHooks::SetAdMode(norva::AdMode::Ready);

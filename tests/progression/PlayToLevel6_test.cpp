@@ -36,7 +36,8 @@ TEST(PlayExample, FreshRecordReachesLevelSixThroughTheWholeFlow) {
     }
     EXPECT_EQ(levelUps, (std::vector<int>{1, 2, 4, 5, 6})) << "level 3 came by the bar's video, which logs none";
     EXPECT_EQ(special, (std::vector<std::string>{"specialLevelStarted", "specialLevelCompleted"}));
-    EXPECT_EQ(watched, (std::vector<std::string>{"karmaMultiplier", "bonusLevel", "analyticsLocation", "quizTryAgain"}));
+    EXPECT_EQ(watched, (std::vector<std::string>{"karmaMultiplier", "bonusLevel", "quizTryAgain"}))
+        << "the new-item offer's video is no part of the funnel";
     std::vector<std::string> flowAds;
     for (const auto& ad : report["ads"])
         if (ad["location"] == "levelEnd" || ad["location"] == "Quiz") flowAds.push_back(ad["location"]);

@@ -29,6 +29,7 @@ struct Offer {
     const char* record;
     std::function<void(FlowRun&)> open;  // up to the moment the offer can be pressed
     std::function<void()> press;
+    bool funnel = true;  // logs "rvClicked" and "rvWatched" (the new-item offer logs none)
 };
 
 std::vector<Offer> Offers() {
@@ -57,7 +58,7 @@ std::vector<Offer> Offers() {
              norva::NorvaTestHooks::RateUsLater();
              run.Seconds(2.1);
          },
-         [] { NewItemUnlocked::instance->GetItem(); }},
+         [] { NewItemUnlocked::instance->GetItem(); }, false},
         {"MenuSpecialLevel", MenuManager::kLocation, "playerLevel=5 levelUnlocked=5 loadSceneIndex=4",
          [](FlowRun&) { MenuManager::instance->ShowMenu(); },
          [] { MenuManager::instance->spLevelBtns[0]->OnClickLevel(); }},
@@ -85,8 +86,8 @@ TEST_P(RewardedAbuse, ADoublePressAsksOnceAndRewardsOnce) {
     offer.press();
     Seconds(7);
     EXPECT_EQ(Count(List("ads"), offer.location), 1);
-    EXPECT_EQ(Count(Events(offer.location), "rvClicked"), 1);
-    EXPECT_EQ(Watched(), 1);
+    EXPECT_EQ(Count(Events(offer.location), "rvClicked"), offer.funnel ? 1 : 0);
+    EXPECT_EQ(Watched(), offer.funnel ? 1 : 0);
     EXPECT_EQ(Count(List("sounds"), "buyItem"), 1) << "the reward's sound, once";
 }
 

@@ -67,6 +67,31 @@ TEST_F(CameraTest, ScreenSizeFollowsRenderingResolution) {
     ExpectNear(camera->WorldToScreenPoint({0, 0, 5}), {135, 240, 5});
 }
 
+TEST_F(CameraTest, EveryShapeKeepsThePortraitFrameWhole) {
+    // A point on the 9:16 frame's left edge (x = -tan * 0.5625 * z) and one on its top edge, at
+    // depth 10: where each lands on screens of other shapes, as fractions of the screen.
+    const glm::vec3 leftEdge{-0.57735f * 0.5625f * 10.0f, 0, 10}, topEdge{0, 0.57735f * 10.0f, 10};
+    struct Case {
+        int w, h;
+        float leftX, topY;  // fractions of the screen's width and height
+    };
+    for (const Case& c : {Case{540, 960, 0.0f, 0.0f},     // the frame itself
+                          Case{540, 1260, 0.0f, 0.1190f},  // 9:21: the same width, more above and below
+                          Case{720, 960, 0.125f, 0.0f},    // 3:4: the same height, more at the sides
+                          Case{960, 540, 0.3418f, 0.0f}}) {  // landscape
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        engine.screen.SetResolution(c.w, c.h, true, 0);
+        EXPECT_NEAR(camera->WorldToScreenPoint(leftEdge).x / c.w, c.leftX, 1e-3f);
+        EXPECT_NEAR(camera->WorldToScreenPoint(topEdge).y / c.h, c.topY, 1e-3f);
+        // The ray through the screen point comes back to the same world point.
+        glm::vec3 s = camera->WorldToScreenPoint(leftEdge);
+        ExpectNear(camera->ScreenToWorldPoint(s), leftEdge, 2e-3f);
+        // The projection matrix agrees (what a GPU backend would draw with).
+        glm::vec4 clip = camera->projectionMatrix() * camera->worldToCameraMatrix() * glm::vec4(topEdge, 1.0f);
+        EXPECT_NEAR((1.0f - clip.y / clip.w) * 0.5f, c.topY, 1e-3f);
+    }
+}
+
 TEST_F(CameraTest, MainPrefersTaggedActiveCamera) {
     Camera* other = GameObject::Create("Other")->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), camera);  // none tagged: the first

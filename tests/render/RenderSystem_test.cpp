@@ -31,6 +31,7 @@ struct RenderTest : ::testing::Test {
     void SetUp() override {
         engine.screen.SetResolution(100, 200, true, 0);
         camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        camera->baseAspect = 0.0f;  // the plain vertical angle, so the numbers work out by hand
     }
     MeshRenderer* AddQuad(const std::string& name, glm::vec3 at, MeshPtr mesh = FacingQuad()) {
         GameObject* go = GameObject::Create(name);

@@ -3,10 +3,12 @@
 // folder broken one way at a time is named by exactly one line saying file, entry and field; and
 // a copy with damaged files has each one named, without the check itself failing on them.
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "game/scenes/ContentFiles.h"
 #include "game/scenes/ContentRules.h"
 #include "game/state/Catalogs.h"
+#include "game/state/ContentFiles.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -180,6 +183,37 @@ std::vector<BrokenCase> BrokenCases() {
          {"content/sounds/buyItem.wav: the game plays it; it does not exist"}},
         {"FontMissing", kStart, [](ContentCopy& c) { fs::remove(c.dir / "fonts/DejaVuSans-Bold.ttf"); },
          {"content/fonts/DejaVuSans-Bold.ttf: the game draws its texts with it; it does not exist"}},
+        // Numbers a level or a catalogue may hold only within what the game can play: each is
+        // refused at a start, before anything is written.
+        {"LevelWithoutItsGrave", kStart, edit("levels/level02.json", [](Json& d) { d.erase("grave"); }),
+         {"content/levels/level02.json: grave: is missing: it says where the grave stands and which way it faces"}},
+        {"BrushFarTooWide", kStart, edit("levels/level02.json", [](Json& d) { d["brushRadii"] = {0.3, 1e12, 0.3}; }),
+         {"content/levels/level02.json: brushRadii[1]: must be a number from 0.01 to 5 (metres)"}},
+        {"GraveFarAway", kStart, edit("levels/level02.json", [](Json& d) { d["grave"]["position"] = {0.0, 1e12, 3.0}; }),
+         {"content/levels/level02.json: grave.position: must be three numbers from -100 to 100"}},
+        {"GraveOfAKilometre", kStart, edit("levels/level02.json", [](Json& d) { d["grave"]["scale"] = 1000.0; }),
+         {"content/levels/level02.json: grave.scale: must be 0.1 to 10"}},
+        {"FacingAFarPoint", kStart,
+         edit("levels/level02.json", [](Json& d) { d["grave"]["viewDirection"] = {0.0, -1e30, -1.0}; }),
+         {"content/levels/level02.json: grave.viewDirection: must be three numbers from -100 to 100"}},
+        {"FlowerSpotFarAway", kStart,
+         edit("levels/level03.json", [](Json& d) { d["decorations"]["flowerSpots"][0] = {1e12, 1.8, 2.6}; }),
+         {"content/levels/level03.json: decorations.flowerSpots[0]: must be three numbers from -100 to 100"}},
+        {"AreaFarAway", kStart,
+         edit("levels/level03.json", [](Json& d) { d["decorations"]["area"] = {{"min", {-1e12, 1.8}}, {"max", {1.0, 3.0}}}; }),
+         {"content/levels/level03.json: decorations.area.min: must be two numbers from -100 to 100"}},
+        {"NegativeToolPrice", kStart,
+         edit("catalogs/tools.json", [](Json& d) { d["scrape"]["scrapeData"][1]["karmaPtsReq"] = -100000; }),
+         {"content/catalogs/tools.json: scrapeData[1]: karmaPtsReq: must be a whole number from 0 to 1000000"}},
+        {"FlowerPriceAtTheCountersBottom", kStart,
+         edit("catalogs/decorations.json", [](Json& d) { d["flowersData"][1]["karmaPtsReq"] = INT32_MIN; }),
+         {"content/catalogs/decorations.json: flowersData[1]: karmaPtsReq: must be a whole number from 0 to 1000000"}},
+        {"CandlePricePastTheCounter", kStart,
+         edit("catalogs/decorations.json", [](Json& d) { d["candlesData"][2]["karmaPtsReq"] = 18446744073709551615ull; }),
+         {"content/catalogs/decorations.json: candlesData[2]: karmaPtsReq: must be a whole number from 0 to 1000000"}},
+        {"VideoHoseBeforeTheFirstLevel", kStart,
+         edit("catalogs/tools.json", [](Json& d) { d["water"]["waterDataRV"][0]["levelUnlockAt"] = -3; }),
+         {"content/catalogs/tools.json: waterDataRV[0]: levelUnlockAt: must be a whole number from 0 to 1000"}},
     };
 }
 
@@ -237,6 +271,86 @@ TEST(CheckContent, SceneFieldConvertsToItsNameAndIndex) {
     const SceneField unset;
     EXPECT_EQ(name(unset), "");
     EXPECT_EQ(index(unset), -1);
+}
+
+// A level's model is read whole at a start too: a coordinate that is not a number, or a texture
+// layout whose triangles would keep a level load mapping for minutes, is refused by both checks
+// with the level, the field and the model named; a plain laid-out model passes both.
+TEST(CheckContent, RefusesAModelItCannotPlayAtAStartAndInFull) {
+    // A square facing the camera, its texture laid over it once.
+    const std::string square = "v -0.5 0 0\nv 0.5 0 0\nv 0.5 1 0\nv -0.5 1 0\n"
+                               "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
+    std::string overlapping = square;
+    for (int i = 0; i < 20; ++i) overlapping += "f 1/1 2/2 3/3 4/4\n";  // the whole texture, twenty times
+    const struct {
+        const char* name;
+        std::string obj;
+        std::string problem;  // "" for a model that passes
+    } cases[] = {
+        {"LaidOut", square + "f 1/1 2/2 3/3 4/4\n", ""},
+        {"NotANumber", "v -0.5 0 0\nv nan 0 0\nv 0.5 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nf 1/1 2/2 3/3\n",
+         "content/models/bad.obj:2:"},
+        {"Infinite", "v -0.5 0 0\nv 0.5 0 0\nv 0.5 1e39 0\nvt 0 0\nvt 1 0\nvt 1 1\nf 1/1 2/2 3/3\n",
+         "content/models/bad.obj:3:"},
+        {"LayoutOverlapsItself", overlapping,
+         "its triangles cover its 64x64 texture 40 times over (at most 16): its texture layout overlaps itself"},
+    };
+    for (const auto& c : cases)
+        for (CheckDepth depth : {kStart, kFull}) {
+            SCOPED_TRACE(std::string(c.name) + (depth == kStart ? " at a start" : " in full"));
+            std::optional<ReadingEngine> reading;
+            if (depth == kFull) reading.emplace();
+            SmallContent content(std::string("gravecare-model-") + c.name);
+            std::ofstream(content.dir / "models/bad.obj") << c.obj;
+            content.Edit("levels/level02.json", [](Json& d) { d["grave"]["model"] = "models/bad.obj"; });
+            const auto errors = gamescenes::CheckContent(depth);
+            if (c.problem.empty()) {
+                EXPECT_EQ(Lines(errors), "");
+                continue;
+            }
+            ASSERT_EQ(errors.size(), 1u) << Lines(errors);
+            EXPECT_EQ(errors[0].rfind("content/levels/level02.json: grave.model: ", 0), 0u) << errors[0];
+            EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+        }
+}
+
+// The menu shows each normal level's own grave: the catalogue names a picture of its own for every
+// normal level, and the build has drawn each one differently (a shape, a stone or a backdrop apart).
+TEST(CheckContent, EveryNormalLevelHasAMenuPictureOfItsOwn) {
+    const Json levels = Json::parse(std::ifstream(GC_SOURCE_DIR "/content/catalogs/levels.json"));
+    std::map<std::string, std::string> levelOfPicture;
+    for (const Json& level : levels["normalLevels"]) {
+        const std::string scene = level["scene"], path = level["unlockedSprite"];
+        std::ifstream in(ContentFile(GC_SOURCE_DIR "/content", path), std::ios::binary);
+        ASSERT_TRUE(in) << scene << ": " << path;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const auto [at, added] = levelOfPicture.emplace(bytes, scene);
+        EXPECT_TRUE(added) << scene << " shows the same picture as " << at->second;
+    }
+}
+
+// The levels' menu pictures are found among the pictures the build draws, and one that was not
+// drawn is named like any other missing picture, at a start and in full.
+TEST(CheckContent, NamesAMenuPictureTheBuildDidNotDraw) {
+    for (CheckDepth depth : {kStart, kFull}) {
+        std::optional<ReadingEngine> reading;
+        if (depth == kFull) reading.emplace();
+        SmallContent content("gravecare-menu-pictures");
+        const fs::path drawn = content.dir / "drawn";
+        fs::create_directories(drawn / "art/levels/graves");
+        fs::copy_file(ContentFile(GC_SOURCE_DIR "/content", "art/levels/graves/level01.png"),
+                      drawn / "art/levels/graves/level01.png");
+        ::setenv("GRAVECARE_GENERATED", drawn.c_str(), 1);
+        content.Edit("catalogs/levels.json", [](Json& d) {
+            d["normalLevels"][0]["unlockedSprite"] = "art/levels/graves/level01.png";
+            d["normalLevels"][1]["unlockedSprite"] = "art/levels/graves/level02.png";
+        });
+        const std::string lines = Lines(gamescenes::CheckContent(depth));
+        ::unsetenv("GRAVECARE_GENERATED");
+        EXPECT_EQ(lines, "content/catalogs/levels.json: normalLevels[1]: unlockedSprite: \"art/levels/graves/level02.png\" "
+                         "does not exist\n")
+            << (depth == kStart ? "at a start" : "in full");
+    }
 }
 
 TEST(CheckContent, NamesEveryMissingTruncatedOrAbsurdFile) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include "tests/app/ExampleRun.h"
 
@@ -34,6 +35,9 @@ struct LookCase {
     const char* shape;
     const char* stone;
 };
+
+// A failing case names its grave, not the bytes of two pointers.
+void PrintTo(const LookCase& c, std::ostream* out) { *out << c.shape << " in " << c.stone; }
 
 class GraveLookLevel : public ::testing::TestWithParam<LookCase> {};
 

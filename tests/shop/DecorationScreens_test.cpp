@@ -8,8 +8,10 @@
 #include "game/cleaning/DragDropFlower.h"
 #include "game/shop/CandleSelect.h"
 #include "game/shop/CandleSelectionPrefab.h"
+#include "game/shop/CandlesManager.h"
 #include "game/shop/FlowerSelect.h"
 #include "game/shop/FlowerSelectionPrefab.h"
+#include "game/shop/FlowersManager.h"
 #include "publisher/NorvaRewardedAds.h"
 #include "publisher/NorvaTestHooks.h"
 #include "tests/cleaning/DecorationFixture.h"
@@ -31,6 +33,9 @@ struct Kind<FlowerSelect> {
     static size_t Made(SimController* sim) { return sim->flowers().size(); }
     static int Chosen(SimController* sim) { return sim->chosenFlower(); }
     static int Catalogue(const FlowerSelect* s) { return static_cast<int>(s->flowerScriptable->flowersData.size()); }
+    static GameObject* List(SimController* sim) { return sim->flowersManager->gameObject(); }
+    static void FromList(int i) { SimController::instance->OnClickFlower(i); }
+    static void Confirm() { SimController::instance->OnFlowerPlaced(); }
 };
 
 template <>
@@ -43,6 +48,9 @@ struct Kind<CandleSelect> {
     static size_t Made(SimController* sim) { return sim->candles().size(); }
     static int Chosen(SimController* sim) { return sim->chosenCandle(); }
     static int Catalogue(const CandleSelect* s) { return static_cast<int>(s->candlesScriptable->candlesData.size()); }
+    static GameObject* List(SimController* sim) { return sim->candlesManager->gameObject(); }
+    static void FromList(int i) { SimController::instance->OnClickCandle(i); }
+    static void Confirm() { SimController::instance->OnCandlePlaced(); }
 };
 
 template <class Screen>
@@ -71,6 +79,17 @@ struct DecorationScreen : DecorationRun {
         return n;
     }
     const std::string& LastSound() const { return PresentationRecord::Sounds().back(); }
+    // The list strip's entry for catalogue item i.
+    typename K::Entry* ListEntry(int i) {
+        for (GameObject* go : engine.Objects())
+            if (auto* entry = go->GetComponent<typename K::Entry>(); entry && entry->index == i) return entry;
+        ADD_FAILURE() << "no list entry for item " << i;
+        return nullptr;
+    }
+    static std::vector<std::string> PopupsSince(size_t from) {
+        const auto& all = PresentationRecord::Popups();
+        return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
+    }
 };
 
 using Screens = ::testing::Types<FlowerSelect, CandleSelect>;
@@ -152,6 +171,86 @@ TYPED_TEST(DecorationScreen, TheListsPurchaseOfItemTwoCountsHereToo) {
     EXPECT_EQ(Kind<TypeParam>::Chosen(this->sim), 2);
 }
 
+// A pick closes the three choices; the list strip stays to change the decoration, and so does
+// the step's confirm.
+TYPED_TEST(DecorationScreen, APickClosesTheChoicesAndKeepsTheListAndTheConfirm) {
+    using K = Kind<TypeParam>;
+    this->Open(0);
+    GameObject* choice = this->screen->selectImgs[0]->gameObject();
+    GameObject* done = this->engine.FindByPath(std::string(K::path) + "/doneBtn");
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(choice->activeInHierarchy());
+    this->screen->OnClickDefault();
+    EXPECT_FALSE(choice->activeInHierarchy()) << "the three choices close";
+    EXPECT_TRUE(K::List(this->sim)->activeInHierarchy()) << "the list strip stays";
+    EXPECT_TRUE(done->activeInHierarchy()) << "and the confirm";
+    K::FromList(2);  // changed the mind: another from the list
+    EXPECT_EQ(K::Made(this->sim), 2u);
+    EXPECT_FALSE(choice->activeInHierarchy());
+    K::Confirm();
+    EXPECT_EQ(this->sim->currentStep, K::step + 1) << "confirmed";
+}
+
+// The list strip beside the screen sells at exactly its price, and one karma less is refused.
+TYPED_TEST(DecorationScreen, AListEntrySellsAtExactlyItsPrice) {
+    struct Row {
+        int below;  // karma under the price
+        const char* popup;
+        bool owned;
+    };
+    for (const Row row : {Row{1, "Not Enough Karma", false}, Row{0, "Item Bought", true}}) {
+        SCOPED_TRACE(row.popup);
+        this->Open(0);
+        auto* entry = this->ListEntry(3);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_GT(entry->cost, 0);
+        SaveManager::Instance->state.karmaPts = entry->cost - row.below;
+        const size_t popups = PresentationRecord::Popups().size();
+        entry->OnBuy();
+        EXPECT_EQ(this->PopupsSince(popups), (std::vector<std::string>{row.popup}));
+        EXPECT_EQ(this->LastSound(), row.owned ? "buyItem" : "error");
+        EXPECT_EQ(SaveManager::Instance->state.karmaPts, row.owned ? 0 : entry->cost - row.below);
+        EXPECT_EQ(this->Flag(3), row.owned);
+        EXPECT_EQ(entry->costGo->activeSelf(), !row.owned);
+        EXPECT_EQ(Kind<TypeParam>::Made(this->sim), 0u) << "buying does not place it";
+        this->engine.LoadSceneNow(0);
+    }
+}
+
+// Bought on the three-choice screen, then pressed in the list: taken, not charged again.
+TYPED_TEST(DecorationScreen, TheKarmaItemBoughtOnTheScreenIsTakenFromTheListForFree) {
+    this->Open(1000);
+    auto* entry = this->ListEntry(2);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->costGo->activeSelf()) << "built before the purchase";
+    this->screen->OnClickBuy();
+    ASSERT_EQ(SaveManager::Instance->state.karmaPts, 800);
+    EXPECT_FALSE(entry->costGo->activeSelf()) << "the list shows the purchase at once";
+    const size_t popups = PresentationRecord::Popups().size();
+    entry->OnBuy();
+    EXPECT_EQ(SaveManager::Instance->state.karmaPts, 800);
+    EXPECT_TRUE(this->PopupsSince(popups).empty()) << "no second \"Item Bought\"";
+    EXPECT_EQ(Kind<TypeParam>::Made(this->sim), 2u);
+    EXPECT_EQ(Kind<TypeParam>::Chosen(this->sim), 2);
+    SaveManager::Instance->Load();
+    EXPECT_EQ(SaveManager::Instance->state.karmaPts, 800) << "nor in the store";
+}
+
+// Bought in the list, then pressed on the screen: taken, not charged again.
+TYPED_TEST(DecorationScreen, TheKarmaItemBoughtInTheListIsFreeOnTheScreen) {
+    this->Open(0);
+    auto* entry = this->ListEntry(2);
+    ASSERT_NE(entry, nullptr);
+    SaveManager::Instance->state.karmaPts = entry->cost;
+    entry->OnBuy();
+    ASSERT_EQ(SaveManager::Instance->state.karmaPts, 0);
+    const size_t popups = PresentationRecord::Popups().size();
+    this->screen->OnClickBuy();
+    EXPECT_TRUE(this->PopupsSince(popups).empty());
+    EXPECT_EQ(SaveManager::Instance->state.karmaPts, 0);
+    EXPECT_EQ(Kind<TypeParam>::Chosen(this->sim), 2);
+}
+
 TYPED_TEST(DecorationScreen, WithoutAVideoTheClickIsLoggedAndNoAdsShows) {
     this->Open(0);
     norva::NorvaTestHooks::SetAdMode(norva::AdMode::None);
@@ -199,7 +298,7 @@ TEST_F(FlowerScreen, TheTutorialShowsOnTheFirstPickOfARecordAndNeverAgain) {
     Open(0);
     ASSERT_FALSE(screen->tutorialGo->activeSelf());
     screen->OnClickDefault();
-    EXPECT_TRUE(screen->tutorialGo->activeSelf());
+    EXPECT_TRUE(screen->tutorialGo->activeInHierarchy()) << "on screen, though the choices closed";
     EXPECT_TRUE(SaveManager::Instance->state.flowersTutorialShown);
     Seconds(2.05);
     EXPECT_FALSE(screen->tutorialGo->activeSelf());

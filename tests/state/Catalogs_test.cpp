@@ -35,7 +35,7 @@ TEST(Catalogs, BrokenContentIsReportedByFileEntryAndField) {
     Catalogs::Load(GC_TEST_DATA_DIR "/catalogs-broken", {"Boot", "Level01"}, errors);
     const char* expected[] = {
         "content/catalogs/tools.json: scrapeData: holds 1 entries; it must hold 2 to 30",
-        "content/catalogs/tools.json: scrapeData[0]: karmaPtsReq: must be a whole number",
+        "content/catalogs/tools.json: scrapeData[0]: karmaPtsReq: must be a whole number from 0 to 1000000",
         "content/catalogs/tools.json: scrapeData[0]: icon: \"art/none.png\" does not exist",
         "content/catalogs/tools.json: scrapeDataRV[0]: icon: \"../../etc/passwd\" must be a path inside the content folder",
         "content/catalogs/tools.json: scrapeData[0]: reach: must be a number from 0.5 to 2 (1: the step's own brush)",

@@ -6,7 +6,10 @@
 #include "engine/store/MemoryStore.h"
 #include "game/state/SaveHelper.h"
 #include "game/state/SaveManager.h"
+#include "game/ui/MsgPopup.h"
+#include "game/ui/PresentationRecord.h"
 #include "publisher/NorvaAnalyticsService.h"
+#include <set>
 
 using namespace engine;
 
@@ -21,7 +24,12 @@ struct GameRun {
         engine.screen.SetDeviceSize(1080, 1920);
         engine.scenes.SetBuildList({"Boot", "Level"});
         engine.scenes.Register("Boot", [] { GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
-        engine.scenes.Register("Level", [] { GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
+        engine.scenes.Register("Level", [] {
+            GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+            auto* popup = GameObject::Create("MsgPopup")->AddComponent<MsgPopup>();
+            popup->msgPopup = GameObject::Create("msgPopup", popup->transform());
+            popup->msgText = GameObject::Create("msgText", popup->msgPopup->transform())->AddComponent<Text>();
+        });
         engine.LoadSceneNow(0);
     }
     void Frames(int n) {
@@ -38,15 +46,21 @@ struct GameRun {
 struct FlakyStore final : KeyValueStore {
     MemoryStore inner;
     bool failReads = false;
+    std::set<std::string> failReadsOf;  // keys on a damaged page
     bool failWrites = false;
+    StoreWriteError::Kind failKind = StoreWriteError::Kind::Other;
     int writes = 0;
     StoreRead Read(const std::string& key) const override {
-        if (failReads) return {StoreRead::Status::Failed, {}, "disk I/O error"};
+        if (failReads || failReadsOf.count(key)) return {StoreRead::Status::Failed, {}, "disk I/O error"};
         return inner.Read(key);
     }
     bool SetString(const std::string& key, const std::string& value) override {
         ++writes;
         return !failWrites && inner.SetString(key, value);
+    }
+    StoreWriteError LastWriteError() const override {
+        if (!failWrites) return {};
+        return {failKind, "database or disk is full"};
     }
     bool DeleteKey(const std::string& key) override {
         ++writes;
@@ -183,5 +197,82 @@ TEST(SaveManager, AStoreThatCannotBeReadIsNeverWrittenAndTheGameStops) {
         run.Frames(1);
         EXPECT_EQ(store.inner.values.at("system"), "<SaveState><karmaPts>lots");
         EXPECT_TRUE(run.engine.quitRequested());
+    }
+}
+
+TEST(SaveManager, AKeptUnreadableTextWhoseReadFailsIsNeverWrittenOver) {
+    FlakyStore store;
+    store.inner.values["system"] = "<SaveState><karmaPts>lots";
+    store.inner.values["system.unreadable"] = "the text kept last time";
+    store.failReadsOf = {"system.unreadable"};
+    GameRun run(store);
+    run.Frames(1);
+    EXPECT_EQ(store.inner.values.at("system.unreadable"), "the text kept last time");
+    EXPECT_EQ(store.inner.values.at("system"), "<SaveState><karmaPts>lots") << "nor the damaged record";
+    EXPECT_TRUE(run.engine.quitRequested());
+    EXPECT_NE(run.engine.stopReason().find("disk I/O error"), std::string::npos) << run.engine.stopReason();
+}
+
+// A store that reads but will not write: the session goes on with its changes in memory, the
+// player is told once in the message popup of the first scene that has one, and every change is
+// tried again until one lands.
+TEST(SaveManager, AFailedSaveIsToldOnceAndTheNextChangeTriesAgain) {
+    using Kind = StoreWriteError::Kind;
+    const struct {
+        Kind kind;
+        const char* told;
+    } cases[] = {
+        {Kind::Full, "Progress not saved yet: the disk is full"},
+        {Kind::ReadOnly, "Progress not saved yet: the save folder is read-only"},
+        {Kind::Busy, "Progress not saved yet: the game is open elsewhere"},
+        {Kind::Other, "Progress not saved yet: the save cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        SaveState progress;
+        progress.firstTime = false;
+        progress.karmaPts = 100;
+        FlakyStore store;
+        store.inner.values["system"] = SaveHelper::Serialize(progress);
+        store.failWrites = true;
+        store.failKind = c.kind;
+        GameRun run(store);
+        run.Frames(2);
+        SaveManager::Instance->state.karmaPts += 50;
+        SaveManager::Instance->UpdateState();
+        EXPECT_EQ(SaveManager::Instance->state.karmaPts, 150) << "the change stays for the rest of the session";
+        EXPECT_TRUE(PresentationRecord::Popups().empty()) << "the first scene has no popup to tell it in";
+
+        run.engine.LoadSceneNow(1);
+        run.Frames(2);
+        ASSERT_EQ(PresentationRecord::Popups(), std::vector<std::string>{c.told});
+        ASSERT_NE(MsgPopup::instance, nullptr);
+        EXPECT_EQ(MsgPopup::instance->msgText->text, c.told);
+        EXPECT_TRUE(MsgPopup::instance->msgPopup->activeSelf());
+        run.Frames(90);
+        EXPECT_TRUE(MsgPopup::instance->msgPopup->activeSelf()) << "long enough to be read";
+
+        SaveManager::Instance->state.karmaPts += 50;
+        SaveManager::Instance->UpdateState();
+        run.Frames(2);
+        EXPECT_EQ(PresentationRecord::Popups().size(), 1u) << "once a session";
+        EXPECT_EQ(SaveHelper::Deserialize(store.inner.values.at("system"))->karmaPts, 100);
+
+        store.failWrites = false;
+        SaveManager::Instance->state.karmaPts += 1;
+        SaveManager::Instance->UpdateState();
+        EXPECT_EQ(SaveHelper::Deserialize(store.inner.values.at("system"))->karmaPts, 201) << "every change lands";
+        SaveManager::Instance->state.karmaPts += 1;
+        SaveManager::Instance->UpdateState();
+        EXPECT_EQ(SaveHelper::Deserialize(store.inner.values.at("system"))->karmaPts, 202);
+        EXPECT_EQ(SaveManager::Instance->state.karmaPts, 202);
+
+        bool logged = false, toldLogged = false;
+        for (auto& line : run.engine.log.lines) {
+            logged |= line.type == LogType::Error && line.message.find("database or disk is full") != std::string::npos;
+            toldLogged |= line.message.find(c.told) != std::string::npos;
+        }
+        EXPECT_TRUE(logged);
+        EXPECT_TRUE(toldLogged);
     }
 }

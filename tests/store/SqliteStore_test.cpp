@@ -116,3 +116,33 @@ TEST(SqliteStore, ReadOnlyOpenReadsALockedOrReadOnlyStoreAndChangesNothing) {
     EXPECT_FALSE(missing.store);
     EXPECT_FALSE(std::filesystem::exists(dir + "/none")) << "reading creates nothing";
 }
+
+// The game tells the player why a change was not saved: the store names what stopped the write,
+// and forgets it once a write lands again.
+TEST(SqliteStore, AFailedWriteSaysWhyAndALaterOneClearsIt) {
+    using Kind = engine::StoreWriteError::Kind;
+    const std::string dir = FreshDir("writefail");
+    auto opened = SqliteStore::Open(dir, [](const std::string&) {});
+    ASSERT_TRUE(opened.store) << opened.error;
+    SqliteStore& store = *opened.store;
+    ASSERT_TRUE(store.SetString("system", "progress"));
+    EXPECT_EQ(store.LastWriteError().kind, Kind::None);
+    {  // another game in the middle of its own save: reads go on, writes wait and give up
+        sqlite3* other = nullptr;
+        sqlite3_open((dir + "/store.db").c_str(), &other);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(store.GetString("system"), "progress");
+        EXPECT_FALSE(store.SetString("system", "more progress"));
+        EXPECT_EQ(store.LastWriteError().kind, Kind::Busy);
+        EXPECT_NE(store.LastWriteError().error.find("system"), std::string::npos) << store.LastWriteError().error;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    ASSERT_TRUE(store.SetString("system", "more progress"));
+    EXPECT_EQ(store.LastWriteError().kind, Kind::None);
+
+    auto reading = SqliteStore::OpenReadOnly(dir, [](const std::string&) {});
+    ASSERT_TRUE(reading.store) << reading.error;
+    EXPECT_FALSE(reading.store->SetString("system", "other"));
+    EXPECT_EQ(reading.store->LastWriteError().kind, Kind::ReadOnly);
+}

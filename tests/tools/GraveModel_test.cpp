@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "engine/render/ObjLoader.h"
@@ -27,6 +28,9 @@ struct ModelCase {
   const char* model;
   double minUsed;
 };
+
+// A failing case names its model, not the bytes of a pointer.
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.model << " (at least " << c.minUsed << " of the atlas)"; }
 
 class EveryGraveModel : public ::testing::TestWithParam<ModelCase> {};
 

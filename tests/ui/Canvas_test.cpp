@@ -1,7 +1,8 @@
-// Canvas scaling and letterboxing, rectangle layout, and what images and labels put into the
+// Canvas scaling over screens of every shape, the safe area, rectangle layout, and what images and labels put into the
 // draw list: fill amounts, preserved aspect, cached text textures.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <string>
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/CanvasSystem.h"
@@ -42,39 +43,115 @@ DrawList DrawCanvas(Canvas* canvas) {
 
 }  // namespace
 
-TEST(CanvasScaling, LetterboxesTheReferenceIntoTheRenderingSize) {
+// An element at a corner of the canvas, its pivot on that corner.
+Image* CornerBox(uitest::UiFixture& ui, const std::string& name, glm::vec2 corner, glm::vec2 size) {
+    auto* img = ui.Box(name, {0, 0}, size);
+    auto* rt = img->rectTransform();
+    rt->anchorMin = rt->anchorMax = rt->pivot = corner;
+    rt->anchoredPosition = {0, 0};
+    return img;
+}
+
+TEST(CanvasScaling, ExpandsTheReferenceOverEveryShapeOfScreen) {
     struct Case {
         int w, h;
         float scale;
-        glm::vec2 offset;
+        glm::vec2 size;  // canvas units the screen shows
     };
-    for (const Case& c : {Case{1080, 1920, 1.0f, {0, 0}}, Case{540, 960, 0.5f, {0, 0}},
-                          Case{1080, 1080, 0.5625f, {236.25f, 0}}, Case{1080, 2400, 1.0f, {0, 240}}}) {
+    for (const Case& c : {Case{1080, 1920, 1.0f, {1080, 1920}}, Case{540, 960, 0.5f, {1080, 1920}},
+                          Case{1080, 2400, 1.0f, {1080, 2400}}, Case{1170, 2532, 1170.0f / 1080.0f, {1080, 2337.2308f}},
+                          Case{1536, 2048, 1.0666667f, {1440, 1920}}, Case{1920, 1080, 0.5625f, {3413.3333f, 1920}},
+                          Case{1080, 1080, 0.5625f, {1920, 1920}}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         uitest::UiFixture ui(c.w, c.h);
         auto* full = ui.Box("full", {540, 960}, {0, 0});
         full->rectTransform()->StretchToParent();
-        ui.Box("corner", {100, 1820}, {200, 200});  // top-left corner of the canvas
+        CornerBox(ui, "topLeft", {0, 1}, {200, 100});
+        CornerBox(ui, "bottomRight", {1, 0}, {200, 100});
+        auto* middle = ui.Box("middle", {0, 0}, {1080, 1920});  // the reference frame, centred
+        middle->rectTransform()->anchoredPosition = {0, 0};
+        middle->raycastTarget = false;
 
-        EXPECT_FLOAT_EQ(ui.canvas->scaleFactor(), c.scale) << c.w << "x" << c.h;
+        EXPECT_NEAR(ui.canvas->scaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(ui.canvas->size().x, c.size.x, 1e-2f);
+        EXPECT_NEAR(ui.canvas->size().y, c.size.y, 1e-2f);
         DrawList list = DrawCanvas(ui.canvas);
-        ASSERT_EQ(list.vertices.size(), 8u);
-        Extent whole = Measure(list);
-        EXPECT_NEAR(whole.lo.x, c.offset.x, 1e-3f);
-        EXPECT_NEAR(whole.lo.y, c.offset.y, 1e-3f);
-        EXPECT_NEAR(whole.hi.x, c.offset.x + 1080 * c.scale, 1e-3f);
-        EXPECT_NEAR(whole.hi.y, c.offset.y + 1920 * c.scale, 1e-3f);
-        // The corner box's top-left vertex sits at the canvas's top-left, y down in pixels.
-        EXPECT_NEAR(list.vertices[4].position.x, c.offset.x, 1e-3f);
-        EXPECT_NEAR(list.vertices[4].position.y, c.offset.y, 1e-3f);
+        ASSERT_EQ(list.vertices.size(), 16u);
+        // The stretched layer covers the whole screen: no bars.
+        DrawList first;
+        first.vertices.assign(list.vertices.begin(), list.vertices.begin() + 4);
+        Extent whole = Measure(first);
+        EXPECT_NEAR(whole.lo.x, 0, 1e-2f);
+        EXPECT_NEAR(whole.lo.y, 0, 1e-2f);
+        EXPECT_NEAR(whole.hi.x, c.w, 1e-2f);
+        EXPECT_NEAR(whole.hi.y, c.h, 1e-2f);
+        // Corner elements sit on the screen's corners, at the reference's scale.
+        EXPECT_NEAR(list.vertices[4].position.x, 0, 1e-2f);
+        EXPECT_NEAR(list.vertices[4].position.y, 0, 1e-2f);
+        glm::vec2 br = glm::max(glm::max(list.vertices[8].position, list.vertices[9].position),
+                                glm::max(list.vertices[10].position, list.vertices[11].position));
+        EXPECT_NEAR(br.x, c.w, 1e-2f);
+        EXPECT_NEAR(br.y, c.h, 1e-2f);
+        // The reference frame stays whole in the middle of the screen.
+        DrawList frame;
+        frame.vertices.assign(list.vertices.begin() + 12, list.vertices.end());
+        Extent mid = Measure(frame);
+        EXPECT_NEAR(mid.hi.x - mid.lo.x, 1080 * c.scale, 1e-2f);
+        EXPECT_NEAR(mid.hi.y - mid.lo.y, 1920 * c.scale, 1e-2f);
+        EXPECT_NEAR((mid.lo.x + mid.hi.x) * 0.5f, c.w * 0.5f, 1e-2f);
+        EXPECT_NEAR((mid.lo.y + mid.hi.y) * 0.5f, c.h * 0.5f, 1e-2f);
 
-        // Screen <-> canvas round trip, and the bars take no hits.
-        glm::vec2 p = ui.canvas->CanvasToScreen({100, 1820});
-        EXPECT_NEAR(glm::distance(ui.canvas->ScreenToCanvas(p), glm::vec2(100, 1820)), 0.0f, 1e-3f);
-        EXPECT_EQ(ui.canvas->Raycast(p), ui.engine.FindByPath("corner")->GetComponent<Graphic>());
-        if (c.offset.x > 0) {
-            EXPECT_EQ(ui.canvas->Raycast({c.offset.x * 0.5f, 500}), nullptr);
-        }
+        // Screen <-> canvas round trip; the finger finds the element it is on, and the stretched
+        // layer at the screen's very edges.
+        glm::vec2 top{100, ui.canvas->size().y - 50};
+        glm::vec2 p = ui.canvas->CanvasToScreen(top);
+        EXPECT_NEAR(glm::distance(ui.canvas->ScreenToCanvas(p), top), 0.0f, 1e-2f);
+        EXPECT_EQ(ui.canvas->Raycast(p), ui.engine.FindByPath("topLeft")->GetComponent<Graphic>());
+        EXPECT_EQ(ui.canvas->Raycast({c.w - 1.0f, c.h * 0.5f}), full);
+        EXPECT_EQ(ui.canvas->Raycast({c.w - 5.0f, c.h - 5.0f}), ui.engine.FindByPath("bottomRight")->GetComponent<Graphic>());
     }
+}
+
+TEST(CanvasScaling, SafeAreaHoldsTheInterfaceWhileLayersRunToTheEdges) {
+    // A 1080x2400 phone with a 120 px notch strip at the top and a 60 px gesture bar below.
+    uitest::UiFixture ui;
+    ui.engine.screen.SetDeviceSize(1080, 2400);
+    ui.engine.screen.SetSafeInsets({0, 120, 0, 60});
+    auto* dim = ui.Box("dim", {0, 0}, {0, 0});
+    dim->rectTransform()->StretchToParent();
+    // A whole-screen group holding a corner button, as the game's screens are built.
+    GameObject* screenGo = GameObject::Create("screen", ui.canvas->transform());
+    screenGo->AddComponent<RectTransform>()->StretchToParent();
+    auto* button = ui.Box("button", {0, 0}, {200, 100}, screenGo->transform());
+    auto* rt = button->rectTransform();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+    rt->anchoredPosition = {0, 0};
+
+    DrawList list = DrawCanvas(ui.canvas);
+    ASSERT_EQ(list.vertices.size(), 8u);
+    DrawList first;
+    first.vertices.assign(list.vertices.begin(), list.vertices.begin() + 4);
+    Extent whole = Measure(first);
+    EXPECT_NEAR(whole.lo.y, 0, 1e-2f);
+    EXPECT_NEAR(whole.hi.y, 2400, 1e-2f);
+    DrawList second;
+    second.vertices.assign(list.vertices.begin() + 4, list.vertices.end());
+    Extent box = Measure(second);
+    EXPECT_NEAR(box.lo.y, 120, 1e-2f);  // just under the notch
+    EXPECT_NEAR(box.hi.x, 1080, 1e-2f);
+    // The tap at the element's laid-out centre (as a script finds it) hits it; the notch strip
+    // above it is the dim's.
+    auto corners = rt->GetWorldCorners();
+    glm::vec2 at = ui.canvas->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+    EXPECT_NEAR(at.y, 170, 1e-2f);
+    EXPECT_EQ(ui.canvas->Raycast(at), button);
+    EXPECT_EQ(ui.canvas->Raycast({1000, 60}), dim);
+    EXPECT_EQ(ui.canvas->Raycast({540, 2390}), dim);
+
+    // A screen too small for its insets keeps room for the interface.
+    ui.engine.screen.SetSafeInsets({0, 5000, 0, 5000});
+    ScreenRect safe = ui.engine.screen.SafeArea();
+    EXPECT_GT(safe.height, 0.0f);
 }
 
 TEST(RectLayout, AnchorsPivotsAndTransformMovesAgree) {

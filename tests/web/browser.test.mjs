@@ -24,7 +24,7 @@ const shots = path.join(repo, "out/web-test");
 const PHONE = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const START_BOUND = 120_000;   // loading and compiling the game on a busy 2-core machine
 const STEP_BOUND = 60_000;     // any one thing the game is asked to do
-const FIRST_VISIT_LIMIT = 20 * 1048576;  // what a first visit downloads before the first level shows
+const FIRST_VISIT_LIMIT = 6 * 1048576;  // what a first visit downloads before the first level shows
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;

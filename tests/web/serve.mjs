@@ -1,10 +1,15 @@
 // The web build's static server: `node serve.mjs DIR [PORT] [HOST]` serves DIR with the types a
-// browser needs (application/wasm for streaming compilation), gzip where the browser takes it
-// (not for pictures, already compressed) and validators the browser's cache revalidates with,
-// as a real host would, so that download sizes measured through it are the real ones.
+// browser needs (application/wasm for streaming compilation), compressed as the browser takes it
+// (brotli, else gzip; never the pictures, already compressed) and with validators the browser's
+// cache revalidates with, as a real host would, so that download sizes measured through it are
+// the real ones. The build leaves FILE.br and FILE.gz beside each file worth compressing
+// (scripts/web-compress.mjs), as a host's precompressed files; a file without them is compressed
+// here, once. Those siblings are the server's business: a request names the file itself.
 // Imported, startServer() serves on a free port for the browser test; its `hold(name)` may
 // return a promise that a request waits for, and that may end in a status to answer with instead
-// (the test holds the later graves back with it, and fails one).
+// (the test holds the later graves back with it, and fails one); its `sent({name, at, bytes,
+// encoding})` hears of every body sent: the page's path, when the request came (Date.now()) and
+// the bytes that went on the wire.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -22,12 +27,48 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-const PACKED = new Set([".png", ".jpg", ".webp"]);
+export const PACKED = new Set([".png", ".jpg", ".jpeg", ".webp", ".br", ".gz"]);
 
-export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => null } = {}) {
+// The coding to send: brotli, else gzip, as far as the browser's Accept-Encoding takes them
+// (a coding given q=0 is refused).
+function codingFor(accepted, file) {
+  if (PACKED.has(path.extname(file))) return "";
+  const takes = new Set();
+  for (const part of accepted.split(",")) {
+    const [name, ...params] = part.split(";").map((s) => s.trim().toLowerCase());
+    const q = params.find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) takes.add(name);
+  }
+  if (takes.has("br")) return "br";
+  if (takes.has("gzip")) return "gzip";
+  return "";
+}
+
+const COMPRESS = {
+  br: (body) => zlib.brotliCompressSync(body, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 5 } }),
+  gzip: (body) => zlib.gzipSync(body, { level: 6 }),
+};
+const SUFFIX = { br: ".br", gzip: ".gz" };
+
+export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => null, sent = () => {} } = {}) {
   const base = path.resolve(root);
-  const gzipped = new Map();  // file -> {mtimeMs, body}: each file is compressed once
+  const compressed = new Map();  // "coding file" -> {mtimeMs, body}: each file is compressed once
+  // The body in that coding: the build's precompressed sibling when it is as new as the file.
+  const encoded = (file, st, coding) => {
+    const sibling = file + SUFFIX[coding];
+    try {
+      if (fs.statSync(sibling).mtimeMs >= st.mtimeMs) return fs.readFileSync(sibling);
+    } catch { /* none: compressed here */ }
+    const key = `${coding} ${file}`;
+    let cached = compressed.get(key);
+    if (!cached || cached.mtimeMs !== st.mtimeMs) {
+      cached = { mtimeMs: st.mtimeMs, body: COMPRESS[coding](fs.readFileSync(file)) };
+      compressed.set(key, cached);
+    }
+    return cached.body;
+  };
   const server = http.createServer(async (req, res) => {
+    const at = Date.now();
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, "http://x").pathname);
@@ -52,9 +93,9 @@ export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => n
         res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
         return;
       }
-      const wantsGzip = !PACKED.has(path.extname(file)) && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+      const coding = codingFor(req.headers["accept-encoding"] || "", file);
       // Kept by the browser and asked after on each visit: unchanged files cost a 304.
-      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${wantsGzip ? "-gz" : ""}"`;
+      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${coding ? "-" + coding : ""}"`;
       const headers = {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Cache-Control": "no-cache",
@@ -65,19 +106,18 @@ export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => n
         res.writeHead(304, headers).end();
         return;
       }
-      if (!wantsGzip) {
+      const head = req.method === "HEAD";
+      if (!coding) {
         res.writeHead(200, { ...headers, "Content-Length": st.size });
-        if (req.method === "HEAD") return res.end();
+        if (!head) sent({ name, at, bytes: st.size, encoding: "" });
+        if (head) return res.end();
         fs.createReadStream(file).pipe(res);
         return;
       }
-      let cached = gzipped.get(file);
-      if (!cached || cached.mtimeMs !== st.mtimeMs) {
-        cached = { mtimeMs: st.mtimeMs, body: zlib.gzipSync(fs.readFileSync(file), { level: 6 }) };
-        gzipped.set(file, cached);
-      }
-      res.writeHead(200, { ...headers, "Content-Encoding": "gzip", "Content-Length": cached.body.length });
-      res.end(req.method === "HEAD" ? undefined : cached.body);
+      const body = encoded(file, st, coding);
+      res.writeHead(200, { ...headers, "Content-Encoding": coding, "Content-Length": body.length });
+      if (!head) sent({ name, at, bytes: body.length, encoding: coding });
+      res.end(head ? undefined : body);
     });
   });
   return new Promise((resolve, reject) => {

@@ -34,6 +34,8 @@ class AssetSink {
   // Copies a file from outside the content folder (the fonts and their licence).
   void CopyIn(const std::filesystem::path& source, const std::string& relativePath, const std::string& purpose,
               const std::string& format);
+  // Remembers a problem found while drawing (a file the drawing reads that is missing).
+  void AddError(std::string error) { errors_.push_back(std::move(error)); }
   // Writes art/README.md listing every written file.
   void WriteReadme();
 

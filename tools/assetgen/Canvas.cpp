@@ -189,6 +189,55 @@ Canvas Canvas::Resized(int width, int height) const {
   return out;
 }
 
+Canvas Canvas::Cropped(int x, int y, int width, int height) const {
+  Canvas out(width, height);
+  for (int yy = 0; yy < out.height_; ++yy) {
+    for (int xx = 0; xx < out.width_; ++xx) {
+      const int sx = x + xx;
+      const int sy = y + yy;
+      if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
+      out.pixels_[static_cast<size_t>(yy) * out.width_ + xx] = pixels_[static_cast<size_t>(sy) * width_ + sx];
+    }
+  }
+  return out;
+}
+
+Rgba Canvas::Sample(float x, float y) const {
+  const float fx = std::clamp(x - 0.5f, 0.0f, static_cast<float>(width_ - 1));
+  const float fy = std::clamp(y - 0.5f, 0.0f, static_cast<float>(height_ - 1));
+  const int x0 = static_cast<int>(fx);
+  const int y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, width_ - 1);
+  const int y1 = std::min(y0 + 1, height_ - 1);
+  const float tx = fx - static_cast<float>(x0);
+  const float ty = fy - static_cast<float>(y0);
+  const auto at = [&](int px, int py) { return pixels_[static_cast<size_t>(py) * width_ + px]; };
+  const Rgba top = Mix(at(x0, y0), at(x1, y0), tx);
+  const Rgba bottom = Mix(at(x0, y1), at(x1, y1), tx);
+  const Rgba p = Mix(top, bottom, ty);
+  if (p.a <= 0.0f) return {};
+  return {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
+}
+
+std::string Canvas::LoadPng(const std::string& path, Canvas& out) {
+  SDL_Surface* read = IMG_Load(path.c_str());
+  if (read == nullptr) return std::string("cannot read ") + path + ": " + IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(read);
+  if (rgba == nullptr) return std::string("cannot convert ") + path + ": " + SDL_GetError();
+  out = Canvas(rgba->w, rgba->h);
+  const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y) {
+    const uint8_t* row = bytes + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+    for (int x = 0; x < rgba->w; ++x) {
+      const uint8_t* px = row + static_cast<size_t>(x) * 4;
+      out.Set(x, y, {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f});
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return {};
+}
+
 std::string Canvas::SavePng(const std::string& path, bool keepAlpha) const {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, keepAlpha ? 32 : 24,
                                                         keepAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);

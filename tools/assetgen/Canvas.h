@@ -95,8 +95,16 @@ class Canvas {
   // A picture of another size, resampled with a box filter (down) or bilinear (up).
   Canvas Resized(int width, int height) const;
 
+  // The part of the picture from (x, y), width x height pixels; outside it stays clear.
+  Canvas Cropped(int x, int y, int width, int height) const;
+  // The colour at a point in pixels (pixel centres at .5), blended from the four nearest pixels;
+  // points past the edge take the edge's colour.
+  Rgba Sample(float x, float y) const;
+
   // Writes an 8-bit PNG; RGB when keepAlpha is false. Returns an empty string or the error.
   std::string SavePng(const std::string& path, bool keepAlpha) const;
+  // Reads a picture file (a PNG the content holds) into out. Returns an empty string or the error.
+  static std::string LoadPng(const std::string& path, Canvas& out);
 
  private:
   int width_;

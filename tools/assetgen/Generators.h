@@ -2,12 +2,16 @@
 // Content tool layer. Every part uses fixed seeds of its own, so parts can be re-run alone.
 #pragma once
 
+#include <string>
+
 #include "tools/assetgen/AssetSink.h"
 
 namespace assetgen {
 
 void GenerateGrave(AssetSink& sink);        // models/grave.obj and art/grave/* textures
-void GenerateGraveSet(AssetSink& sink);     // models/graves/* and art/graves/*: the levels' graves
+// models/graves/* and art/graves/*: the levels' graves; with the content folder the levels are
+// read from, art/levels/graves/*: each normal level's menu picture of its grave.
+void GenerateGraveSet(AssetSink& sink, const std::string& levelsFrom);
 void GenerateTools(AssetSink& sink);        // art/tools/* icons and art/cursors/*
 void GenerateDecorations(AssetSink& sink);  // art/flowers/*, art/candles/*, art/special/*
 void GenerateInterface(AssetSink& sink);    // art/ui/*

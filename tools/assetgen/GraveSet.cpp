@@ -5,10 +5,12 @@
 // The pictures of one shape are shaded on worker threads and written in a fixed order.
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "tools/assetgen/Generators.h"
 #include "tools/assetgen/GraveShapes.h"
+#include "tools/assetgen/LevelPictures.h"
 #include "tools/assetgen/Noise.h"
 
 namespace assetgen {
@@ -127,7 +129,31 @@ std::string LayoutJson(const ShapedGrave& grave) {
 
 }  // namespace
 
-void GenerateGraveSet(AssetSink& sink) {
+void GenerateGraveSet(AssetSink& sink, const std::string& levelsFrom) {
+  // The normal levels whose menu pictures are drawn with their graves, and the backdrops they
+  // stand before, each read once.
+  std::vector<std::string> problems;
+  const std::vector<LevelLook> levels =
+      levelsFrom.empty() ? std::vector<LevelLook>{} : ReadLevelLooks(levelsFrom, problems);
+  std::map<std::string, Canvas> backdrops;
+  std::map<std::string, std::string> backdropErrors;
+  for (const LevelLook& level : levels) backdrops.try_emplace(level.backdrop, Canvas(1, 1));
+  for (const auto& [name, unused] : backdrops) backdropErrors[name];
+  {
+    // Each backdrop is a large picture to decode: they are read side by side.
+    std::vector<std::thread> readers;
+    for (auto& [name, picture] : backdrops)
+      readers.emplace_back([&, name = name] {
+        backdropErrors.at(name) = Canvas::LoadPng((std::filesystem::path(levelsFrom) / name).string(), picture);
+      });
+    for (std::thread& t : readers) t.join();
+  }
+  for (const LevelLook& level : levels)
+    if (const std::string& error = backdropErrors.at(level.backdrop); !error.empty())
+      problems.push_back(level.scene + ": backdrop: " + error);
+  std::vector<Canvas> pictures(levels.size(), Canvas(1, 1));
+  std::vector<char> drawn(levels.size(), 0);
+
   for (const GraveShape& shape : GraveShapeList()) {
     const ShapedGrave grave = BuildShapedGrave(shape);
     const std::string model = "models/graves/" + shape.name;
@@ -150,6 +176,11 @@ void GenerateGraveSet(AssetSink& sink) {
         ShadeInto(clean[i], map, [&](const SurfaceTexel& s) { return CleanStone(k, shape, s); });
         wet[i] = Canvas(kSize, kSize);
         ShadeInto(wet[i], map, [&](const SurfaceTexel& s) { return WetStone(k, shape, s); });
+        for (size_t j = 0; j < levels.size(); ++j) {
+          if (levels[j].shape != shape.name || levels[j].stone != k.name) continue;
+          pictures[j] = DrawLevelPicture(grave.mesh, clean[i], backdrops.at(levels[j].backdrop));
+          drawn[j] = 1;
+        }
       });
     }
     for (std::thread& t : workers) t.join();
@@ -160,6 +191,34 @@ void GenerateGraveSet(AssetSink& sink) {
       sink.SavePicture(picture + "_wet.png", wet[i], false, shape.name + " in " + kStones[i].words + ", wet");
     }
   }
+
+  // A level without a look of its own shows the standard grave in its own stone picture.
+  const GraveMesh standard = BuildGraveMesh();
+  std::map<std::string, Canvas> ownStones;
+  for (size_t j = 0; j < levels.size(); ++j) {
+    const LevelLook& level = levels[j];
+    if (!level.shape.empty()) {
+      if (!drawn[j]) problems.push_back(level.scene + ": graveLook: " + level.shape + " in " + level.stone +
+                                        " is no grave this tool draws");
+      continue;
+    }
+    auto [own, added] = ownStones.try_emplace(level.stone, Canvas(1, 1, Hex(0x8A8D92)));
+    if (added && !level.stone.empty()) {
+      const std::string error = Canvas::LoadPng((std::filesystem::path(levelsFrom) / level.stone).string(), own->second);
+      if (!error.empty()) problems.push_back(level.scene + ": grave.stone: " + error);
+    }
+    pictures[j] = DrawLevelPicture(standard, own->second, backdrops.at(level.backdrop));
+    drawn[j] = 1;
+  }
+  for (size_t j = 0; j < levels.size(); ++j) {
+    if (!drawn[j]) continue;
+    const LevelLook& level = levels[j];
+    const std::string grave = level.shape.empty() ? "its own grave" : "its " + level.shape + " grave in " + level.stone;
+    sink.SavePicture(LevelPicturePath(level), pictures[j], true,
+                     "level-select picture of " + level.scene + ": " + grave + " before " +
+                         std::filesystem::path(level.backdrop).stem().string());
+  }
+  for (const std::string& problem : problems) sink.AddError(problem);
 }
 
 }  // namespace assetgen

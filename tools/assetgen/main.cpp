@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   app.add_flag("--graves", graves,
                "write only the levels' graves (models and stone pictures, about 40 MB: the build writes them "
                "into its own folder rather than the repository holding them)");
+  std::string levels;
+  app.add_option("--levels", levels,
+                 "with --graves: the content folder whose normal levels get a menu picture of their grave");
   bool icons = false;
   app.add_flag("--icons", icons,
                "write only the game's home-screen icons (icons/icon-192.png and icon-512.png), which the web "
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
     return sink.Errors().empty() ? 0 : 1;
   }
   if (graves) {
-    assetgen::GenerateGraveSet(sink);
+    assetgen::GenerateGraveSet(sink, levels);
     sink.WriteReadme();
     std::printf("gc_assetgen: %zu files, %.2f MB\n", sink.Entries().size(),
                 static_cast<double>(sink.TotalBytes()) / (1024.0 * 1024.0));

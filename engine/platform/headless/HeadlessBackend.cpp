@@ -1,6 +1,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstring>
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/GeometryDrawer.h"
@@ -17,13 +18,23 @@ bool HeadlessBackend::Init(Engine& e, std::string& error) {
     context = SdlContext::Start(0, error);
     if (!context) return false;
     engine = &e;
-    e.screen.SetDeviceSize(kDeviceWidth, kDeviceHeight);
+    e.screen.SetDeviceSize(device.width, device.height);
+    e.screen.SetSafeInsets(deviceInsets);
     AttachSdlServices(e, context, false);
     if (!EnsureTarget(e.screen.renderWidth, e.screen.renderHeight)) {
         error = std::string("cannot make the off-screen frame: ") + SDL_GetError();
         return false;
     }
     return true;
+}
+
+void HeadlessBackend::SetScreenSize(ScreenSize size, SafeInsets insets) {
+    device = {std::max(size.width, 1), std::max(size.height, 1)};
+    deviceInsets = insets;
+    if (!engine) return;  // Init reports it
+    engine->screen.SetDeviceSize(device.width, device.height);
+    engine->screen.SetSafeInsets(deviceInsets);
+    // The next frame makes its target of the new size.
 }
 
 void HeadlessBackend::ReleaseTarget() {

@@ -1,5 +1,6 @@
 // The headless backend: the frame is drawn by SDL's software renderer into an off-screen surface
 // of the rendering resolution, with no display or video driver at all. Engine platform layer.
+// The device is whatever screen it is told (SetScreenSize; a 1080x1920 phone by default).
 // Time advances a fixed 1/60 s a frame; input comes from the script, not from events; web pages
 // and vibrations are recorded only.
 #pragma once
@@ -20,6 +21,7 @@ public:
     ~HeadlessBackend() override;
 
     bool Init(Engine& engine, std::string& error) override;
+    void SetScreenSize(ScreenSize size, SafeInsets insets = {}) override;
     void PumpEvents(Engine& engine) override;
     void Present(const DrawList& list) override;
     void ReleaseRetiredTextures() override;
@@ -40,6 +42,8 @@ private:
     std::unique_ptr<GeometryDrawer> drawer;
     BackendStats counters;
     bool presented = false;
+    ScreenSize device;
+    SafeInsets deviceInsets;
 };
 
 }  // namespace engine

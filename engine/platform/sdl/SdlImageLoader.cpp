@@ -1,12 +1,9 @@
 #include "engine/platform/sdl/SdlImageLoader.h"
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include "engine/app/Log.h"
+#include "engine/app/NewFile.h"
 
 namespace engine {
 
@@ -56,29 +53,53 @@ TexturePtr SdlImageLoader::Decode(const std::string& path, std::string& error) {
     return texture;
 }
 
+namespace {
+
+// An SDL stream that grows a string: the picture is encoded in memory, so the file itself is
+// written by WriteNewFile, which checks every byte.
+SDL_RWops* StringStream(std::string& into) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &into;
+    rw->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        // Only where it stands (the end) can be asked: the encoder writes straight through.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+        return SDL_SetError("a picture being encoded cannot be seeked");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool SdlImageLoader::SavePng(const Texture& picture, const std::string& path, std::string& error) {
     if (picture.width <= 0 || picture.height <= 0) {
         error = "the picture is empty";
         return false;
     }
-    // The exclusive create claims the name, so a kept picture is never written over; the
-    // library then writes into the empty file it found.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Rgba*>(picture.data()), picture.width, picture.height, 32, picture.width * 4,
         SDL_PIXELFORMAT_RGBA32);
-    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) {
-        error = "cannot write " + path + ": " + SDL_GetError();
-        std::remove(path.c_str());
-    }
+    std::string png;
+    SDL_RWops* stream = surface ? StringStream(png) : nullptr;
+    const bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0 && !png.empty();
+    if (!encoded) error = "cannot encode " + path + ": " + SDL_GetError();
     if (surface) SDL_FreeSurface(surface);
-    return saved;
+    if (!encoded) return false;
+    // A temporary name, checked to its end and then put in place: a full disk or a size limit
+    // leaves no broken picture under the name, and a picture kept before is never written over.
+    return WriteNewFile(path, png, error);
 }
 
 }  // namespace engine

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-// The device both backends report: a 1080x1920 portrait phone.
-constexpr int kDeviceWidth = 1080;
-constexpr int kDeviceHeight = 1920;
-
 void AttachSdlServices(Engine& engine, const std::shared_ptr<SdlContext>& context, bool window);
 
 }  // namespace engine

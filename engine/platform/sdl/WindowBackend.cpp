@@ -26,7 +26,7 @@ bool WindowBackend::Init(Engine& e, std::string& error) {
     if (!context) return false;
     // Rumble is a nicety: a machine without haptics still plays.
     haptics = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
-    window = SDL_CreateWindow("Gravecare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+    window = SDL_CreateWindow("Gravecare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, firstSize.width, firstSize.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
@@ -39,7 +39,7 @@ bool WindowBackend::Init(Engine& e, std::string& error) {
         return false;
     }
     engine = &e;
-    e.screen.SetDeviceSize(kDeviceWidth, kDeviceHeight);
+    FollowWindowSize();
     AttachSdlServices(e, context, true);
     drawer = std::make_unique<GeometryDrawer>(renderer);
     if (!EnsureTarget(e.screen.renderWidth, e.screen.renderHeight)) {
@@ -61,28 +61,40 @@ bool WindowBackend::EnsureTarget(int width, int height) {
     return target != nullptr;
 }
 
-WindowBackend::Letterbox WindowBackend::CurrentLetterbox() const {
-    int ow = 1, oh = 1;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    int rw = std::max(targetWidth, 1), rh = std::max(targetHeight, 1);
-    double scale = std::min(static_cast<double>(ow) / rw, static_cast<double>(oh) / rh);
-    Letterbox box;
-    box.w = std::max(1, static_cast<int>(rw * scale + 0.5));
-    box.h = std::max(1, static_cast<int>(rh * scale + 0.5));
-    box.x = (ow - box.w) / 2;
-    box.y = (oh - box.h) / 2;
-    return box;
+void WindowBackend::OutputSize(int& width, int& height) const {
+    width = height = 1;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+}
+
+void WindowBackend::FollowWindowSize() {
+    if (!engine) return;
+    int ow, oh;
+    OutputSize(ow, oh);
+    if (ow != engine->screen.deviceWidth || oh != engine->screen.deviceHeight) engine->screen.SetDeviceSize(ow, oh);
+}
+
+void WindowBackend::SetScreenSize(ScreenSize size, SafeInsets) {
+    size = {std::max(size.width, 1), std::max(size.height, 1)};
+    if (!window) {
+        firstSize = size;  // Init opens the window at this size
+        return;
+    }
+    // A window is as large as its display lets it be; the device follows what it became.
+    SDL_SetWindowSize(window, size.width, size.height);
+    FollowWindowSize();
 }
 
 void WindowBackend::ToRenderPixels(float wx, float wy, float& x, float& y) const {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
+    int ww = 1, wh = 1, ow, oh;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    // Window points to output pixels (they differ on high-density displays), then into the frame.
+    OutputSize(ow, oh);
+    // Window points to output pixels (they differ on high-density displays), then into the
+    // frame, which covers the whole window.
     float px = wx * ow / std::max(ww, 1), py = wy * oh / std::max(wh, 1);
-    Letterbox box = CurrentLetterbox();
-    x = std::clamp((px - box.x) * targetWidth / box.w, 0.0f, static_cast<float>(targetWidth));
-    y = std::clamp((py - box.y) * targetHeight / box.h, 0.0f, static_cast<float>(targetHeight));
+    x = std::clamp(px * targetWidth / ow, 0.0f, static_cast<float>(targetWidth));
+    y = std::clamp(py * targetHeight / oh, 0.0f, static_cast<float>(targetHeight));
 }
 
 void WindowBackend::SendQuitOnce(Engine& e) {
@@ -100,6 +112,8 @@ void WindowBackend::FollowBackground(Engine& e) {
 }
 
 void WindowBackend::PumpEvents(Engine& e) {
+    // Some platforms (the browser page) resize without a size event reaching us first.
+    FollowWindowSize();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_Event ev;
@@ -143,6 +157,7 @@ void WindowBackend::PumpEvents(Engine& e) {
                         FollowBackground(e);
                         break;
                     case SDL_WINDOWEVENT_CLOSE: SendQuitOnce(e); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowWindowSize(); break;
                     default: break;
                 }
                 break;
@@ -223,11 +238,8 @@ void WindowBackend::Present(const DrawList& list) {
     SDL_RenderClear(renderer);
     drawer->Draw(list, counters);
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    Letterbox box = CurrentLetterbox();
-    SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(renderer, target, nullptr, &dst);
+    // The frame has the window's shape, so it covers the window edge to edge.
+    SDL_RenderCopy(renderer, target, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     ++counters.frames;
     presented = true;

@@ -1,7 +1,9 @@
-// The window backend: a resizable 540x960 window with an accelerated SDL renderer (software if
-// none). Engine platform layer. Each frame is drawn into a target texture of the rendering
-// resolution and scaled, letterboxed, into the window; pointer positions are mapped back into
-// rendering pixels. Mouse button 1 is finger 0; touches are fingers 1 and up.
+// The window backend: a resizable window (540x960 to begin with) with an accelerated SDL renderer
+// (software if none). Engine platform layer. The window is the device: its size in pixels, of
+// whatever shape the player drags it to, is the screen's size. Each frame is drawn into a target
+// texture of the rendering resolution (the screen's shape) and scaled over the whole window, with
+// no bars; pointer positions are mapped back into rendering pixels. Mouse button 1 is finger 0;
+// touches are fingers 1 and up.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -23,6 +25,7 @@ public:
     ~WindowBackend() override;
 
     bool Init(Engine& engine, std::string& error) override;
+    void SetScreenSize(ScreenSize size, SafeInsets insets = {}) override;
     void PumpEvents(Engine& engine) override;
     void Present(const DrawList& list) override;
     void ReleaseRetiredTextures() override;
@@ -37,10 +40,10 @@ public:
     static constexpr int kWindowHeight = 960;
 
 private:
-    struct Letterbox {
-        int x = 0, y = 0, w = 1, h = 1;
-    };
-    Letterbox CurrentLetterbox() const;
+    // The window's drawable size in pixels (more than its points on a high-density display).
+    void OutputSize(int& width, int& height) const;
+    // The engine's device follows the window's size.
+    void FollowWindowSize();
     // Window coordinates (points) to rendering pixels.
     void ToRenderPixels(float windowX, float windowY, float& x, float& y) const;
     bool EnsureTarget(int width, int height);
@@ -68,6 +71,7 @@ private:
     bool quitSent = false;
     bool presented = false;
     uint64_t lastCounter = 0;
+    ScreenSize firstSize{kWindowWidth, kWindowHeight};  // the window's size when it opens
 };
 
 }  // namespace engine
