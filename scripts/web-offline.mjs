@@ -24,6 +24,7 @@ const files = [];
 const walk = (dir) => {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const full = path.join(dir, entry.name);
+    if (entry.name.startsWith(".")) continue;  // the build's own notes (stamps), never the page's
     if (entry.isDirectory()) walk(full);
     else files.push(path.relative(out, full).split(path.sep).join("/"));
   }

@@ -39,16 +39,23 @@ const offlineCopy = (page) => page.evaluate(async () => {
   }
   return { names, files };
 });
+const everyOf = (build) => ({ ...Object.fromEntries(build.first.map((f) => [f.path, f.sha256])), ...build.later });
 const allLaterHere = (page) => page.waitForFunction(() => { const s = Module.gcLater.state(); return s.queued + s.fetching === 0; },
                                                     { timeout: START_BOUND, polling: 200 });
-// Waits until the page is looked after by its offline copy and the copy holds `count` files.
-async function waitForCopy(page, count) {
+// Waits until the page is looked after by its offline copy and the copy holds every file of
+// `build`.
+async function waitForCopy(page, build) {
+  const every = everyOf(build);
+  const count = Object.keys(every).length;
   await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 200 });
   const started = Date.now();
   for (;;) {
     const copy = await offlineCopy(page);
     if (copy.names.length === 1 && Object.keys(copy.files).length >= count) return copy;
-    if (Date.now() - started > START_BOUND) throw new Error(`the offline copy never filled: ${copy.names} with ${Object.keys(copy.files).length} of ${count} files`);
+    if (Date.now() - started > START_BOUND) {
+      const missing = Object.keys(every).filter((f) => !(f in copy.files));
+      throw new Error(`the offline copy never filled: ${copy.names} lacks ${missing.join(", ")}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
 }
@@ -95,8 +102,8 @@ test("installed on the first visit, the page opens with the server gone and play
   // Every file of the build ends up in one cache of this build's name: the first ones on
   // install, the later graves as they arrive.
   await allLaterHere(page);
-  const every = { ...Object.fromEntries(build.first.map((f) => [f.path, f.sha256])), ...build.later };
-  const copy = await waitForCopy(page, Object.keys(every).length);
+  const every = everyOf(build);
+  const copy = await waitForCopy(page, build);
   assert.deepEqual(copy.names, [`gravecare-${build.id}`]);
   assert.deepEqual(copy.files, every, "the offline copy is this build's files, each as built");
   await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
@@ -126,7 +133,11 @@ test("installed on the first visit, the page opens with the server gone and play
   const arrived = new Promise((resolve) => cdp.on("Browser.downloadProgress", (e) => e.state === "completed" && resolve(e)));
   const popupsBefore = finished.popups.length;
   await tap(page, "keepBtnGo");
-  await Promise.race([arrived, new Promise((_, reject) => setTimeout(() => reject(new Error("no download arrived")), STEP_BOUND))]);
+  const late = new Promise((resolve) => setTimeout(resolve, STEP_BOUND, null));
+  if (!(await Promise.race([arrived, late]))) {
+    const s = await status(page);
+    throw new Error(`no download arrived; the game said ${JSON.stringify(s.popups.slice(popupsBefore))}, logged ${JSON.stringify(s.errors)}`);
+  }
   const files = fs.readdirSync(downloads);
   assert.equal(files.length, 1, `one download: ${files}`);
   assert.match(files[0], /^level-01-\d+\.png$/);
@@ -314,13 +325,12 @@ test("a new build replaces the offline copy as a whole, and only once no page ru
   t.after(() => fs.rmSync(site, { recursive: true, force: true }));
   fs.cpSync(pageDir, site, { recursive: true });
   const first = buildOf(site);
-  const everyOf = (build) => ({ ...Object.fromEntries(build.first.map((f) => [f.path, f.sha256])), ...build.later });
   const { url } = await serve(t, site);
   const { page, problems } = await openPhone(t);
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
   await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
   await allLaterHere(page);
-  assert.deepEqual((await waitForCopy(page, Object.keys(everyOf(first)).length)).files, everyOf(first));
+  assert.deepEqual((await waitForCopy(page, first)).files, everyOf(first));
 
   // The site gets a new build: a new page and one grave drawn anew (same size, other bytes).
   const MARK = "<!-- the next build -->";
@@ -351,7 +361,7 @@ test("a new build replaces the offline copy as a whole, and only once no page ru
                              navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 250 }, MARK);
   await waitForGame(page, "the new build's game", (s) => s.firstLevelFrameMs > 0, START_BOUND);
   await allLaterHere(page);
-  const copy = await waitForCopy(page, Object.keys(everyOf(next)).length);
+  const copy = await waitForCopy(page, next);
   assert.deepEqual(copy.names, [`gravecare-${next.id}`]);
   assert.deepEqual(copy.files, everyOf(next), "the offline copy is the new build's files, each as built");
   assert.deepEqual((await status(page)).errors, [], "the game logged no error");
