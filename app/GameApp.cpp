@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -195,6 +196,15 @@ bool GameApp::WindowFrame() {
     backend->PumpEvents(engine);
     if (engine.quitRequested()) return false;
     const double seconds = backend->FrameSeconds();
+    if (backend->inBackground()) {
+        // Paused out of sight: no game time passes, nothing is drawn, and the window only listens
+        // (a few times a second) for coming back.
+        lastFrameGameSeconds = 0.0;
+#ifndef __EMSCRIPTEN__
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
+        return true;
+    }
     const auto start = std::chrono::steady_clock::now();
     presentAfterStep = true;
     Step(seconds);

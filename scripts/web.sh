@@ -50,6 +50,9 @@ if [ "$mode" != "--serve" ]; then
   mkdir -p out/web
   for f in index.html gravecare.js gravecare.wasm gravecare.data; do cp "build/web/$f" out/web/; done
   cp -R build/web-host/page-later out/web/later
+  # Installable and offline: the home-screen icons, the manifest and the service worker.
+  build/web-host/tools/gc_assetgen --icons --out out/web >/dev/null
+  node scripts/web-offline.mjs app/web out/web
   node scripts/web-compress.mjs out/web
   echo "web: built out/web/ ($(du -sh out/web | cut -f1))"
 fi

@@ -1,6 +1,6 @@
 // The game in the browser: the window backend on the page's canvas (SDL2 built for emscripten),
 // the player's store in the page's IndexedDB, one game frame per animation frame, a pause while
-// the tab is hidden, and level loads that wait for a grave the page is still fetching
+// the tab is hidden (and silence), and level loads that wait for a grave the page is still fetching
 // (app/web/later.js). App layer, browser build only; the game itself is the same code.
 // The page's canvas fills the browser's viewport (index.html), and SDL keeps its pixels at the
 // viewport's size times the device pixel ratio: that is the screen, of whatever shape the phone
@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 #include "app/GameApp.h"
 #include "app/Report.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/platform/web/BrowserStore.h"
+#include "engine/platform/web/WebPlatformServices.h"
 
 extern "C" void gc_page_functions();  // app/web/library.js
 
@@ -24,6 +26,15 @@ namespace {
 // a scene whose grave is not here yet is put first and its load waits for it.
 EM_JS(void, FetchLaterGraves, (), { Module.gcLater.start(); });
 EM_JS(int, SceneFilesHere, (const char* scene), { return Module.gcLater.ready(UTF8ToString(scene)) ? 1 : 0; });
+// The page's offline copy (index.html) is made once the first level shows, after what the visit
+// needed first has arrived.
+EM_JS(void, FirstLevelShown, (), { if (typeof gcOffline === "object" && gcOffline) gcOffline.firstLevelShown(); });
+// A page left for another (or closed, or put in the browser's back-forward store) is hidden
+// without a visibility change on some browsers: it goes silent then too, and comes back when shown.
+EM_JS(void, ListenForPageHide, (), {
+    window.addEventListener("pagehide", function () { _gc_page_hidden(1); });
+    window.addEventListener("pageshow", function () { if (!document.hidden) _gc_page_hidden(0); });
+});
 // The page's safe-area insets in canvas pixels, left, top, right, bottom (index.html's probe).
 EM_JS(void, ReadSafeInsets, (int* out), {
   var probe = document.getElementById("safe-area");
@@ -66,21 +77,29 @@ void Frame() {
     if (page.firstLevelFrameMs == 0.0 && page.game->engine.scenes.activeScene.name.rfind("Level", 0) == 0) {
         page.firstLevelFrameMs = emscripten_get_now();
         FetchLaterGraves();
+        FirstLevelShown();
     }
 }
 
 // A hidden tab gets no animation frames; the game hears of it at once (it saves and stops its
-// clocks) and again when the tab is shown.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+// clocks) and again when the tab is shown. Meanwhile the mixer is muted: the browser goes on
+// playing what the mixer gives it, frames or not. Its volumes stay the settings' own.
+void SetHidden(bool hidden) {
     Page& page = ThePage();
-    const bool hidden = event->hidden != 0;
-    if (hidden == page.hidden) return EM_FALSE;
+    if (hidden == page.hidden || !page.game) return;
     page.hidden = hidden;
-    page.game->engine.SendPause(hidden);
+    engine::Engine& engine = page.game->engine;
+    engine.MakeCurrent();
+    engine::AudioMixer::Get().SetMuted(hidden);
+    engine.SendPause(hidden);
     if (hidden)
         emscripten_pause_main_loop();
     else
         emscripten_resume_main_loop();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    SetHidden(event->hidden != 0);
     return EM_FALSE;
 }
 
@@ -94,9 +113,11 @@ void ToConsole(engine::LogType type, const std::string& message) {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void gc_page_hidden(int hidden) { SetHidden(hidden != 0); }
+
 // What the page shows of the game, as JSON: {frame, time, scene, frameSize, screenSize (the
 // canvas's pixels), safeInsets (left, top, right, bottom pixels), hidden, unsaved,
-// failedWrites, storeError, record, errors, gameMs, firstLevelFrameMs}. gameMs: the last frame's
+// failedWrites, storeError, record, errors, gameMs, firstLevelFrameMs, muted, popups}. gameMs: the last frame's
 // game-side milliseconds; firstLevelFrameMs: when the first level's first frame was drawn, on the
 // page's clock (milliseconds since navigation began).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
@@ -115,13 +136,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     status["unsaved"] = page.store->Unsaved();
     status["failedWrites"] = page.store->failedWrites();
     status["storeError"] = engine::BrowserStoreOpenError();
-    status["record"] = app::BuildReport(engine)["record"];
+    nlohmann::ordered_json report = app::BuildReport(engine);
+    status["record"] = std::move(report["record"]);
     nlohmann::ordered_json errors = nlohmann::ordered_json::array();
     for (const auto& line : engine.log.lines)
         if (line.type == engine::LogType::Error || line.type == engine::LogType::Exception) errors.push_back(line.message);
     status["errors"] = std::move(errors);
     status["gameMs"] = page.game->lastFrameGameSeconds * 1000.0;
     status["firstLevelFrameMs"] = page.firstLevelFrameMs;
+    status["muted"] = engine::AudioMixer::Get().muted();
+    status["popups"] = std::move(report["popups"]);
     page.answer = status.dump();
     return page.answer.c_str();
 }
@@ -163,7 +187,11 @@ int main() {
         ToConsole(engine::LogType::Error, "the game could not start: " + error);
         return 1;
     }
+    // In front of the backend's services: the buzz and the kept pictures go through the page.
+    engine::Engine& engine = page.game->engine;
+    engine.SetPlatform(engine.AddService(std::make_unique<engine::WebPlatformServices>(engine, engine.platform)));
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    ListenForPageHide();
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return 0;
 }

@@ -5,6 +5,7 @@
 // them for the next visit. A level whose grave has not arrived waits: the game asks ready() each
 // frame while its load is pending, which puts that level's files first and shows a line on the page.
 // A failed fetch is tried again, later and later, so a dropped connection only delays the grave.
+// Each grave that arrives is handed to the page's offline copy (index.html), for the next visit.
 Module.gcLater = {
   files: null,      // path -> {bytes, state: "queued" | "fetching" | "here"}
   queue: [],        // paths still to fetch, first first
@@ -77,6 +78,7 @@ Module.gcLater = {
       FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
       FS.writeFile(path, new Uint8Array(body));
       entry.state = "here";
+      if (typeof gcOffline === "object" && gcOffline) gcOffline.arrived(["later/" + file]);
       if (Object.keys(self.files).every(function (f) { return self.files[f].state === "here"; })) self.doneMs = performance.now();
       settle("");
     }).catch(function (e) {

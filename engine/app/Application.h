@@ -10,9 +10,21 @@ namespace engine {
 
 class PlatformServices {
 public:
+    // Whether a file the game wrote reached the player, and if not, why.
+    using Offered = std::function<void(bool reached, const std::string& why)>;
+
     virtual ~PlatformServices() = default;
     virtual bool OpenURL(const std::string& url) = 0;
     virtual void Vibrate(int milliseconds) = 0;
+    // Hands the player a file the game wrote (a kept picture, of MIME type `type`). Where the
+    // save folder is the player's own (a desktop), the file is already theirs; a browser page
+    // keeps its files out of reach and offers it as a download or through the share sheet.
+    // `reached` is told once, perhaps frames later (the player answers the share sheet).
+    virtual void OfferFile(const std::string& path, const std::string& type, Offered reached) {
+        (void)path;
+        (void)type;
+        reached(true, "");
+    }
 };
 
 // Records what was asked; the default when no backend is attached.
@@ -23,8 +35,13 @@ public:
         return true;
     }
     void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+    void OfferFile(const std::string& path, const std::string& type, Offered reached) override {
+        offeredFiles.push_back(path);
+        PlatformServices::OfferFile(path, type, std::move(reached));
+    }
     std::vector<std::string> openedUrls;
     std::vector<int> vibrations;
+    std::vector<std::string> offeredFiles;
 };
 
 struct Application {

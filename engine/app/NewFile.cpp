@@ -41,7 +41,8 @@ bool WriteAll(int fd, const std::string& bytes, const WriteChunk& writeChunk) {
 
 // Puts the finished temporary file under `path`, which must still be free. A hard link claims
 // the name and fills it in one step; where the file system has no links, the name is claimed
-// empty first and the temporary file renamed over that claim, which is ours.
+// empty first and the temporary file renamed over that claim, which is ours. The browser page's
+// in-memory files have no links and say so with EMLINK.
 bool PlaceWithoutReplacing(const std::string& temporary, const std::string& path, std::string& error) {
     if (::link(temporary.c_str(), path.c_str()) == 0) return true;
     const int linkErrno = errno;
@@ -49,7 +50,7 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& path
         error = Why("cannot create " + path, linkErrno);
         return false;
     }
-    if (linkErrno != EPERM && linkErrno != ENOSYS && linkErrno != ENOTSUP && linkErrno != EOPNOTSUPP) {
+    if (linkErrno != EPERM && linkErrno != ENOSYS && linkErrno != ENOTSUP && linkErrno != EOPNOTSUPP && linkErrno != EMLINK) {
         error = Why("cannot put " + path + " in place", linkErrno);
         errno = linkErrno;
         return false;

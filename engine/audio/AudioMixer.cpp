@@ -51,6 +51,7 @@ bool AudioMixer::GetFloat(const std::string& name, float& decibels) const {
 }
 
 float AudioMixer::GroupGain(const std::string& group) const {
+    if (isMuted) return 0.0f;
     float master = 0.0f, own = 0.0f;
     for (const Parameter& p : parameters) {
         if (p.group == "Master") master = p.decibels;
@@ -70,6 +71,14 @@ AudioBackend& AudioMixer::backend() {
 }
 
 void AudioMixer::Register(const std::shared_ptr<AudioSource>& source) { sources.push_back(source); }
+
+void AudioMixer::SetMuted(bool muted) {
+    if (muted == isMuted) return;
+    isMuted = muted;
+    // No frame may follow (a hidden page draws none): the voices take the new gain now.
+    for (auto& w : sources)
+        if (auto s = w.lock(); s && !s->IsDestroyed()) s->RefreshGain();
+}
 
 void AudioMixer::Update() {
     backend().Advance(Engine::Current().time.unscaledDeltaTime);

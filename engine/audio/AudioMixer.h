@@ -3,6 +3,7 @@
 // "sfxVol". Engine audio layer; an engine service (AudioMixer::Get()). A source in a group plays
 // at volume x 10^(group dB / 20) x 10^(master dB / 20); -80 dB or less is silent. Once a frame
 // (late stage) it advances the backend's clock and gives playing voices their current gain.
+// Muted (SetMuted), every group is silent without its parameter changing.
 #pragma once
 #include <memory>
 #include <string>
@@ -35,6 +36,12 @@ public:
     // Once a frame: the backend's clock, then live gains.
     void Update();
 
+    // Silence for a game in the background (a hidden page, a minimised window): every group plays
+    // at nothing, playing voices at once, while the parameters (the settings' volumes) stay as they
+    // are, so the sound comes back at them when the game is in front again.
+    void SetMuted(bool muted);
+    bool muted() const { return isMuted; }
+
 private:
     struct Parameter {
         std::string name;
@@ -45,6 +52,7 @@ private:
     std::vector<Parameter> parameters{{"masterVol", "Master", 0.0f}, {"musicVol", "Music", 0.0f}, {"sfxVol", "SFX", 0.0f}};
     std::vector<std::weak_ptr<AudioSource>> sources;
     AudioBackend* cachedBackend = nullptr;
+    bool isMuted = false;
 };
 
 }  // namespace engine

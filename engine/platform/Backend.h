@@ -51,6 +51,9 @@ public:
     // Frees at once the device copies of textures that died (a scene's pictures when it goes),
     // rather than after the next frame, so the next scene builds without the old one's copies.
     virtual void ReleaseRetiredTextures() {}
+    // The game is out of the player's sight (a minimised window, one that lost the focus): the
+    // game is paused and silent until it is back in front.
+    virtual bool inBackground() const { return false; }
 };
 
 std::unique_ptr<Backend> MakeWindowBackend();

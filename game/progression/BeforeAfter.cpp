@@ -146,9 +146,14 @@ void BeforeAfter::OnClickKeepPicture() {
         const std::string path = (folder / FreePictureName(folder.string(), level)).string();
         if (writer->SavePng(*afterPicture, path, error)) {
             savedPath = path;
-            Debug::Log("BeforeAfter: the picture was kept in " + path);
-            AudioManager::PlaySound(&AudioManager::buyItem);
-            if (MsgPopup::instance) MsgPopup::instance->ShowMsg(kSavedText);
+            // Kept only once it is the player's: a page's files are out of their reach until it is
+            // downloaded or shared, which may be answered frames later, after this screen has gone.
+            engine::Engine::Current().platform->OfferFile(path, "image/png", [path](bool reached, const std::string& why) {
+                if (!reached) return Fail(why);
+                Debug::Log("BeforeAfter: the picture was kept in " + path);
+                AudioManager::PlaySound(&AudioManager::buyItem);
+                if (MsgPopup::instance) MsgPopup::instance->ShowMsg(kSavedText);
+            });
             return;
         }
         if (!std::filesystem::exists(path, ec)) break;

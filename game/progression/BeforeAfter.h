@@ -56,7 +56,7 @@ public:
 private:
     void TakePicture(engine::GameObject* grave, engine::TexturePtr BeforeAfter::*into);
     void Show(engine::Image* img, const engine::TexturePtr& picture);
-    void Fail(const std::string& why);
+    static void Fail(const std::string& why);
 
     engine::TexturePtr beforePicture;
     engine::TexturePtr afterPicture;

@@ -136,6 +136,35 @@ TEST_F(AudioTest, SourcesEndStopRestartAndFollowTheMixerLive) {
     EXPECT_EQ(audio->plays().size(), 2u);
 }
 
+// Out of sight the mixer is muted: a playing voice goes silent at once (no frame follows on a
+// hidden page), a sound started meanwhile is silent too, and the settings' volumes are untouched,
+// so the music comes back at them.
+TEST_F(AudioTest, MutedMixerSilencesEveryVoiceAtOnceAndGivesTheSettingsBack) {
+    AudioMixer& mixer = AudioMixer::Get();
+    mixer.SetFloat("musicVol", -6.0f);
+    AudioSource* music = Source("music", "Music", 5.0f);
+    music->loop = true;
+    music->Play();
+    Frames(2);
+    const float playing = audio->VoiceGain(1);
+    EXPECT_NEAR(playing, AudioMixer::DbToLinear(-6.0f), 1e-5f);
+
+    mixer.SetMuted(true);
+    EXPECT_EQ(audio->VoiceGain(1), 0.0f) << "silent before the next frame";
+    AudioSource* click = Source("btnClick", "SFX", 0.2f);
+    click->Play();
+    EXPECT_EQ(audio->plays().back().gain, 0.0f);
+    Frames(3);
+    EXPECT_EQ(audio->VoiceGain(1), 0.0f) << "a frame does not undo the mute";
+    float musicDb = 0.0f;
+    ASSERT_TRUE(mixer.GetFloat("musicVol", musicDb));
+    EXPECT_EQ(musicDb, -6.0f);
+
+    mixer.SetMuted(false);
+    EXPECT_NEAR(audio->VoiceGain(1), playing, 1e-6f);
+    EXPECT_TRUE(music->isPlaying());
+}
+
 TEST_F(AudioTest, BadClipFilesAreReportedNotPlayed) {
     std::ofstream(dir / "junk.wav") << "not audio at all";
     EXPECT_EQ(AudioClip::Load((dir / "junk.wav").string()), nullptr);

@@ -1,10 +1,16 @@
 // The window backend under SDL's dummy video driver (set for the test run): it starts, draws into
-// its rendering-resolution target, reads that target back, survives a resolution change, and
-// takes the window's own size as the screen's.
+// its rendering-resolution target, reads that target back, survives a resolution change,
+// takes the window's own size as the screen's, and its window events put the game in the
+// background and back.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <cstdlib>
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/headless/RecordingAudio.h"
 
 using namespace engine;
 
@@ -72,4 +78,54 @@ TEST(WindowBackendTest, OpensAtTheSizeAskedFor) {
     if (!backend->Init(engine, error)) GTEST_SKIP() << "no video driver: " << error;
     EXPECT_EQ(engine.screen.deviceWidth, 1280);
     EXPECT_EQ(engine.screen.deviceHeight, 720);
+}
+
+namespace {
+struct PauseEar : Behaviour {
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+}  // namespace
+
+// Minimised or out of focus, the window is in the background: the mixer is muted and the game
+// hears one pause, however many reasons pile up; it comes back only when none is left.
+TEST(WindowBackendTest, MinimiseAndFocusLossMuteAndPauseUntilTheWindowIsBack) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Engine engine;
+    engine.AddService(std::make_unique<RecordingAudio>());
+    auto backend = MakeWindowBackend();
+    std::string error;
+    if (!backend->Init(engine, error)) GTEST_SKIP() << "no video driver: " << error;
+    auto* ear = GameObject::Create("ear")->AddComponent<PauseEar>();
+    engine.Step(1.0 / 60.0);
+    backend->PumpEvents(engine);
+    ASSERT_TRUE(ear->heard.empty());
+
+    const auto send = [&](std::initializer_list<Uint8> events) {
+        for (Uint8 what : events) {
+            SDL_Event ev{};
+            ev.type = SDL_WINDOWEVENT;
+            ev.window.event = what;
+            SDL_PushEvent(&ev);
+        }
+        backend->PumpEvents(engine);
+    };
+    AudioMixer& mixer = AudioMixer::Get();
+    send({SDL_WINDOWEVENT_FOCUS_LOST});
+    EXPECT_TRUE(backend->inBackground());
+    EXPECT_TRUE(mixer.muted());
+    EXPECT_EQ(ear->heard, std::vector<bool>{true});
+    send({SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED});
+    EXPECT_TRUE(backend->inBackground()) << "restored but still without the focus";
+    EXPECT_TRUE(mixer.muted());
+    send({SDL_WINDOWEVENT_FOCUS_GAINED});
+    EXPECT_FALSE(backend->inBackground());
+    EXPECT_FALSE(mixer.muted());
+    EXPECT_EQ(ear->heard, (std::vector<bool>{true, false}));
+
+    send({SDL_WINDOWEVENT_MINIMIZED});
+    EXPECT_TRUE(mixer.muted()) << "minimised with the focus";
+    send({SDL_WINDOWEVENT_RESTORED});
+    EXPECT_FALSE(mixer.muted());
+    EXPECT_EQ(ear->heard, (std::vector<bool>{true, false, true, false}));
 }

@@ -168,6 +168,38 @@ TEST_F(BeforeAfterTest, APictureCutShortIsNotKeptAndLeavesNothingBehind) {
         ::testing::ExitedWithCode(0), "told failed 1, nothing left 1");
 }
 
+// Where the written file still has to reach the player (a page offers it as a download or through
+// the share sheet), "Picture Kept" waits for that and shows only when it succeeded.
+TEST_F(BeforeAfterTest, PictureKeptOnlyOnceTheFileReachedThePlayer) {
+    struct HeldOffer : RecordingPlatformServices {
+        std::vector<std::pair<std::string, Offered>> pending;
+        void OfferFile(const std::string& path, const std::string& type, Offered reached) override {
+            EXPECT_EQ(type, "image/png");
+            pending.emplace_back(path, std::move(reached));
+        }
+    } held;
+    engine.SetPlatform(&held);
+    DeliverFrame();
+    pictures->TakeAfter();
+    DeliverFrame();
+    const size_t before = PresentationRecord::Popups().size();
+    pictures->OnClickKeepPicture();
+    pictures->OnClickKeepPicture();
+    ASSERT_EQ(held.pending.size(), 2u);
+    EXPECT_TRUE(fs::exists(held.pending[0].first)) << "offered once written";
+    EXPECT_EQ(PresentationRecord::Popups().size(), before) << "nothing said while the player has not got it";
+
+    held.pending[0].second(false, "the player closed the share sheet");
+    ASSERT_EQ(PresentationRecord::Popups().size(), before + 1);
+    EXPECT_EQ(PresentationRecord::Popups().back(), BeforeAfter::kFailedText);
+    // The answer may come after the finish screen has gone.
+    GameObject::Destroy(pictures->gameObject());
+    engine.Step(1.0 / 60.0);
+    held.pending[1].second(true, "");
+    EXPECT_EQ(PresentationRecord::Popups().back(), BeforeAfter::kSavedText);
+    engine.SetPlatform(nullptr);
+}
+
 TEST(PictureWriter, ReadsBackAsWrittenAndNeverReplacesAFile) {
     Engine engine;
     auto backend = MakeHeadlessBackend();

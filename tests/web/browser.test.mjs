@@ -313,6 +313,12 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
       tx.onerror = () => reject(tx.error);
     };
   }), index);
+  // The page's offline copy kept that grave on the visits before: it is taken out, as if it had
+  // never arrived.
+  await page.evaluate(async (files) => {
+    for (const name of await caches.keys())
+      for (const f of files) await (await caches.open(name)).delete(new URL("later/" + f, location.href).href);
+  }, laterFiles);
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.gcLater.state().waitingFor !== "",
                              { timeout: START_BOUND, polling: 100 });

@@ -24,6 +24,7 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 export const PACKED = new Set([".png", ".jpg", ".jpeg", ".webp", ".br", ".gz"]);

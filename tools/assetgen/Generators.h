@@ -17,5 +17,6 @@ void GenerateDecorations(AssetSink& sink);  // art/flowers/*, art/candles/*, art
 void GenerateInterface(AssetSink& sink);    // art/ui/*
 void GenerateScenery(AssetSink& sink);      // art/backgrounds/*, art/levels/*, art/particles/*
 void GenerateSounds(AssetSink& sink);       // sounds/*
+void GenerateAppIcons(AssetSink& sink);     // icons/*: the game's home-screen icon (the web page's)
 
 }  // namespace assetgen

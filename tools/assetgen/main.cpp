@@ -34,10 +34,19 @@ int main(int argc, char** argv) {
   std::string levels;
   app.add_option("--levels", levels,
                  "with --graves: the content folder whose normal levels get a menu picture of their grave");
+  bool icons = false;
+  app.add_flag("--icons", icons,
+               "write only the game's home-screen icons (icons/icon-192.png and icon-512.png), which the web "
+               "page offers when it is installed");
   CLI11_PARSE(app, argc, argv);
 
   assetgen::AssetSink sink(out);
   std::printf("gc_assetgen: writing into %s\n", out.c_str());
+  if (icons) {
+    assetgen::GenerateAppIcons(sink);
+    for (const std::string& e : sink.Errors()) std::fprintf(stderr, "gc_assetgen: %s\n", e.c_str());
+    return sink.Errors().empty() ? 0 : 1;
+  }
   if (graves) {
     assetgen::GenerateGraveSet(sink, levels);
     sink.WriteReadme();

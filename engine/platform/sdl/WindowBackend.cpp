@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/GeometryDrawer.h"
 #include "engine/platform/sdl/SdlContext.h"
@@ -102,6 +103,14 @@ void WindowBackend::SendQuitOnce(Engine& e) {
     e.SendQuit();
 }
 
+void WindowBackend::FollowBackground(Engine& e) {
+    const bool away = inBackground();
+    if (away == pauseSent) return;
+    pauseSent = away;
+    AudioMixer::Get().SetMuted(away);
+    e.SendPause(away);
+}
+
 void WindowBackend::PumpEvents(Engine& e) {
     // Some platforms (the browser page) resize without a size event reaching us first.
     FollowWindowSize();
@@ -113,20 +122,39 @@ void WindowBackend::PumpEvents(Engine& e) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: SendQuitOnce(e); break;
             case SDL_APP_LOWMEMORY: e.SendLowMemory(); break;
-            case SDL_APP_WILLENTERBACKGROUND: e.SendPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: e.SendPause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                backgrounded = true;
+                FollowBackground(e);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                backgrounded = false;
+                FollowBackground(e);
+                break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: e.SendFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: e.SendFocus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        e.SendFocus(true);
+                        unfocused = false;
+                        FollowBackground(e);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        e.SendFocus(false);
+#ifndef __EMSCRIPTEN__
+                        // In the browser the page's visibility says when the game is out of sight
+                        // (app/web/WebMain.cpp): a page in view plays on while another window has
+                        // the keyboard.
+                        unfocused = true;
+                        FollowBackground(e);
+#endif
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!minimised) e.SendPause(true);
                         minimised = true;
+                        FollowBackground(e);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (minimised) e.SendPause(false);
                         minimised = false;
+                        FollowBackground(e);
                         break;
                     case SDL_WINDOWEVENT_CLOSE: SendQuitOnce(e); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: FollowWindowSize(); break;

@@ -34,6 +34,7 @@ public:
     double FrameSeconds() override;
     bool headless() const override { return false; }
     const BackendStats& stats() const override { return counters; }
+    bool inBackground() const override { return minimised || unfocused || backgrounded; }
 
     static constexpr int kWindowWidth = 540;
     static constexpr int kWindowHeight = 960;
@@ -47,6 +48,9 @@ private:
     void ToRenderPixels(float windowX, float windowY, float& x, float& y) const;
     bool EnsureTarget(int width, int height);
     void SendQuitOnce(Engine& engine);
+    // After any of the reasons changed: going into or out of the background mutes the mixer and
+    // tells the game (a pause notification) once.
+    void FollowBackground(Engine& engine);
 
     Engine* engine = nullptr;
     std::shared_ptr<SdlContext> context;
@@ -61,6 +65,9 @@ private:
     int nextFingerId = 1;
     bool mouseHeld = false;
     bool minimised = false;
+    bool unfocused = false;
+    bool backgrounded = false;  // the system put the whole app behind another
+    bool pauseSent = false;
     bool quitSent = false;
     bool presented = false;
     uint64_t lastCounter = 0;

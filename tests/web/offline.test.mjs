@@ -1,0 +1,369 @@
+// The page as an app on a phone: installed from the first visit, it opens and plays with the
+// server gone, keeps each build's files apart, goes silent out of sight, buzzes only when the
+// setting says so, hands the player the picture they keep, and a flick of the finger washes the
+// whole way it went. Headless Chromium as a phone (touch only); screenshots go to out/web-test/.
+// Run: cd tests/web && node --test offline.test.mjs (after scripts/web.sh --build).
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { startServer } from "./serve.mjs";
+import { PHONE, START_BOUND, STEP_BOUND, editRecord, locate, nextFrame, openPhone, pageDir, repo, shots, status,
+         stroke, tap, toPage, waitForGame, washFirstLevel } from "./phone.mjs";
+
+fs.mkdirSync(shots, { recursive: true });
+const built = () => assert.ok(fs.existsSync(path.join(pageDir, "sw.js")), `${pageDir}/sw.js is missing: run scripts/web.sh --build`);
+// This build's file list, as its service worker holds it.
+const buildOf = (dir) => JSON.parse(/\/\*build\*\/(.*)\/\*build\*\//.exec(fs.readFileSync(path.join(dir, "sw.js"), "utf8"))[1]);
+
+async function serve(t, dir, options) {
+  const server = await startServer(dir, 0, "127.0.0.1", options);
+  const stop = () => new Promise((resolve) => { server.closeAllConnections(); server.close(() => resolve()); });
+  t.after(() => server.listening && stop());
+  return { url: `http://127.0.0.1:${server.address().port}/`, stop };
+}
+
+// What the page's offline copy holds: {name: [cache names], files: {path: sha256}}.
+const offlineCopy = (page) => page.evaluate(async () => {
+  const names = (await caches.keys()).filter((n) => n.startsWith("gravecare-"));
+  const files = {};
+  for (const name of names) {
+    const cache = await caches.open(name);
+    for (const request of await cache.keys()) {
+      const body = await (await cache.match(request)).arrayBuffer();
+      const sum = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", body)), (b) => b.toString(16).padStart(2, "0")).join("");
+      files[decodeURIComponent(new URL(request.url).pathname.slice(1))] = sum;
+    }
+  }
+  return { names, files };
+});
+const everyOf = (build) => ({ ...Object.fromEntries(build.first.map((f) => [f.path, f.sha256])), ...build.later });
+const allLaterHere = (page) => page.waitForFunction(() => { const s = Module.gcLater.state(); return s.queued + s.fetching === 0; },
+                                                    { timeout: START_BOUND, polling: 200 });
+// Waits until the page is looked after by its offline copy and the copy holds every file of
+// `build`.
+async function waitForCopy(page, build) {
+  const every = everyOf(build);
+  const count = Object.keys(every).length;
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 200 });
+  const started = Date.now();
+  for (;;) {
+    const copy = await offlineCopy(page);
+    if (copy.names.length === 1 && Object.keys(copy.files).length >= count) return copy;
+    if (Date.now() - started > START_BOUND) {
+      const missing = Object.keys(every).filter((f) => !(f in copy.files));
+      throw new Error(`the offline copy never filled: ${copy.names} lacks ${missing.join(", ")}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
+test("installed on the first visit, the page opens with the server gone and plays level 1 and every grave it fetched; the buzz follows the setting; a kept picture arrives as a download", { timeout: 900_000 }, async (t) => {
+  built();
+  const build = buildOf(pageDir);
+  const { url, stop } = await serve(t, pageDir);
+  const { browser, page, problems } = await openPhone(t);
+  // The browser's vibration call, heard on every page the test opens.
+  await page.evaluateOnNewDocument(() => {
+    window.gcBuzzes = [];
+    Object.defineProperty(Navigator.prototype, "vibrate", { configurable: true, value: (ms) => { window.gcBuzzes.push(ms); return true; } });
+  });
+
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+
+  // Installable: the manifest names the game, stands alone in portrait with a theme colour, and
+  // its icons are the sizes it says.
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of m.icons) {
+      const picture = await createImageBitmap(await (await fetch(new URL(icon.src, link.href))).blob());
+      icons.push({ sizes: icon.sizes, drawn: `${picture.width}x${picture.height}` });
+    }
+    return { ...m, icons };
+  });
+  assert.equal(manifest.name, "Gravecare");
+  assert.equal(manifest.display, "standalone");
+  assert.equal(manifest.orientation, "portrait");
+  assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+  assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ["192x192", "512x512"]);
+  for (const icon of manifest.icons) assert.equal(icon.drawn, icon.sizes, "an icon is drawn at the size it claims");
+
+  // The setting is off on a fresh record: strokes over the grave never buzz.
+  await waitForGame(page, "the level to settle", (s) => s.time >= 3);
+  if (await page.evaluate(() => Module.locate("waterSelect/tool0"))) await tap(page, "waterSelect/tool0");
+  for (const y of [0.4, 0.45]) await stroke(page, [0.22, y], [0.78, y], 12);
+  assert.deepEqual(await page.evaluate(() => window.gcBuzzes), [], "no buzz with vibration off");
+
+  // Every file of the build ends up in one cache of this build's name: the first ones on
+  // install, the later graves as they arrive.
+  await allLaterHere(page);
+  const every = everyOf(build);
+  const copy = await waitForCopy(page, build);
+  assert.deepEqual(copy.names, [`gravecare-${build.id}`]);
+  assert.deepEqual(copy.files, every, "the offline copy is this build's files, each as built");
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  const record = (await status(page)).record;
+
+  // The server is gone. The vibration setting is switched on in the record (from another page of
+  // the site, itself from the offline copy) and the address opened again.
+  await stop();
+  await page.setOfflineMode(true);
+  await editRecord(page, url, { vibrationOn: "true" });
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  const offline = await waitForGame(page, "the first level's first frame with no server", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  assert.equal(offline.record.playerLevel, record.playerLevel);
+  assert.equal(offline.record.vibrationOn, true);
+  await page.screenshot({ path: path.join(shots, "offline-1-level.png") });
+  await washFirstLevel(page);
+  const buzzes = await page.evaluate(() => window.gcBuzzes);
+  assert.ok(buzzes.length > 0 && buzzes.every((ms) => ms > 0), `the hose buzzes with vibration on (${JSON.stringify(buzzes.slice(0, 5))})`);
+  const finished = await waitForGame(page, "the finished level's karma", (s) => s.record.karmaPts > record.karmaPts);
+  await page.screenshot({ path: path.join(shots, "offline-2-finished.png") });
+
+  // "Keep a picture": the PNG arrives as the browser's download, and only then is it "Picture Kept".
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-downloads-"));
+  t.after(() => fs.rmSync(downloads, { recursive: true, force: true }));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
+  const arrived = new Promise((resolve) => cdp.on("Browser.downloadProgress", (e) => e.state === "completed" && resolve(e)));
+  const popupsBefore = finished.popups.length;
+  await tap(page, "keepBtnGo");
+  const late = new Promise((resolve) => setTimeout(resolve, STEP_BOUND, null));
+  if (!(await Promise.race([arrived, late]))) {
+    const s = await status(page);
+    throw new Error(`no download arrived; the game said ${JSON.stringify(s.popups.slice(popupsBefore))}, logged ${JSON.stringify(s.errors)}`);
+  }
+  const files = fs.readdirSync(downloads);
+  assert.equal(files.length, 1, `one download: ${files}`);
+  assert.match(files[0], /^level-01-\d+\.png$/);
+  const png = fs.readFileSync(path.join(downloads, files[0]));
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], "a PNG");
+  const told = await waitForGame(page, "the popup", (s) => s.popups.length > popupsBefore);
+  assert.deepEqual(told.popups.slice(popupsBefore), ["Picture Kept"]);
+  await page.screenshot({ path: path.join(shots, "offline-3-picture-kept.png") });
+
+  // Where the browser can share files the share sheet is offered instead; closed by the player,
+  // the picture has not reached them, and nothing says it was kept.
+  const share = async (outcome) => {
+    await page.evaluate((outcome) => {
+      window.gcShared = [];
+      navigator.canShare = (data) => Array.isArray(data.files) && data.files.length === 1;
+      navigator.share = async (data) => {
+        const f = data.files[0];
+        window.gcShared.push({ name: f.name, type: f.type, head: Array.from(new Uint8Array(await f.arrayBuffer()).subarray(0, 4)) });
+        if (outcome !== "shared") throw new DOMException("closed by the player", "AbortError");
+      };
+    }, outcome);
+    const before = (await status(page)).popups.length;
+    await tap(page, "keepBtnGo");
+    const after = await waitForGame(page, "the popup", (s) => s.popups.length > before);
+    return { said: after.popups.slice(before), shared: await page.evaluate(() => window.gcShared) };
+  };
+  const closed = await share("closed");
+  assert.deepEqual(closed.said, ["Picture Not Saved"]);
+  const shared = await share("shared");
+  assert.deepEqual(shared.said, ["Picture Kept"]);
+  assert.equal(shared.shared.length, 1);
+  assert.match(shared.shared[0].name, /^level-01-\d+\.png$/);
+  assert.equal(shared.shared[0].type, "image/png");
+  assert.deepEqual(shared.shared[0].head, [0x89, 0x50, 0x4e, 0x47]);
+  assert.deepEqual(fs.readdirSync(downloads), files, "no download beside the share sheet");
+
+  // A level whose grave came later plays from the offline copy too, without waiting.
+  const later = JSON.parse(await page.evaluate(() => Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));
+  const laterScene = Object.keys(later.scenes).filter((name) => name.startsWith("Level")).pop();
+  const index = JSON.parse(fs.readFileSync(path.join(repo, "content/catalogs/levels.json"), "utf8"))
+    .normalLevels.findIndex((l) => l.scene === laterScene);
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  await editRecord(page, url, { loadSceneIndex: index, playerLevel: index + 1, levelUnlocked: index + 1, isBonusLevel: "false" });
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  const there = await waitForGame(page, `${laterScene} with no server`, (s) => s.scene === laterScene, START_BOUND);
+  await waitForGame(page, `${laterScene}'s frames`, (s) => s.frame > there.frame + 30);
+  await page.screenshot({ path: path.join(shots, "offline-4-later-level.png") });
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
+
+// The page's sound as it leaves the browser: the game's audio node also feeds an analyser, and
+// the loudest sample over `ms` of playing is read back.
+const loudness = (page, ms) => page.evaluate((ms) => new Promise((resolve, reject) => {
+  const sdl = Module.SDL2;
+  const source = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+  if (!source) { reject(new Error("the game's audio is not playing through the page")); return; }
+  if (!window.gcEar) {
+    window.gcEar = sdl.audioContext.createAnalyser();
+    window.gcEar.fftSize = 2048;
+    source.connect(window.gcEar);
+  }
+  const samples = new Float32Array(window.gcEar.fftSize);
+  let loudest = 0;
+  const started = performance.now();
+  const listen = () => {
+    window.gcEar.getFloatTimeDomainData(samples);
+    for (const v of samples) loudest = Math.max(loudest, Math.abs(v));
+    if (performance.now() - started >= ms) resolve(loudest); else setTimeout(listen, 20);
+  };
+  listen();
+}), ms);
+
+// Headless Chromium never hides a tab by itself: the page is told it is hidden as a browser does.
+const setHidden = (page, hidden, how = "visibilitychange") => page.evaluate((hidden, how) => {
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+  if (how === "visibilitychange") document.dispatchEvent(new Event("visibilitychange"));
+  else window.dispatchEvent(new PageTransitionEvent(hidden ? "pagehide" : "pageshow", { persisted: true }));
+}, hidden, how);
+
+test("a hidden page is silent and paused, and its music comes back at the settings' volumes when shown", { timeout: 600_000 }, async (t) => {
+  built();
+  const { url } = await serve(t, pageDir);
+  const { page, problems } = await openPhone(t);
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  // Browsers keep sound off until the player touches the page.
+  await stroke(page, [0.5, 0.8], [0.5, 0.82], 2);
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "running", { timeout: STEP_BOUND, polling: 100 });
+  await waitForGame(page, "the level to settle", (s) => s.time >= 3);
+  const playing = await loudness(page, 600);
+  assert.ok(playing > 0.01, `the level's music is heard (loudest sample ${playing})`);
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  const before = await status(page);
+
+  for (const how of ["visibilitychange", "pagehide"]) {
+    await setHidden(page, true, how);
+    const hidden = await status(page);
+    assert.equal(hidden.hidden, true, `hidden by ${how}`);
+    // What the mixer had already handed the browser plays out within a buffer or two.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const silence = await loudness(page, 800);
+    assert.equal(silence, 0, `nothing is heard while hidden by ${how} (loudest sample ${silence})`);
+    assert.equal((await status(page)).frame, hidden.frame, "no game frame while hidden");
+    await setHidden(page, false, how);
+    const shown = await waitForGame(page, "the game to go on when shown", (s) => !s.hidden && s.frame > hidden.frame + 5);
+    const back = await loudness(page, 600);
+    assert.ok(back > 0.5 * playing && back < 2 * playing, `the music is back as loud as before (${back} against ${playing})`);
+    assert.equal(shown.muted, false);
+    assert.deepEqual(shown.record, before.record, "nothing stored changed");
+  }
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
+
+// How much each point (frame fractions) changed between two screenshots of the page: the mean
+// difference of its colour over a small patch, 0 to 255.
+const changeAt = (page, before, after, points) => page.evaluate(async (before, after, points, ratio) => {
+  const pixels = async (base64) => {
+    const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+    const canvas = new OffscreenCanvas(picture.width, picture.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(picture, 0, 0);
+    return g.getImageData(0, 0, picture.width, picture.height);
+  };
+  const [a, b] = [await pixels(before), await pixels(after)];
+  const rect = Module.canvas.getBoundingClientRect();
+  const [rw, rh] = Module.status().frameSize;
+  const scale = Math.min(rect.width / rw, rect.height / rh);
+  const left = rect.left + (rect.width - rw * scale) / 2, top = rect.top + (rect.height - rh * scale) / 2;
+  return points.map(([fx, fy]) => {
+    const cx = Math.round((left + fx * rw * scale) * ratio), cy = Math.round((top + fy * rh * scale) * ratio);
+    let sum = 0, n = 0;
+    for (let y = cy - 3; y <= cy + 3; y++)
+      for (let x = cx - 3; x <= cx + 3; x++) {
+        const i = (y * a.width + x) * 4;
+        sum += (Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) + Math.abs(a.data[i + 2] - b.data[i + 2])) / 3;
+        n++;
+      }
+    return sum / n;
+  });
+}, before, after, points, PHONE.deviceScaleFactor);
+
+test("a flick the browser delivers as one touch move washes a continuous line across the grave", { timeout: 600_000 }, async (t) => {
+  built();
+  const { url } = await serve(t, pageDir);
+  const { page, problems } = await openPhone(t);
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  const start = await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  await waitForGame(page, "the level to settle", (s) => s.time >= start.time + 3);
+  if (await page.evaluate(() => Module.locate("waterSelect/tool0"))) await tap(page, "waterSelect/tool0");
+  const settled = await status(page);
+  await waitForGame(page, "the tool to rest", (s) => s.time >= settled.time + 1);
+
+  const row = 0.45, untouched = 0.62;
+  const along = Array.from({ length: 14 }, (_, i) => [0.27 + (i / 13) * 0.46, row]);
+  const aside = along.map(([x]) => [x, untouched]);
+  const before = await page.screenshot({ encoding: "base64" });
+  const from = await toPage(page, 0.2, row), to = await toPage(page, 0.8, row);
+  await page.touchscreen.touchStart(from.x, from.y);
+  await nextFrame(page);
+  await page.touchscreen.touchMove(to.x, to.y);
+  await nextFrame(page);
+  await page.touchscreen.touchEnd();
+  // The tool back at rest and its spray settled; a painter that spreads a long stroke over the
+  // next frames has had them.
+  const lifted = await status(page);
+  await waitForGame(page, "the spray to settle", (s) => s.time >= lifted.time + 2);
+  const after = await page.screenshot({ encoding: "base64" });
+  fs.writeFileSync(path.join(shots, "flick.png"), Buffer.from(after, "base64"));
+  const washed = await changeAt(page, before, after, along);
+  const elsewhere = await changeAt(page, before, after, aside);
+  const CHANGED = 8;
+  assert.ok(elsewhere.every((d) => d < CHANGED), `the grave away from the flick is as it was (${elsewhere.map((d) => d.toFixed(0))})`);
+  assert.deepEqual(washed.map((d) => d >= CHANGED), along.map(() => true),
+                   `every point along the flick is washed (colour change ${washed.map((d) => d.toFixed(0))})`);
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
+
+test("a new build replaces the offline copy as a whole, and only once no page runs on the old one", { timeout: 900_000 }, async (t) => {
+  built();
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-site-"));
+  t.after(() => fs.rmSync(site, { recursive: true, force: true }));
+  fs.cpSync(pageDir, site, { recursive: true });
+  const first = buildOf(site);
+  const { url } = await serve(t, site);
+  const { page, problems } = await openPhone(t);
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  await allLaterHere(page);
+  assert.deepEqual((await waitForCopy(page, first)).files, everyOf(first));
+
+  // The site gets a new build: a new page and one grave drawn anew (same size, other bytes).
+  const MARK = "<!-- the next build -->";
+  fs.appendFileSync(path.join(site, "index.html"), MARK);
+  const redrawn = Object.keys(first.later).find((f) => f.endsWith(".png"));
+  const bytes = fs.readFileSync(path.join(site, redrawn));
+  bytes[bytes.length - 20] ^= 0xff;
+  fs.writeFileSync(path.join(site, redrawn), bytes);
+  execFileSync("node", [path.join(repo, "scripts/web-offline.mjs"), path.join(repo, "app/web"), site]);
+  const next = buildOf(site);
+  assert.notEqual(next.id, first.id);
+
+  // Opened again, the page is still the old build, whole, while the new one installs beside it.
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  await page.reload({ waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the old build's game", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  assert.ok(!(await page.content()).includes(MARK), "the old build's page");
+  await page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
+                             { timeout: START_BOUND, polling: 250 });
+  const both = await offlineCopy(page);
+  assert.deepEqual(both.names.sort(), [`gravecare-${first.id}`, `gravecare-${next.id}`].sort());
+  for (const f of next.first) assert.equal(both.files[f.path] !== undefined, true, `${f.path} is in the new copy`);
+
+  // The next opening takes the new build before the game starts, and the old copy is gone whole.
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  await page.reload({ waitUntil: "load", timeout: START_BOUND });
+  await page.waitForFunction((mark) => new XMLSerializer().serializeToString(document).includes(mark) && window.Module && Module.calledRun &&
+                             navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 250 }, MARK);
+  await waitForGame(page, "the new build's game", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  await allLaterHere(page);
+  const copy = await waitForCopy(page, next);
+  assert.deepEqual(copy.names, [`gravecare-${next.id}`]);
+  assert.deepEqual(copy.files, everyOf(next), "the offline copy is the new build's files, each as built");
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  assert.deepEqual(problems, [], "the page logged no error");
+});
