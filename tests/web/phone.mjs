@@ -14,7 +14,7 @@ export const shots = path.join(repo, "out/web-test");
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const START_BOUND = 120_000;  // loading and compiling the game on a busy 2-core machine
 export const STEP_BOUND = 60_000;    // any one thing the game is asked to do
-const PHONE_AGENT = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36";
+export const PHONE_AGENT = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36";
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -22,10 +22,10 @@ function findChromium() {
   throw new Error("no chromium: install it with scripts/setup.sh web");
 }
 
-// A browser with a fresh profile (IndexedDB and the offline copy start empty and live across
-// reloads), closed with its profile when the test ends; its first page is a phone.
-export async function openPhone(t) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-chromium-"));
+// Headless Chromium with a fresh profile (IndexedDB and the offline copy start empty and live
+// across reloads), closed with its profile when the test ends.
+export async function launchBrowser(t, profilePrefix = "gravecare-chromium-") {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), profilePrefix));
   const browser = await puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
@@ -38,6 +38,12 @@ export async function openPhone(t) {
     await browser.close().catch(() => {});
     fs.rmSync(profile, { recursive: true, force: true });
   });
+  return browser;
+}
+
+// A fresh browser whose first page is a phone, with the page's errors collected.
+export async function openPhone(t) {
+  const browser = await launchBrowser(t);
   const page = await browser.newPage();
   await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
   const problems = [];

@@ -6,11 +6,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
 import { startServer } from "./serve.mjs";
+import { launchBrowser } from "./phone.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
@@ -20,11 +19,6 @@ const LANDSCAPE = { ...PORTRAIT, width: 844, height: 390, isLandscape: true };
 const START_BOUND = 120_000;
 const STEP_BOUND = 60_000;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
-  throw new Error("no chromium: install it with scripts/setup.sh web");
-}
 
 const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 
@@ -76,20 +70,8 @@ test("the page fills a phone's screen in portrait and in landscape, and taps lan
   assert.ok(fs.existsSync(path.join(pageDir, "index.html")), `${pageDir}/index.html is missing: run scripts/web.sh --build`);
   fs.mkdirSync(shots, { recursive: true });
   const server = await startServer(pageDir, 0, "127.0.0.1");
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-fill-"));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    protocolTimeout: 2 * START_BOUND,
-    userDataDir: profile,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-           "--no-first-run", "--no-default-browser-check", "--disable-background-timer-throttling"],
-  });
-  t.after(async () => {
-    await browser.close().catch(() => {});
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
+  t.after(() => server.close());
+  const browser = await launchBrowser(t, "gravecare-fill-");
   const page = await browser.newPage();
   await page.emulate({ viewport: PORTRAIT, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
   await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: "load", timeout: START_BOUND });

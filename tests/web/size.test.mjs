@@ -10,11 +10,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
 import { startServer } from "./serve.mjs";
+import { launchBrowser } from "./phone.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
@@ -26,11 +25,6 @@ const WHOLE_GAME_LIMIT = 25 * MB;         // and for every grave of the game
 const VISITS = 5;
 const START_BOUND = 120_000;  // loading and compiling the game on a busy 2-core machine
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
-  throw new Error("no chromium: install it with scripts/setup.sh web");
-}
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mb = (bytes) => (bytes / MB).toFixed(2);
@@ -73,20 +67,8 @@ test("a first visit downloads little before the first level shows, the whole gam
   let sent = [];
   const server = await startServer(pageDir, 0, "127.0.0.1", { sent: (s) => sent.push(s) });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    protocolTimeout: 2 * START_BOUND,
-    userDataDir: profile,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-           "--no-first-run", "--no-default-browser-check", "--disable-background-timer-throttling"],
-  });
-  t.after(async () => {
-    await browser.close().catch(() => {});
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
+  t.after(() => server.close());
+  const browser = await launchBrowser(t, "gravecare-chromium-");
 
   const firstMs = [];
   const secondMs = [];
