@@ -12,68 +12,13 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
 import { startServer } from "./serve.mjs";
+import { editRecord, launchBrowser, locate, nextFrame, pageDir, PHONE_AGENT, repo, shots, START_BOUND, status,
+         STEP_BOUND, tap, toPage, waitForGame } from "./phone.mjs";
 
-const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
-const shots = path.join(repo, "out/web-test");
 const PHONE = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const START_BOUND = 120_000;   // loading and compiling the game on a busy 2-core machine
-const STEP_BOUND = 60_000;     // any one thing the game is asked to do
 const FIRST_VISIT_LIMIT = 6 * 1048576;  // what a first visit downloads before the first level shows
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
-  throw new Error("no chromium: install it with scripts/setup.sh web");
-}
-
-// One game frame drawn in the page: the promise ends after the next animation frame (the game's
-// frame callback was queued before this one) with that frame's game-side milliseconds.
-// A page that stops drawing, or a game that has stopped, fails the wait instead of hanging it.
-const nextFrame = (page) => page.evaluate((bound) => new Promise((resolve, reject) => {
-  const late = setTimeout(() => reject(new Error(`no frame was drawn in ${bound} ms`)), bound);
-  requestAnimationFrame(() => {
-    clearTimeout(late);
-    try { resolve(window.Module && Module.calledRun ? Module._gc_game_ms() : 0); } catch (e) { reject(new Error(`the game has stopped: ${e.message || e}`)); }
-  });
-}), STEP_BOUND);
-const status = (page) => page.evaluate(() => Module.status());
-
-async function waitForGame(page, what, predicate, bound = STEP_BOUND) {
-  const started = Date.now();
-  for (;;) {
-    const s = await page.evaluate(() => (window.Module && Module.calledRun ? Module.status() : null));
-    if (s && predicate(s)) return s;
-    if (Date.now() - started > bound) throw new Error(`timed out after ${bound} ms waiting for ${what}; status: ${JSON.stringify(s)?.slice(0, 400)}`);
-    await nextFrame(page);
-  }
-}
-
-// A point of the game's frame (fractions) in page pixels, through the letterbox the game draws.
-async function toPage(page, fx, fy) {
-  return page.evaluate((fx, fy) => {
-    const rect = Module.canvas.getBoundingClientRect();
-    const [rw, rh] = Module.status().frameSize;
-    const scale = Math.min(rect.width / rw, rect.height / rh);
-    const w = rw * scale, h = rh * scale;
-    return { x: rect.left + (rect.width - w) / 2 + fx * w, y: rect.top + (rect.height - h) / 2 + fy * h };
-  }, fx, fy);
-}
-
-async function locate(page, objectPath, bound = STEP_BOUND) {
-  const started = Date.now();
-  for (;;) {
-    const at = await page.evaluate((p) => Module.locate(p), objectPath);
-    if (at) return at;
-    if (Date.now() - started > bound) throw new Error(`"${objectPath}" never came on screen`);
-    await nextFrame(page);
-  }
-}
 
 // The later graves the page fetches, and the files each level scene waits for (the page's list).
 const laterList = (page) => page.evaluate(() => JSON.parse(Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));
@@ -86,16 +31,6 @@ function barrier() {
   let open;
   const promise = new Promise((resolve) => { open = resolve; });
   return { promise, open };
-}
-
-async function tap(page, objectPath) {
-  const at = await locate(page, objectPath);
-  const p = await toPage(page, at.x, at.y);
-  await page.touchscreen.touchStart(p.x, p.y);
-  await nextFrame(page);
-  await nextFrame(page);
-  await page.touchscreen.touchEnd();
-  await nextFrame(page);
 }
 
 // One finger stroke across the frame, a drawn frame between moves as a real finger gives.
@@ -131,24 +66,14 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
     },
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    protocolTimeout: 2 * START_BOUND,
-    userDataDir: profile,  // a fresh profile: IndexedDB starts empty and lives across the reload
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-           "--no-first-run", "--no-default-browser-check", "--disable-background-timer-throttling"],
-  });
-  t.after(async () => {
+  t.after(() => {
     laterHeld?.open();
-    await browser.close().catch(() => {});
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   });
+  const browser = await launchBrowser(t);  // a fresh profile: IndexedDB starts empty and lives across the reload
 
   const page = await browser.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
+  await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
   const problems = [];
   // Not the game's: the browser's own ask for a site icon, from the page the test edits the record
   // on, and the browser's line for the grave the test refused.
@@ -292,27 +217,9 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   // stays on the first level, drawing and showing that it waits, and goes on once it is here.
   visit = 3;
   laterHeld = barrier();
-  await page.goto(url + "gravecare.js", { waitUntil: "load", timeout: START_BOUND });
   const index = JSON.parse(fs.readFileSync(path.join(repo, "content/catalogs/levels.json"), "utf8"))
     .normalLevels.findIndex((l) => l.scene === laterScene);
-  await page.evaluate((index) => new Promise((resolve, reject) => {
-    const open = indexedDB.open("gravecare", 1);
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const tx = open.result.transaction("entries", "readwrite");
-      const entries = tx.objectStore("entries");
-      const read = entries.get("system");
-      read.onsuccess = () => {
-        const set = (xml, field, value) => xml.replace(new RegExp(`<${field}>[^<]*</${field}>`), `<${field}>${value}</${field}>`);
-        let xml = read.result;
-        for (const [field, value] of [["loadSceneIndex", index], ["playerLevel", index + 1], ["levelUnlocked", index + 1], ["isBonusLevel", "false"]])
-          xml = set(xml, field, value);
-        entries.put(xml, "system");
-      };
-      tx.oncomplete = () => { open.result.close(); resolve(); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), index);
+  await editRecord(page, url, { loadSceneIndex: index, playerLevel: index + 1, levelUnlocked: index + 1, isBonusLevel: "false" });
   // The page's offline copy kept that grave on the visits before: it is taken out, as if it had
   // never arrived.
   await page.evaluate(async (files) => {
