@@ -12,7 +12,7 @@ namespace engine {
 class Canvas;
 
 // Writes a graphic's triangles: takes points in the element's own space and puts them into the
-// draw list in target pixels through the element's canvas matrix and the canvas's letterbox.
+// draw list in target pixels through the element's canvas matrix and the canvas's scale to the screen.
 struct UIVertexWriter {
     DrawList* list = nullptr;
     glm::mat3 toCanvas{1.0f};
