@@ -15,7 +15,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { startServer } from "./serve.mjs";
 import { editRecord, launchBrowser, locate, nextFrame, pageDir, PHONE_AGENT, repo, shots, START_BOUND, status,
-         STEP_BOUND, tap, toPage, waitForGame } from "./phone.mjs";
+         STEP_BOUND, stroke, tap, toPage, waitForGame } from "./phone.mjs";
 
 const PHONE = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const FIRST_VISIT_LIMIT = 6 * 1048576;  // what a first visit downloads before the first level shows
@@ -31,20 +31,6 @@ function barrier() {
   let open;
   const promise = new Promise((resolve) => { open = resolve; });
   return { promise, open };
-}
-
-// One finger stroke across the frame, a drawn frame between moves as a real finger gives.
-async function stroke(page, from, to, steps, frameTimes) {
-  const a = await toPage(page, from[0], from[1]);
-  const b = await toPage(page, to[0], to[1]);
-  await page.touchscreen.touchStart(a.x, a.y);
-  await nextFrame(page);
-  for (let i = 1; i <= steps; i++) {
-    await page.touchscreen.touchMove(a.x + (b.x - a.x) * (i / steps), a.y + (b.y - a.y) * (i / steps));
-    frameTimes.push(await nextFrame(page));
-  }
-  await page.touchscreen.touchEnd();
-  await nextFrame(page);
 }
 
 test("the first level played by touch in a phone-sized Chromium keeps its progress across a reload, the later graves arrive after it", { timeout: 600_000 }, async (t) => {

@@ -107,15 +107,17 @@ export async function tap(page, objectPath) {
   await nextFrame(page);
 }
 
-// One finger stroke across the frame in `steps` moves, a drawn frame between moves.
-export async function stroke(page, from, to, steps) {
+// One finger stroke across the frame in `steps` moves, a drawn frame between moves as a real finger
+// gives; `frameTimes`, when given, gathers each move's frame milliseconds.
+export async function stroke(page, from, to, steps, frameTimes = null) {
   const a = await toPage(page, from[0], from[1]);
   const b = await toPage(page, to[0], to[1]);
   await page.touchscreen.touchStart(a.x, a.y);
   await nextFrame(page);
   for (let i = 1; i <= steps; i++) {
     await page.touchscreen.touchMove(a.x + (b.x - a.x) * (i / steps), a.y + (b.y - a.y) * (i / steps));
-    await nextFrame(page);
+    const ms = await nextFrame(page);
+    frameTimes?.push(ms);
   }
   await page.touchscreen.touchEnd();
   await nextFrame(page);
