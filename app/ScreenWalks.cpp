@@ -16,7 +16,7 @@ tap scrapeSelect/selectItemsGo/allToolsBtn
 wait 0.4
 checkpoint scrape-list
 tap scrapeSelect/toolList/backBtn
-wait 0.3
+wait 0.4
 tap scrapeSelect/selectItemsGo/videoBtn
 wait 3
 checkpoint rewarded-video
@@ -28,7 +28,7 @@ tap brushSelect/selectItemsGo/allToolsBtn
 wait 0.4
 checkpoint brush-list
 tap brushSelect/toolList/backBtn
-wait 0.3
+wait 0.4
 tap brushSelect/selectItemsGo/videoBtn
 wait 16
 checkpoint water-choices
@@ -36,7 +36,7 @@ tap waterSelect/selectItemsGo/allToolsBtn
 wait 0.4
 checkpoint water-list
 tap waterSelect/toolList/backBtn
-wait 0.3
+wait 0.4
 tap waterSelect/selectItemsGo/videoBtn
 wait 16
 checkpoint flower-step
@@ -88,7 +88,7 @@ tap settingsBtn
 wait 0.5
 checkpoint settings
 tap panel/closeBtn
-wait 0.3
+wait 0.4
 tap scrapeSelect/selectItemsGo/buyBtn
 wait 0.3
 checkpoint popup-not-enough-karma

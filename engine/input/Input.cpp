@@ -20,29 +20,42 @@ void InputSystem::BeginFrame() {
     for (auto& f : fingers) {
         f.lastFramePosition = f.position;
         f.began = false;
+        f.samples.clear();
     }
-    for (const RawEvent& e : queue) {
+    size_t used = 0;
+    for (; used < queue.size(); ++used) {
+        const RawEvent& e = queue[used];
+        // A finger that lifted this frame and comes down again (a quick second tap, or a frame
+        // that took long) is pressed next frame: this one keeps its release.
+        if (e.kind == EventKind::Down && std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) {
+                return f.ended && (f.id == e.fingerId || !multiTouchEnabled);
+            }))
+            break;
         switch (e.kind) {
             case EventKind::Key: keysDown.insert(e.key); break;
             case EventKind::Down: {
                 if (FindFinger(e.fingerId)) break;
                 bool anyDown = std::any_of(fingers.begin(), fingers.end(), [](const Finger& f) { return !f.ended; });
                 if (!multiTouchEnabled && anyDown) break;  // a second finger is ignored
-                fingers.push_back({e.fingerId, e.position, e.position, true, false});
+                fingers.push_back({e.fingerId, e.position, e.position, true, false, {{PointerSample::Kind::Down, e.position}}});
                 break;
             }
             case EventKind::Move:
-                if (Finger* f = FindFinger(e.fingerId); f && !f->ended) f->position = e.position;
+                if (Finger* f = FindFinger(e.fingerId); f && !f->ended) {
+                    f->position = e.position;
+                    f->samples.push_back({PointerSample::Kind::Move, e.position});
+                }
                 break;
             case EventKind::Up:
                 if (Finger* f = FindFinger(e.fingerId); f && !f->ended) {
                     f->position = e.position;
                     f->ended = true;
+                    f->samples.push_back({PointerSample::Kind::Up, e.position});
                 }
                 break;
         }
     }
-    queue.clear();
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(used));
 
     touches.clear();
     for (auto& f : fingers) {
@@ -62,8 +75,10 @@ void InputSystem::BeginFrame() {
         pressedThisFrame = primary.began;
         releasedThisFrame = primary.ended;
         held = !primary.ended;
+        samples = primary.samples;
     } else {
         held = false;
+        samples.clear();
     }
 }
 

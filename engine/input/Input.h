@@ -2,6 +2,10 @@
 // Backends (and the headless script) push raw events; at the start of each frame they become
 // this frame's state. Positions are in rendering pixels, origin top-left. With multi-touch off
 // (the game's setting) only the first finger down is tracked; other fingers are ignored.
+// Besides where the finger is now, a frame keeps every sample the platform gave of the primary
+// finger, in order: a flick can press, move and lift within one frame, and the tool washes its
+// whole way. A press of a finger lifted earlier in the same frame waits for the next frame, so
+// each frame holds at most one press and one release of the primary finger, in that order.
 #pragma once
 #include <set>
 #include <string>
@@ -11,6 +15,13 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+// One sample of the primary finger as the platform delivered it.
+struct PointerSample {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Move;
+    glm::vec2 position{0.0f};
+};
 
 struct Touch {
     int fingerId = 0;
@@ -43,6 +54,9 @@ public:
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
     glm::vec2 position{0.0f};
+    // The primary finger's samples this frame, in the order they came: its press first when it
+    // went down this frame, its release last when it lifted; empty when it did not move.
+    std::vector<PointerSample> samples;
     std::vector<Touch> touches;
     std::set<std::string> keysDown;
     bool multiTouchEnabled = true;
@@ -54,6 +68,7 @@ private:
         glm::vec2 lastFramePosition;
         bool began;
         bool ended;
+        std::vector<PointerSample> samples;
     };
     Finger* FindFinger(int id);
     std::vector<RawEvent> queue;

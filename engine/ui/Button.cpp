@@ -16,7 +16,8 @@ void Button::ApplyTint() {
 }
 
 void Button::OnPointerDown(PointerEventData&) {
-    pressed = IsInteractable();
+    pressCounts = guard.Ready();
+    pressed = IsInteractable() && pressCounts;
     ApplyTint();
 }
 
@@ -26,14 +27,17 @@ void Button::OnPointerUp(PointerEventData&) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    if (!pressCounts || !IsInteractable() || !isActiveAndEnabled()) return;
+    pressCounts = false;
     onClick.Invoke();
 }
 
 void Button::LateUpdate() { ApplyTint(); }
 
+void Button::OnEnable() { guard.Shown(); }
+
 void Button::OnDisable() {
-    pressed = false;
+    pressed = pressCounts = false;
     ApplyTint();
 }
 

@@ -92,26 +92,38 @@ void EventSystem::Process() {
     Engine& engine = Engine::Current();
     const InputSystem& in = engine.input;
     const bool tracked = in.held || in.pressedThisFrame || in.releasedThisFrame;
+    // Where the finger went down: its first sample when it went down this frame.
+    const glm::vec2 pressAt = in.pressedThisFrame && !in.samples.empty() ? in.samples.front().position : in.position;
     GameObject* hit = nullptr;
+    GameObject* pressHitNow = nullptr;
     if (tracked) {
         CanvasSystem& canvases = CanvasSystem::Get();
         canvases.LayoutAll();
         if (Graphic* g = canvases.Raycast(in.position)) hit = g->gameObject();
+        pressHitNow = hit;
+        if (in.pressedThisFrame && pressAt != in.position) {
+            Graphic* g = canvases.Raycast(pressAt);
+            pressHitNow = g ? g->gameObject() : nullptr;
+        }
     }
     overUI = hit != nullptr;
     data.position = in.position;
     data.pointerEnter = hit;
 
-    if (in.pressedThisFrame) Press(hit);
+    if (in.pressedThisFrame) Press(pressHitNow, pressAt);
     if (pressActive) Move(hit);
+    if (pressActive && eligibleForClick) {
+        const float scale = CanvasScaleNow();
+        for (const PointerSample& s : in.samples) Stray(s.position, scale);
+    }
     if (in.releasedThisFrame && pressActive) Release(hit);
-    if (sendColliderEvents) ColliderEvents(in.pressedThisFrame, in.releasedThisFrame);
+    if (sendColliderEvents) ColliderEvents(in.pressedThisFrame, in.releasedThisFrame, pressAt, pressHitNow != nullptr);
     lastPosition = in.position;
 }
 
-void EventSystem::Press(GameObject* hit) {
+void EventSystem::Press(GameObject* hit, glm::vec2 at) {
     data = PointerEventData{};
-    data.position = data.pressPosition = lastPosition = Engine::Current().input.position;
+    data.position = data.pressPosition = lastPosition = at;
     data.pointerEnter = hit;
     pressActive = hit != nullptr;
     dragResolved = dragging = upSent = false;
@@ -131,6 +143,17 @@ void EventSystem::Press(GameObject* hit) {
     if (!pressed) pressed = hit;
     press = pressed;
     data.pointerPress = pressed;
+}
+
+// A finger that left the tap's circle is a stroke: the element it pressed lets go, unclicked.
+void EventSystem::Stray(glm::vec2 at, float scale) {
+    if (!eligibleForClick || glm::length(at - data.pressPosition) / (scale > 0.0f ? scale : 1.0f) <= tapSlop) return;
+    eligibleForClick = false;
+    GameObject* p = press.Get();
+    if (p && !upSent && p != drag.Get()) {
+        ExecuteHierarchy(p, data, CallUp);
+        upSent = true;
+    }
 }
 
 void EventSystem::Move(GameObject*) {
@@ -191,14 +214,14 @@ void EventSystem::Release(GameObject* hit) {
     drag = nullptr;
 }
 
-void EventSystem::ColliderEvents(bool pressed, bool released) {
+void EventSystem::ColliderEvents(bool pressed, bool released, glm::vec2 pressAt, bool pressOverUI) {
     const InputSystem& in = Engine::Current().input;
     if (pressed) {
         mouseTarget = nullptr;
-        if (!overUI) {
+        if (!pressOverUI) {
             if (Camera* cam = Camera::main()) {
                 RaycastHit rh;
-                if (Physics::Raycast(cam->ScreenPointToRay(in.position), rh) && rh.collider) {
+                if (Physics::Raycast(cam->ScreenPointToRay(pressAt), rh) && rh.collider) {
                     mouseTarget = rh.collider->gameObject();
                     SendToBehaviours(mouseTarget.Get(), [](Behaviour& b) { Guarded(&b, "OnMouseDown", [&] { b.OnMouseDown(); }); });
                 }

@@ -3,8 +3,12 @@
 //   Interface: the topmost hittable graphic under the finger (last drawn first) is the element
 //   hit. OnPointerDown/Up/Click, OnBeginDrag/OnDrag/OnEndDrag and OnDrop go to the nearest object
 //   up the parent chain whose behaviours handle them. A click needs the release over the element
-//   pressed and no drag taken over by another handler. A drag starts once the finger has moved
-//   dragThreshold canvas units. Release order: OnDrop, OnEndDrag, OnPointerUp, OnPointerClick.
+//   pressed, no drag taken over by another handler, and a tap: a finger that strays more than
+//   tapSlop canvas units from where it went down (at any sample, even one between two frames)
+//   is a stroke, and clicks nothing: the pressed element hears OnPointerUp then, unless it is the
+//   one being dragged. A drag starts once the finger has moved dragThreshold canvas units.
+//   Release order: OnDrop, OnEndDrag, OnPointerUp, OnPointerClick. The press and the release
+//   are found where the finger went down and where it lifted, though both fall in one frame.
 //   Colliders: when no interface element is under the finger at the press, the collider hit by
 //   the main camera's ray gets OnMouseDown, then OnMouseDrag every later frame while held, and
 //   OnMouseUp at the release (on every active behaviour of its object).
@@ -26,6 +30,12 @@ public:
     static bool IsPointerOverGameObject();
 
     float dragThreshold = 10.0f;  // canvas units (reference pixels)
+    // How far a finger may roll while it taps, in canvas units: about 2.5 mm on a phone, where
+    // the 1080 units across span some 65-70 mm (about 16 units a millimetre). That is twice the
+    // slop phones give a tap before they call it a scroll (8 density-independent pixels, 21
+    // units there) for a finger that rocks as it lifts, and a stroke over the grave leaves it
+    // behind within its first frame or two.
+    float tapSlop = 40.0f;
     bool sendColliderEvents = true;
 
     // One frame of input; the input hook calls it.
@@ -45,10 +55,11 @@ public:
     static bool Execute(GameObject* target, PointerEventData& e, Call call);
 
 private:
-    void Press(GameObject* hit);
+    void Press(GameObject* hit, glm::vec2 at);
     void Move(GameObject* hit);
+    void Stray(glm::vec2 at, float scale);
     void Release(GameObject* hit);
-    void ColliderEvents(bool pressed, bool released);
+    void ColliderEvents(bool pressed, bool released, glm::vec2 pressAt, bool pressOverUI);
     float CanvasScaleNow() const;
 
     PointerEventData data;

@@ -13,10 +13,16 @@ void Toggle::SetIsOn(bool value, bool notify) {
 
 void Toggle::OnEnable() {
     if (graphic) graphic->SetEnabled(on);
+    guard.Shown();
 }
 
+void Toggle::OnDisable() { pressCounts = false; }
+
+void Toggle::OnPointerDown(PointerEventData&) { pressCounts = guard.Ready(); }
+
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (!interactable || !GroupsAllowInteraction(gameObject())) return;
+    if (!pressCounts || !interactable || !GroupsAllowInteraction(gameObject())) return;
+    pressCounts = false;
     SetIsOn(!on);
 }
 

@@ -349,6 +349,56 @@ TEST(HeadlessRun, FirstLevelCanBeCleanedByAScript) {
     EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo") != nullptr, true);
 }
 
+// The first level scrubbed on screens of other shapes, where the grave comes clean before the
+// script's last strokes and the finish screen comes up under the finger: the strokes that land on
+// its video button start no video, and a tap on it once the screen is up still does.
+class FinishMidScrub : public ::testing::TestWithParam<engine::ScreenSize> {};
+
+TEST_P(FinishMidScrub, StrokesOverTheVideoButtonStartNoVideoButATapDoes) {
+    const engine::ScreenSize size = GetParam();
+    app::RunOptions options;
+    options.saveDir = TempDir("midscrub-" + std::to_string(size.width) + "x" + std::to_string(size.height));
+    options.quiet = true;
+    options.screenSize = size;
+    app::GameApp game(options);
+    ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
+    std::string error;
+    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-level-1.txt", error);
+    ASSERT_TRUE(script) << error;
+    script->commands.pop_back();  // the screenshot at the end is for people
+    const size_t drags = static_cast<size_t>(std::count_if(script->commands.begin(), script->commands.end(), [](auto& c) {
+        return c.kind == app::ScriptCommand::Kind::Drag;
+    }));
+    auto videoClicks = [&] {
+        auto report = app::BuildReport(game.engine);
+        return std::count_if(report["events"].begin(), report["events"].end(), [](auto& e) {
+            return e["name"] == "rvClicked" && e["params"]["location"] == "karmaMultiplier";
+        });
+    };
+    // Stroke by stroke, so that it shows the finish came up while the script still scrubbed.
+    size_t strokesAfterFinish = 0;
+    for (const app::ScriptCommand& c : script->commands) {
+        const bool finished = game.engine.FindByPath("finishUi/finishGo") != nullptr;
+        ASSERT_EQ(game.RunScript(app::Script{{c}}), "");
+        if (finished && c.kind == app::ScriptCommand::Kind::Drag) ++strokesAfterFinish;
+    }
+    ASSERT_GT(strokesAfterFinish, 0u) << "the grave came clean only with the last of " << drags << " strokes";
+    EXPECT_EQ(videoClicks(), 0) << strokesAfterFinish << " strokes after the finish screen set off its video";
+    EXPECT_TRUE(game.engine.FindByPath("mulitiplierKarmaBtnGo")) << "the finish screen waits for the player";
+
+    auto tap = app::ParseScript("tap mulitiplierKarmaBtnGo\nwait 1\n", "tap.txt", error);
+    ASSERT_TRUE(tap) << error;
+    ASSERT_EQ(game.RunScript(*tap), "");
+    EXPECT_EQ(videoClicks(), 1) << "a deliberate tap starts the video";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FinishMidScrub,
+                         ::testing::Values(engine::ScreenSize{1080, 2640}, engine::ScreenSize{1080, 2880},
+                                           engine::ScreenSize{540, 1920}, engine::ScreenSize{600, 2400}),
+                         [](const auto& info) {
+                             return "s" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 // The video choice of the scraper screen, end to end through the facade and the stand-in's
 // overlay: with a video the funnel is logged in order, "buyItem" plays and the step cleans itself
 // on to brushing; without one the player hears the error with "No Ads" and the step waits.

@@ -2,10 +2,12 @@
 // finger through their buttons change the record, the store and the mixer; the panel listens for
 // videos before it was ever opened; the popups and the karma counter show their words.
 #include <gtest/gtest.h>
+#include <cmath>
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PressGuard.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/LevelUi.h"
 #include "game/scenes/UiBuild.h"
@@ -55,8 +57,10 @@ struct LevelUiRun : ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.0 / 60.0);
     }
-    // Press and release on the middle of an active interface object, as a finger would.
+    // Press and release on the middle of an active interface object, as a finger would once it
+    // has been on screen a moment.
     void Tap(const std::string& path) {
+        Frames(static_cast<int>(std::ceil(PressGuard::kSeconds * 60.0)));
         GameObject* target = engine.FindByPath(path);
         ASSERT_NE(target, nullptr) << path << " is not an active object";
         auto corners = target->GetComponent<RectTransform>()->GetWorldCorners();

@@ -1,7 +1,8 @@
-// Buttons (bound handlers and run-time listeners, switched off, tints) and the scroll view's
-// inertia, elasticity and normalized position.
+// Buttons (bound handlers and run-time listeners, switched off, tints, a tap's slop and a panel's
+// first moment) and the scroll view's inertia, elasticity and normalized position.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -31,6 +32,7 @@ TEST_F(ControlsTest, ButtonCallsBoundHandlersAndListenersUnlessSwitchedOff) {
     button->onClick.Bind(target, &ClickTarget::OnClickThing);
     int listened = 0;
     button->onClick.AddListener([&] { ++listened; });
+    Settle();
 
     Tap({540, 960});
     EXPECT_EQ(target->clicks, 1);
@@ -71,12 +73,75 @@ TEST_F(ControlsTest, ToggleFlipsAndNotifies) {
     toggle->graphic = mark;
     std::vector<bool> seen;
     toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+    Settle();
     Tap({540, 960});
     Tap({540, 960});
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     toggle->SetIsOn(false, false);
     EXPECT_FALSE(mark->enabled());
     EXPECT_EQ(seen.size(), 2u);
+}
+
+// A button fires for a tap only: a finger that went down on it while its panel was just coming
+// up, or that went on to stroke across it, presses nothing; canvas units, so on any screen.
+TEST(ControlsTap, AButtonFiresOnlyForATapOnceItsPanelHasBeenUpAMoment) {
+    const glm::ivec2 screens[] = {{1080, 1920}, {1080, 2640}, {540, 1920}, {600, 2400}, {1920, 1080}};
+    for (glm::ivec2 size : screens) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        uitest::UiFixture ui(size.x, size.y);
+        auto* panel = ui.Box("panel", {540, 960}, {900, 400});
+        auto* img = ui.Box("videoBtn", {0, 0}, {700, 200}, panel->transform());
+        auto* button = img->gameObject()->AddComponent<Button>();
+        int clicks = 0;
+        button->onClick.AddListener([&] { ++clicks; });
+        auto* toggleImg = ui.Box("toggle", {540, 1500}, {150, 150});
+        auto* toggle = toggleImg->gameObject()->AddComponent<Toggle>();
+        ui.Frame();
+        // Canvas points of the reference frame, wherever its middle lies on this screen.
+        const glm::vec2 shift = ui.canvas->size() * 0.5f - glm::vec2(540.0f, 960.0f);
+        auto at = [&](float x, float y) { return glm::vec2(x, y) + shift; };
+
+        // The panel just up: a press on it counts for nothing, however long it is held.
+        ui.Press(at(540, 1500));
+        ui.Release(at(540, 1500));
+        ui.Press(at(540, 960));
+        EXPECT_EQ(img->tint, button->normalColor);
+        ui.Settle();
+        ui.Release(at(540, 960));
+        EXPECT_EQ(clicks, 0);
+        EXPECT_TRUE(toggle->isOn());
+        // A moment on, a tap is the player's, with the wobble a finger has.
+        ui.Press(at(540, 960));
+        ui.MoveTo(at(565, 975));
+        ui.Release(at(570, 980));
+        ui.Press(at(540, 1500));
+        ui.Release(at(540, 1500));
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(toggle->isOn());
+
+        // A stroke that goes down on the button and lifts on it, a frame at a time or all in one.
+        ui.Press(at(300, 960));
+        EXPECT_EQ(img->tint, button->pressedColor);
+        ui.MoveTo(at(500, 960));
+        EXPECT_EQ(img->tint, button->normalColor) << "the stroke let the button go";
+        ui.MoveTo(at(780, 960));
+        ui.Release(at(780, 960));
+        ui.Flick({at(780, 960), at(540, 960), at(300, 960)});
+        EXPECT_EQ(clicks, 1);
+
+        // Shown again, it waits again; the game paused under a dialog does not hold it longer.
+        panel->gameObject()->SetActive(false);
+        panel->gameObject()->SetActive(true);
+        Time::SetTimeScale(0.0f);
+        ui.Press(at(540, 960));
+        ui.Release(at(540, 960));
+        EXPECT_EQ(clicks, 1);
+        ui.Settle();
+        ui.Press(at(540, 960));
+        ui.Release(at(540, 960));
+        EXPECT_EQ(clicks, 2);
+        Time::SetTimeScale(1.0f);
+    }
 }
 
 namespace {

@@ -64,22 +64,35 @@ TEST_F(EventSystemTest, DragSequenceAndClickOnlyWhenReleasedOverThePressedElemen
         const char* what;
         std::vector<glm::vec2> path;  // press, moves..., release
         std::vector<std::string> expected;
+        bool oneFrame = false;        // the whole path delivered within one frame
     };
     const std::vector<Case> cases = {
         {"tap", {{300, 1000}, {300, 1000}}, {"a.down", "a.up", "a.click"}},
         {"small wobble stays a tap", {{300, 1000}, {305, 1003}, {305, 1003}}, {"a.down", "a.up", "a.click"}},
-        {"drag and back", {{300, 1000}, {340, 1000}, {360, 1000}, {310, 1000}},
-         {"a.down", "a.begin", "a.drag", "a.drag", "a.drag", "a.end", "a.up", "a.click"}},
+        {"a drag within a tap's slop is still a tap", {{300, 1000}, {330, 1000}, {310, 1000}},
+         {"a.down", "a.begin", "a.drag", "a.drag", "a.end", "a.up", "a.click"}},
+        {"a stroke past the slop and back clicks nothing", {{300, 1000}, {340, 1000}, {360, 1000}, {310, 1000}},
+         {"a.down", "a.begin", "a.drag", "a.drag", "a.drag", "a.end", "a.up"}},
         {"released over another element", {{300, 1000}, {800, 1000}},
          {"a.down", "a.begin", "a.drag", "a.end", "a.up"}},
         {"released outside every element", {{300, 1000}, {300, 1500}},
          {"a.down", "a.begin", "a.drag", "a.end", "a.up"}},
+        // Within one frame the press is where the finger went down and the release where it
+        // lifted, and a sample between them counts as much as one a frame apart.
+        {"one frame: pressed on one element, released over another", {{300, 1000}, {550, 1000}, {800, 1000}},
+         {"a.down", "a.begin", "a.drag", "a.end", "a.up"}, true},
+        {"one frame: a tap", {{300, 1000}, {300, 1000}}, {"a.down", "a.up", "a.click"}, true},
+        {"one frame: out past the slop and back", {{300, 1000}, {380, 1000}, {300, 1000}}, {"a.down", "a.up"}, true},
     };
     for (const Case& c : cases) {
         log.clear();
-        Press(c.path.front());
-        for (size_t i = 1; i + 1 < c.path.size(); ++i) MoveTo(c.path[i]);
-        Release(c.path.back());
+        if (c.oneFrame) {
+            Flick(c.path);
+        } else {
+            Press(c.path.front());
+            for (size_t i = 1; i + 1 < c.path.size(); ++i) MoveTo(c.path[i]);
+            Release(c.path.back());
+        }
         EXPECT_EQ(log, c.expected) << c.what;
     }
 }
@@ -136,6 +149,7 @@ TEST_F(EventSystemTest, DraggingAListEntryScrollsTheViewAndCancelsTheEntrysClick
     auto* button = entry->gameObject()->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
+    Settle();
 
     Press({540, 960});
     MoveTo({440, 960});

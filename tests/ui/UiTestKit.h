@@ -1,6 +1,7 @@
 // Small builders shared by the interface tests: an engine with a canvas, rectangles with images,
 // and a finger that presses, moves and releases in rendering pixels.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressGuard.h"
 
 namespace uitest {
 
@@ -36,6 +38,8 @@ struct UiFixture {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
+    // Past the controls' first moment on screen, when a press starts to count.
+    void Settle() { Frames(static_cast<int>(std::ceil(engine::PressGuard::kSeconds * 60.0))); }
     // Canvas point -> rendering pixels.
     glm::vec2 Px(glm::vec2 canvasPoint) const { return canvas->CanvasToScreen(canvasPoint); }
     void Press(glm::vec2 canvasPoint) {
@@ -48,6 +52,14 @@ struct UiFixture {
     }
     void Release(glm::vec2 canvasPoint) {
         engine.input.PushUp(0, Px(canvasPoint));
+        Frame();
+    }
+    // The finger down at the first point, through the others and up at the last, all of it
+    // delivered within one frame (a flick, or a frame that took long).
+    void Flick(const std::vector<glm::vec2>& path) {
+        engine.input.PushDown(0, Px(path.front()));
+        for (size_t i = 1; i < path.size(); ++i) engine.input.PushMove(0, Px(path[i]));
+        engine.input.PushUp(0, Px(path.back()));
         Frame();
     }
 };
