@@ -320,6 +320,15 @@ int FramesFor(double seconds) {
 }
 }  // namespace
 
+// A finger still down lifts in a frame of its own before the next press: the input takes a press
+// of a finger lifted within the same frame a frame later.
+void GameApp::LiftFinger() {
+    if (!fingerDown) return;
+    engine.input.PushUp(0, engine.input.position);
+    fingerDown = false;
+    Frames(1);
+}
+
 std::string GameApp::RunCommand(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     auto& input = engine.input;
@@ -335,7 +344,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
             Frames(1);
             return "";
         case Kind::Press:
-            if (fingerDown) input.PushUp(0, input.position);
+            LiftFinger();
             input.PushDown(0, ToPixels(c.numbers[0], c.numbers[1]));
             fingerDown = true;
             Frames(1);
@@ -354,7 +363,7 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
             const glm::vec2 from = ToPixels(c.numbers[0], c.numbers[1]);
             const glm::vec2 to = ToPixels(c.numbers[2], c.numbers[3]);
             const int steps = std::max(1, FramesFor(c.numbers[4]));
-            if (fingerDown) input.PushUp(0, input.position);
+            LiftFinger();
             input.PushDown(0, from);
             Frames(1);
             for (int i = 1; i <= steps; ++i) {
@@ -366,12 +375,22 @@ std::string GameApp::RunCommand(const ScriptCommand& c) {
             Frames(1);
             return "";
         }
+        case Kind::Flick: {
+            // Down, through every point and up, all delivered within one frame.
+            LiftFinger();
+            input.PushDown(0, ToPixels(c.numbers[0], c.numbers[1]));
+            for (size_t i = 2; i + 1 < c.numbers.size(); i += 2) input.PushMove(0, ToPixels(c.numbers[i], c.numbers[i + 1]));
+            input.PushUp(0, ToPixels(c.numbers[c.numbers.size() - 2], c.numbers.back()));
+            fingerDown = false;
+            Frames(1);
+            return "";
+        }
         case Kind::Tap: {
             engine::GameObject* target = engine.FindByPath(c.text);
             if (!target) return "tap: no active object's path ends with " + QuoteWord(c.text);
             std::optional<glm::vec2> at = ScreenCentre(*target);
             if (!at) return "tap: \"" + target->Path() + "\" is neither on a canvas nor in the camera's view";
-            if (fingerDown) input.PushUp(0, input.position);
+            LiftFinger();
             input.PushDown(0, *at);
             Frames(1);
             input.PushUp(0, *at);

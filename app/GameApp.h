@@ -75,6 +75,7 @@ private:
     std::string RunWhile(const ScriptCommand& block);
     void Checkpoint(const std::string& name);
     void Frames(int count);
+    void LiftFinger();
     glm::vec2 ToPixels(double x, double y) const;
     // Where a tap on the object lands, in rendering pixels.
     std::optional<glm::vec2> ScreenCentre(engine::GameObject& target) const;

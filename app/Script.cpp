@@ -1,4 +1,5 @@
 #include "app/Script.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -26,7 +27,7 @@ bool ParseNumber(const std::string& word, double& out) {
 struct Shape {
     const char* name;
     ScriptCommand::Kind kind;
-    int numbers;   // how many numbers follow
+    int numbers;   // how many numbers follow (a flick: its points' pairs, however many)
     bool text;     // one word follows instead
     const char* usage;
 };
@@ -39,6 +40,7 @@ constexpr Shape kShapes[] = {
     {"move", ScriptCommand::Kind::Move, 2, false, "move X Y"},
     {"release", ScriptCommand::Kind::Release, 0, false, "release"},
     {"drag", ScriptCommand::Kind::Drag, 5, false, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"flick", ScriptCommand::Kind::Flick, 0, false, "flick X1 Y1 X2 Y2 [X Y ...]"},
     {"key", ScriptCommand::Kind::Key, 0, true, "key NAME"},
     {"ads", ScriptCommand::Kind::Ads, 0, true, "ads ready|none|fail|real"},
     {"shot", ScriptCommand::Kind::Shot, 0, true, "shot FILE.png"},
@@ -105,10 +107,15 @@ std::optional<Script> ParseScript(const std::string& source, const std::string& 
         for (const Shape& s : kShapes)
             if (words[0] == s.name) shape = &s;
         if (!shape) return fail("unknown command " + QuoteWord(words[0]));
-        const size_t expected = 1 + static_cast<size_t>(shape->numbers) + (shape->text ? 1 : 0);
-        if (words.size() != expected) return fail("expected \"" + std::string(shape->usage) + "\"");
+        // A flick goes through any number of points from two on, two numbers each.
+        const bool flick = shape->kind == ScriptCommand::Kind::Flick;
+        const size_t numbers = flick ? words.size() - 1 : static_cast<size_t>(shape->numbers);
+        if (words.size() != 1 + numbers + (shape->text ? 1 : 0) || (flick && (numbers < 4 || numbers % 2 != 0)))
+            return fail("expected \"" + std::string(shape->usage) + "\"");
+        if (flick && numbers > 2 * static_cast<size_t>(kMaxFlickPoints))
+            return fail("a flick goes through at most " + std::to_string(kMaxFlickPoints) + " points");
         ScriptCommand command{shape->kind, number, {}, {}, {}};
-        for (int i = 0; i < shape->numbers; ++i) {
+        for (size_t i = 0; i < numbers; ++i) {
             double value = 0;
             if (!ParseNumber(words[1 + i], value)) return fail(QuoteWord(words[1 + i]) + " is not a number");
             command.numbers.push_back(value);
@@ -127,7 +134,8 @@ std::optional<Script> ParseScript(const std::string& source, const std::string& 
             case ScriptCommand::Kind::Press:
             case ScriptCommand::Kind::Move:
             case ScriptCommand::Kind::Drag:
-                for (size_t i = 0; i < 4 && i < command.numbers.size(); ++i)
+            case ScriptCommand::Kind::Flick:
+                for (size_t i = 0; i < (flick ? numbers : std::min<size_t>(numbers, 4)); ++i)
                     if (command.numbers[i] < 0 || command.numbers[i] > 1)
                         return fail("screen positions are fractions from 0 to 1");
                 if (shape->kind == ScriptCommand::Kind::Drag &&

@@ -8,10 +8,11 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Press, Move, Release, Drag, Key, Ads, Shot, Checkpoint, While };
+    enum class Kind { Wait, Frames, Tap, Press, Move, Release, Drag, Flick, Key, Ads, Shot, Checkpoint, While };
     Kind kind;
     int line = 0;
-    std::vector<double> numbers;  // wait: seconds; frames: n; press/move: x y; drag: x1 y1 x2 y2 seconds; while: rounds
+    // wait: seconds; frames: n; press/move: x y; drag: x1 y1 x2 y2 seconds; flick: x y of each point; while: rounds
+    std::vector<double> numbers;
     std::string text;             // tap, while: path; key: name; ads: mode; shot: file; checkpoint: name
     std::vector<ScriptCommand> body;  // while: the lines up to its end
 };
@@ -26,6 +27,8 @@ constexpr double kMaxScriptFrames = kMaxScriptSeconds * 60.0;
 // A while block runs at most this many rounds, and blocks nest at most this deep.
 constexpr int kMaxWhileRounds = 10000;
 constexpr int kMaxWhileDepth = 8;
+// A flick (press, moves and release within one frame) goes through 2 to this many points.
+constexpr int kMaxFlickPoints = 64;
 
 // A word of a script as an error message shows it: in quotes, at most 80 characters, bytes that
 // are not printable written as \xNN, "..." when cut short.

@@ -97,6 +97,7 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<size_t>(index)];
 }
 bool Input::GetKeyDown(const std::string& name) { return Sys().keysDown.count(name) != 0; }
+const std::vector<PointerSample>& Input::pointerSamples() { return Sys().samples; }
 bool Input::multiTouchEnabled() { return Sys().multiTouchEnabled; }
 void Input::SetMultiTouchEnabled(bool value) { Sys().multiTouchEnabled = value; }
 

@@ -84,6 +84,8 @@ struct Input {
     static int touchCount();
     static Touch GetTouch(int index);
     static bool GetKeyDown(const std::string& name);
+    // Every sample of the primary finger this frame, in order (see InputSystem::samples).
+    static const std::vector<PointerSample>& pointerSamples();
     static bool multiTouchEnabled();
     static void SetMultiTouchEnabled(bool value);
 };

@@ -75,8 +75,19 @@ void Scrape::Update() {
         return;
     }
     // A new touch never joins the last one's trail.
-    if (Input::GetMouseButtonDown(0) || !Input::GetMouseButton(0)) EndStroke();
-    if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0)) Move();
+    if (Input::GetMouseButtonDown(0)) EndStroke();
+    // The finger's way this frame: each of its points in order, from where it went down to where
+    // it lifted (a finger lifting where it already was adds nothing); a finger held still stays
+    // where it is.
+    way.clear();
+    for (const PointerSample& sample : Input::pointerSamples()) {
+        if (sample.kind == PointerSample::Kind::Up && sample.position == lastPoint) continue;
+        way.push_back(sample.position);
+        lastPoint = sample.position;
+    }
+    if (way.empty() && Input::GetMouseButton(0)) way.push_back(lastPoint = Input::mousePosition());
+    Move(way);
+    if (!Input::GetMouseButton(0)) EndStroke();
     if (Input::GetMouseButton(0) && obj && obj->activeInHierarchy()) controller->taskStarted = true;
 }
 
@@ -91,24 +102,33 @@ void Scrape::SetForward(glm::vec3 direction) {
     transform()->SetRotation(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-void Scrape::Move() {
+void Scrape::Move(const std::vector<glm::vec2>& way) {
     Camera* cam = Camera::main();
-    if (!cam) return;
+    if (!cam || way.empty()) return;
     const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    const glm::vec2 p = Input::mousePosition() + scraperOffset * screen;
     RaycastHit hit;
-    if (Physics::Raycast(cam->ScreenPointToRay(p), hit, INFINITY, layerMask)) {
+    bool onGrave = false;
+    glm::vec2 p(0.0f);
+    for (glm::vec2 finger : way) {
+        p = finger + scraperOffset * screen;
+        onGrave = Physics::Raycast(cam->ScreenPointToRay(p), hit, INFINITY, layerMask);
+        if (onGrave) {
+            const glm::vec2 q = glm::vec2(cam->WorldToScreenPoint(hit.point)) + paintOffset * screen;
+            if (screenPainter) screenPainter->StrokeTo(q);
+            // A loose object the tool touches starts to fall.
+            if (hit.collider)
+                if (auto* body = hit.collider->GetComponent<Rigidbody>()) body->useGravity = true;
+        } else if (screenPainter) {
+            // Off the grave the finger's way goes on: a flick from beside the stone across it
+            // washes the part that crosses the stone (the painter's own ray finds nothing out here).
+            screenPainter->StrokeTo(p + paintOffset * screen);
+        }
+    }
+    // The tool leans, sprays and buzzes where the finger is now, once a frame.
+    if (onGrave) {
         SetForward(glm::mix(transform()->forward(), hit.normal, 0.1f));
-        const glm::vec2 q = glm::vec2(cam->WorldToScreenPoint(hit.point)) + paintOffset * screen;
-        if (screenPainter) screenPainter->StrokeTo(q);
         Feedback();
-        // A loose object the tool touches starts to fall.
-        if (hit.collider)
-            if (auto* body = hit.collider->GetComponent<Rigidbody>()) body->useGravity = true;
     } else {
-        // Off the grave the finger's way goes on: a flick from beside the stone across it washes
-        // the part that crosses the stone (the painter's own ray finds nothing out here).
-        if (screenPainter) screenPainter->StrokeTo(p + paintOffset * screen);
         SetForward(_originalForward);
         if (_ps) _ps->Stop();
     }

@@ -1,8 +1,10 @@
 // The cleaning tool under the finger (scraper, brush or hose): follows the finger over the grave,
 // leans towards the touched surface, paints the dirt away along the finger's way through its step's
-// screen painter, and answers with particles and vibration. Game layer, cleaning. One sits on each
+// screen painter (every point the platform gave, though a flick presses, moves and lifts within
+// one frame), and answers with particles and vibration. Game layer, cleaning. One sits on each
 // tool; it is live while its step's objects are active. Screen points are rendering pixels, origin top-left.
 #pragma once
+#include <vector>
 #include <glm/glm.hpp>
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +42,8 @@ private:
     float _camDist = 0.0f;
     glm::vec3 _originalForward{0.0f, 0.0f, 1.0f};
     engine::ParticleSystem* _ps = nullptr;
+    std::vector<glm::vec2> way;  // this frame's finger points, kept to spare an allocation a frame
+    glm::vec2 lastPoint{-1.0f};  // the finger's last point on its way
 
 public:
     // Every tool rests here when it is shown.
@@ -55,7 +59,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Move();
+    void Move(const std::vector<glm::vec2>& way);
     void EndStroke();
     void Feedback();
     void SetForward(glm::vec3 direction);

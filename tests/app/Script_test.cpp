@@ -15,6 +15,7 @@
 #include "app/StoreTool.h"
 #include "tests/app/ExampleRun.h"
 #include "tests/progression/FlowRun.h"
+#include "engine/paint/ChangeCounter.h"
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
 #include "engine/render/PictureCache.h"
@@ -60,6 +61,10 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
         {"drag 0 0 1 1 1e300\n", "s.txt:1: a drag takes from 0 seconds to a day (86400 seconds)"},
         {"tap\x01\xff x\n", "s.txt:1: unknown command \"tap\\x01\\xff\""},
         {"checkpoint\n", "s.txt:1: expected \"checkpoint NAME\""},
+        {"flick 0.1 0.2\n", "s.txt:1: expected \"flick X1 Y1 X2 Y2 [X Y ...]\""},
+        {"flick 0.1 0.2 0.3 0.4 0.5\n", "s.txt:1: expected \"flick X1 Y1 X2 Y2 [X Y ...]\""},
+        {"flick 0.1 0.2 0.3 0.4 0.5 1.5\n", "s.txt:1: screen positions are fractions from 0 to 1"},
+        {"flick 0 0 0 x\n", "s.txt:1: \"x\" is not a number"},
         {"wait 1\nend\n", "s.txt:2: end without a while"},
         {"while A 2\nwait 1\nwhile B 2\nend\n", "s.txt:1: while without an end"},
         {"while A\n", "s.txt:1: expected \"while PATH ROUNDS\""},
@@ -77,6 +82,10 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
         EXPECT_EQ(error, c.message);
     }
     std::string error;
+    std::string farFlick = "flick";
+    for (int i = 0; i <= app::kMaxFlickPoints; ++i) farFlick += " 0.5 0.5";
+    EXPECT_FALSE(app::ParseScript(farFlick, "s.txt", error));
+    EXPECT_EQ(error, "s.txt:1: a flick goes through at most 64 points");
     EXPECT_FALSE(app::LoadScript("/nonexistent/script.txt", error));
     EXPECT_NE(error.find("not a readable file"), std::string::npos) << error;
     EXPECT_FALSE(app::LoadScript(std::filesystem::temp_directory_path().string(), error)) << "a folder is no script";
@@ -96,12 +105,15 @@ TEST(Script, ADayOfPlayIsTheLongestStretch) {
 
 TEST(Script, ParsesCommandsWithComments) {
     std::string error;
-    auto script = app::ParseScript("wait 0.5 # settle\ndrag 0.1 0.2 0.3 0.4 1\ntap Canvas/Play\nkey d\n", "s", error);
+    auto script = app::ParseScript(
+        "wait 0.5 # settle\ndrag 0.1 0.2 0.3 0.4 1\ntap Canvas/Play\nkey d\nflick 0 0.5 0.5 0.25 1 0.5\n", "s", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->commands.size(), 4u);
+    ASSERT_EQ(script->commands.size(), 5u);
     EXPECT_EQ(script->commands[1].numbers, (std::vector<double>{0.1, 0.2, 0.3, 0.4, 1}));
     EXPECT_EQ(script->commands[2].text, "Canvas/Play");
     EXPECT_EQ(script->commands[3].line, 4);
+    EXPECT_EQ(script->commands[4].kind, app::ScriptCommand::Kind::Flick);
+    EXPECT_EQ(script->commands[4].numbers, (std::vector<double>{0, 0.5, 0.5, 0.25, 1, 0.5}));
 }
 
 // A while block repeats while its object is on screen, names its own line when the object stays
@@ -398,6 +410,37 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FinishMidScrub,
                          [](const auto& info) {
                              return "s" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// A flick the platform delivers within one frame (press, a move and the release) washes its whole
+// way across the first grave: a stroke over the same row a frame at a time finds it clean.
+TEST(HeadlessRun, AFlickWithinOneFrameWashesTheWholeRow) {
+    app::RunOptions options;
+    options.saveDir = TempDir("flick");
+    options.quiet = true;
+    app::GameApp game(options);
+    ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
+    auto dirt = [] {
+        int count = 0;
+        for (const engine::ChangeCounter* counter : SimController::instance->changeCounters) count += counter->count;
+        return count;
+    };
+    auto play = [&](const char* lines) {
+        std::string error;
+        auto script = app::ParseScript(lines, "flick.txt", error);
+        ASSERT_TRUE(script) << error;
+        ASSERT_EQ(game.RunScript(*script), "");
+    };
+    play("wait 3\n");
+    ASSERT_TRUE(SimController::instance);
+    const int before = dirt();
+    play("flick 0.22 0.45 0.78 0.45\nwait 0.5\n");
+    const int byFlick = before - dirt();
+    play("drag 0.22 0.45 0.78 0.45 0.5\nwait 0.5\n");
+    const int byStroke = before - byFlick - dirt();
+    EXPECT_GT(byFlick, 0);
+    EXPECT_LT(byStroke, byFlick / 10) << "the flick washed " << byFlick << " texels, a stroke over its row " << byStroke
+                                      << " more";
+}
 
 // The video choice of the scraper screen, end to end through the facade and the stand-in's
 // overlay: with a video the funnel is logged in order, "buyItem" plays and the step cleans itself

@@ -136,40 +136,36 @@ TEST_F(ToolPointer, TheLiveToolIsEmptyOnceItIsHiddenOrDestroyed) {
     EXPECT_EQ(Scrape::instance, nullptr);
 }
 
-// A flick that arrives as one move (a fast finger, a browser's coalesced touch) from beside the
-// stone to beside it on the other side washes a continuous line across the stone, not nothing;
-// lifting and touching again elsewhere starts afresh.
-TEST_F(ToolPointer, AFastFlickWashesAContinuousLineAcrossTheGrave) {
-    Open(false);
-    Seconds(0.3);
-    engine::ScreenPainter* painter = tool->screenPainter;
-    ASSERT_NE(painter, nullptr);
-    painter->brush->radius = 0.1f;  // a fine tool: the flick is many brush widths long
-    const glm::vec2 centre = GraveCentreOnScreen();
-    // How far the stone reaches either side of its centre on screen, found as the painter sees it.
-    auto onGrave = [&](glm::vec2 p) { return painter->PaintAt(p, true, 1.0f); };
-    auto reach = [&](float side) {
-        float px = 0.0f;
-        while (onGrave(centre + glm::vec2(side * (px + 1.0f), 0.0f))) px += 1.0f;
-        return px;
-    };
-    const float left = reach(-1.0f), right = reach(1.0f), inner = std::min(left, right);
-    ASSERT_GT(inner, 20.0f);
-    const glm::vec2 besideLeft = centre - glm::vec2(left + 10.0f, 0.0f), besideRight = centre + glm::vec2(right + 10.0f, 0.0f);
-    ASSERT_FALSE(onGrave(besideLeft));
-    ASSERT_FALSE(onGrave(besideRight));
-
-    engine.input.PushDown(0, besideLeft);
-    Frames(1);
-    engine.input.PushMove(0, besideRight);
-    Frames(1);
-    engine.input.PushUp(0, besideRight);
-    Frames(1);
-    const glm::vec2 from = centre - glm::vec2(0.9f * left, 0.0f), to = centre + glm::vec2(0.9f * right, 0.0f);
-    const auto& entries = painter->surface->map().entries();
-    const engine::PaintMask& moss = *painter->surface->layer(painter->layer);
-    auto mossNear = [&](glm::vec2 p) {
-        EXPECT_TRUE(onGrave(p));
+namespace {
+// A fine tool over the grave, and where its stone reaches on screen, for the flicks below.
+struct FlickFixture : ToolPointer {
+    engine::ScreenPainter* painter = nullptr;
+    glm::vec2 centre{0.0f};
+    float left = 0.0f, right = 0.0f, inner = 0.0f;
+    void Ready() {
+        Open(false);
+        Seconds(0.3);
+        painter = tool->screenPainter;
+        ASSERT_NE(painter, nullptr);
+        painter->brush->radius = 0.1f;  // a fine tool: a flick is many brush widths long
+        centre = GraveCentreOnScreen();
+        // How far the stone reaches either side of its centre on screen, found as the painter sees it.
+        auto reach = [&](float side) {
+            float px = 0.0f;
+            while (OnGrave(centre + glm::vec2(side * (px + 1.0f), 0.0f))) px += 1.0f;
+            return px;
+        };
+        left = reach(-1.0f);
+        right = reach(1.0f);
+        inner = std::min(left, right);
+        ASSERT_GT(inner, 20.0f);
+    }
+    bool OnGrave(glm::vec2 p) { return painter->PaintAt(p, true, 1.0f); }
+    // How many texels around the point still hold moss.
+    int MossNear(glm::vec2 p) {
+        EXPECT_TRUE(OnGrave(p));
+        const auto& entries = painter->surface->map().entries();
+        const engine::PaintMask& moss = *painter->surface->layer(painter->layer);
         int near = 0, left = 0;
         for (uint32_t i = 0; i < entries.size(); ++i)
             if (glm::length(entries[i].position - painter->lastHitPoint) < 0.05f) {
@@ -178,10 +174,40 @@ TEST_F(ToolPointer, AFastFlickWashesAContinuousLineAcrossTheGrave) {
             }
         EXPECT_GT(near, 0);
         return left;
-    };
-    int spotsLeft = 0;
-    for (int k = 0; k <= 13; ++k) spotsLeft += mossNear(glm::mix(from, to, static_cast<float>(k) / 13.0f)) > 0;
-    EXPECT_EQ(spotsLeft, 0) << "of 14 points along the flick";
+    }
+    // Of `points` evenly along a line, how many still hold moss.
+    int SpotsLeft(glm::vec2 from, glm::vec2 to, int points = 14) {
+        int spots = 0;
+        for (int k = 0; k < points; ++k) spots += MossNear(glm::mix(from, to, static_cast<float>(k) / (points - 1))) > 0;
+        return spots;
+    }
+    // Down at the first point, through the others and up at the last, within one frame.
+    void FlickInOneFrame(const std::vector<glm::vec2>& way) {
+        engine.input.PushDown(0, way.front());
+        for (size_t i = 1; i < way.size(); ++i) engine.input.PushMove(0, way[i]);
+        engine.input.PushUp(0, way.back());
+        Frames(1);
+    }
+};
+}  // namespace
+
+// A flick that arrives as one move (a fast finger, a browser's coalesced touch) from beside the
+// stone to beside it on the other side washes a continuous line across the stone, not nothing;
+// lifting and touching again elsewhere starts afresh.
+TEST_F(FlickFixture, AFastFlickWashesAContinuousLineAcrossTheGrave) {
+    Ready();
+    const glm::vec2 besideLeft = centre - glm::vec2(left + 10.0f, 0.0f), besideRight = centre + glm::vec2(right + 10.0f, 0.0f);
+    ASSERT_FALSE(OnGrave(besideLeft));
+    ASSERT_FALSE(OnGrave(besideRight));
+
+    engine.input.PushDown(0, besideLeft);
+    Frames(1);
+    engine.input.PushMove(0, besideRight);
+    Frames(1);
+    engine.input.PushUp(0, besideRight);
+    Frames(1);
+    const glm::vec2 from = centre - glm::vec2(0.9f * left, 0.0f), to = centre + glm::vec2(0.9f * right, 0.0f);
+    EXPECT_EQ(SpotsLeft(from, to), 0) << "of 14 points along the flick";
     EXPECT_EQ(sim->changeCounters[0]->count, sim->changeCounters[0]->Recount());
 
     // A second touch further down, lifted and put down again: the way between the two stays.
@@ -194,5 +220,36 @@ TEST_F(ToolPointer, AFastFlickWashesAContinuousLineAcrossTheGrave) {
     Frames(1);
     engine.input.PushUp(0, high);
     Frames(1);
-    EXPECT_GT(mossNear(glm::mix(low, high, 0.5f)), 0) << "two taps are no stroke";
+    EXPECT_GT(MossNear(glm::mix(low, high, 0.5f)), 0) << "two taps are no stroke";
+}
+
+// Press, moves and release can all come within one frame (a flick on a phone, a frame that took
+// long): the tool washes the whole way, through every point in the order the finger took them,
+// and a tap and a second tap within one frame stay two spots.
+TEST_F(FlickFixture, AFlickWithinOneFrameWashesItsWholeWayInOrder) {
+    Ready();
+    const glm::vec2 besideLeft = centre - glm::vec2(left + 10.0f, 0.0f), besideRight = centre + glm::vec2(right + 10.0f, 0.0f);
+    FlickInOneFrame({besideLeft, besideRight});
+    EXPECT_EQ(SpotsLeft(centre - glm::vec2(0.9f * left, 0.0f), centre + glm::vec2(0.9f * right, 0.0f)), 0)
+        << "of 14 points along a press, one move and a release in one frame";
+
+    // A V in the upper half: both arms washed, the straight line between its ends left alone.
+    const glm::vec2 a = centre + glm::vec2(-0.8f, -0.7f) * inner, b = centre + glm::vec2(0.0f, -0.2f) * inner,
+                    c = centre + glm::vec2(0.8f, -0.7f) * inner;
+    FlickInOneFrame({a, b, c});
+    EXPECT_EQ(SpotsLeft(a, b, 8), 0) << "the V's first arm";
+    EXPECT_EQ(SpotsLeft(b, c, 8), 0) << "the V's second arm";
+    EXPECT_GT(MossNear(glm::mix(a, c, 0.5f)), 0) << "the finger never went straight from end to end";
+
+    // A tap, lifted and a second tap, all within one frame: two spots, not a stroke between.
+    const glm::vec2 low = centre + glm::vec2(-0.8f * inner, 0.6f * inner), high = centre + glm::vec2(0.8f * inner, 0.6f * inner);
+    engine.input.PushDown(0, low);
+    engine.input.PushUp(0, low);
+    engine.input.PushDown(0, high);
+    engine.input.PushUp(0, high);
+    Frames(2);
+    EXPECT_EQ(MossNear(low), 0);
+    EXPECT_EQ(MossNear(high), 0) << "the second tap is pressed a frame later, not lost";
+    EXPECT_GT(MossNear(glm::mix(low, high, 0.5f)), 0) << "two taps are no stroke";
+    EXPECT_EQ(sim->changeCounters[0]->count, sim->changeCounters[0]->Recount());
 }

@@ -16,6 +16,12 @@ void CheckCommands(const std::vector<app::ScriptCommand>& commands, int depth) {
         for (double n : c.numbers)
             if (!(n >= 0.0 && n <= app::kMaxScriptFrames)) std::abort();
         if (!c.body.empty() && c.kind != app::ScriptCommand::Kind::While) std::abort();
+        // A flick: two to kMaxFlickPoints points, each a pair of screen fractions.
+        if (c.kind == app::ScriptCommand::Kind::Flick) {
+            if (c.numbers.size() < 4 || c.numbers.size() % 2 != 0 || c.numbers.size() > 2 * app::kMaxFlickPoints) std::abort();
+            for (double n : c.numbers)
+                if (n > 1.0) std::abort();
+        }
         CheckCommands(c.body, depth + 1);
     }
 }
