@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -39,6 +40,24 @@ std::string TempDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+// A quiet headless run on a fresh record in a save folder of its own, on a screen of `size`.
+app::RunOptions QuietRun(const std::string& name, std::optional<engine::ScreenSize> size = std::nullopt) {
+    app::RunOptions options;
+    options.saveDir = TempDir(name);
+    options.quiet = true;
+    options.screenSize = size;
+    return options;
+}
+
+// The example that cleans the first level, without its closing screenshot (that is for people).
+std::optional<app::Script> CleanLevelOne() {
+    std::string error;
+    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-level-1.txt", error);
+    EXPECT_TRUE(script) << error;
+    if (script) script->commands.pop_back();
+    return script;
 }
 
 }  // namespace
@@ -345,15 +364,10 @@ TEST(StoreTool, RefusesASaveFolderWhosePathCannotBeLookedUp) {
 // The first level played by a script in the headless backend, from the tool choice to the finish
 // screen: the tool panel answers a tap, the strokes clean the stone, the step machine finishes.
 TEST(HeadlessRun, FirstLevelCanBeCleanedByAScript) {
-    app::RunOptions options;
-    options.saveDir = TempDir("level1");
-    options.quiet = true;
-    app::GameApp game(options);
+    app::GameApp game(QuietRun("level1"));
     ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
-    std::string error;
-    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-level-1.txt", error);
-    ASSERT_TRUE(script) << error;
-    script->commands.pop_back();  // the screenshot at the end is for people
+    auto script = CleanLevelOne();
+    ASSERT_TRUE(script);
     EXPECT_EQ(game.RunScript(*script), "");
     EXPECT_EQ(game.engine.FindByPath("finishUi/finishGo/continueBtnGo") != nullptr, true)
         << "the level reached its finish screen and its continue";
@@ -368,16 +382,10 @@ class FinishMidScrub : public ::testing::TestWithParam<engine::ScreenSize> {};
 
 TEST_P(FinishMidScrub, StrokesOverTheVideoButtonStartNoVideoButATapDoes) {
     const engine::ScreenSize size = GetParam();
-    app::RunOptions options;
-    options.saveDir = TempDir("midscrub-" + std::to_string(size.width) + "x" + std::to_string(size.height));
-    options.quiet = true;
-    options.screenSize = size;
-    app::GameApp game(options);
+    app::GameApp game(QuietRun("midscrub-" + std::to_string(size.width) + "x" + std::to_string(size.height), size));
     ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
-    std::string error;
-    auto script = app::LoadScript(GC_SOURCE_DIR "/scripts/examples/clean-level-1.txt", error);
-    ASSERT_TRUE(script) << error;
-    script->commands.pop_back();  // the screenshot at the end is for people
+    auto script = CleanLevelOne();
+    ASSERT_TRUE(script);
     const size_t drags = static_cast<size_t>(std::count_if(script->commands.begin(), script->commands.end(), [](auto& c) {
         return c.kind == app::ScriptCommand::Kind::Drag;
     }));
@@ -398,6 +406,7 @@ TEST_P(FinishMidScrub, StrokesOverTheVideoButtonStartNoVideoButATapDoes) {
     EXPECT_EQ(videoClicks(), 0) << strokesAfterFinish << " strokes after the finish screen set off its video";
     EXPECT_TRUE(game.engine.FindByPath("mulitiplierKarmaBtnGo")) << "the finish screen waits for the player";
 
+    std::string error;
     auto tap = app::ParseScript("tap mulitiplierKarmaBtnGo\nwait 1\n", "tap.txt", error);
     ASSERT_TRUE(tap) << error;
     ASSERT_EQ(game.RunScript(*tap), "");
@@ -414,10 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FinishMidScrub,
 // A flick the platform delivers within one frame (press, a move and the release) washes its whole
 // way across the first grave: a stroke over the same row a frame at a time finds it clean.
 TEST(HeadlessRun, AFlickWithinOneFrameWashesTheWholeRow) {
-    app::RunOptions options;
-    options.saveDir = TempDir("flick");
-    options.quiet = true;
-    app::GameApp game(options);
+    app::GameApp game(QuietRun("flick"));
     ASSERT_EQ(game.Start(app::GameApp::Display::Headless), "");
     auto dirt = [] {
         int count = 0;

@@ -282,7 +282,10 @@ const changeAt = (page, before, after, points) => page.evaluate(async (before, a
   });
 }, before, after, points, PHONE.deviceScaleFactor);
 
-test("a flick the browser delivers as one touch move washes a continuous line across the grave", { timeout: 600_000 }, async (t) => {
+// A flick as the browser may deliver it: down, one touch move and up a drawn frame apart, or all
+// three within one frame (the game's loop held while the touches arrive, as a slow frame or a
+// quick finger gives). Either way the stroke washes the whole way.
+test("a flick the browser delivers as one touch move washes a continuous line across the grave, also within one frame", { timeout: 600_000 }, async (t) => {
   built();
   const { url } = await serve(t, pageDir);
   const { page, problems } = await openPhone(t);
@@ -293,28 +296,37 @@ test("a flick the browser delivers as one touch move washes a continuous line ac
   const settled = await status(page);
   await waitForGame(page, "the tool to rest", (s) => s.time >= settled.time + 1);
 
-  const row = 0.45, untouched = 0.62;
-  const along = Array.from({ length: 14 }, (_, i) => [0.27 + (i / 13) * 0.46, row]);
-  const aside = along.map(([x]) => [x, untouched]);
+  const along = (row) => Array.from({ length: 14 }, (_, i) => [0.27 + (i / 13) * 0.46, row]);
+  const untouched = 0.61;
+  const flicks = [
+    { how: "a frame apart", row: 0.40, oneFrame: false },
+    { how: "within one frame", row: 0.52, oneFrame: true },
+  ];
   const before = await page.screenshot({ encoding: "base64" });
-  const from = await toPage(page, 0.2, row), to = await toPage(page, 0.8, row);
-  await page.touchscreen.touchStart(from.x, from.y);
-  await nextFrame(page);
-  await page.touchscreen.touchMove(to.x, to.y);
-  await nextFrame(page);
-  await page.touchscreen.touchEnd();
-  // The tool back at rest and its spray settled; a painter that spreads a long stroke over the
-  // next frames has had them.
-  const lifted = await status(page);
-  await waitForGame(page, "the spray to settle", (s) => s.time >= lifted.time + 2);
+  for (const flick of flicks) {
+    const from = await toPage(page, 0.2, flick.row), to = await toPage(page, 0.8, flick.row);
+    if (flick.oneFrame) await page.evaluate(() => Module.pauseMainLoop());
+    await page.touchscreen.touchStart(from.x, from.y);
+    if (!flick.oneFrame) await nextFrame(page);
+    await page.touchscreen.touchMove(to.x, to.y);
+    if (!flick.oneFrame) await nextFrame(page);
+    await page.touchscreen.touchEnd();
+    if (flick.oneFrame) await page.evaluate(() => Module.resumeMainLoop());
+    // The tool back at rest and its spray settled; a painter that spreads a long stroke over the
+    // next frames has had them.
+    const lifted = await status(page);
+    await waitForGame(page, "the spray to settle", (s) => s.time >= lifted.time + 2);
+  }
   const after = await page.screenshot({ encoding: "base64" });
   fs.writeFileSync(path.join(shots, "flick.png"), Buffer.from(after, "base64"));
-  const washed = await changeAt(page, before, after, along);
-  const elsewhere = await changeAt(page, before, after, aside);
   const CHANGED = 8;
-  assert.ok(elsewhere.every((d) => d < CHANGED), `the grave away from the flick is as it was (${elsewhere.map((d) => d.toFixed(0))})`);
-  assert.deepEqual(washed.map((d) => d >= CHANGED), along.map(() => true),
-                   `every point along the flick is washed (colour change ${washed.map((d) => d.toFixed(0))})`);
+  const elsewhere = await changeAt(page, before, after, along(untouched));
+  assert.ok(elsewhere.every((d) => d < CHANGED), `the grave away from the flicks is as it was (${elsewhere.map((d) => d.toFixed(0))})`);
+  for (const flick of flicks) {
+    const washed = await changeAt(page, before, after, along(flick.row));
+    assert.deepEqual(washed.map((d) => d >= CHANGED), along(flick.row).map(() => true),
+                     `every point along the flick ${flick.how} is washed (colour change ${washed.map((d) => d.toFixed(0))})`);
+  }
   assert.deepEqual((await status(page)).errors, [], "the game logged no error");
   assert.deepEqual(problems, [], "the page logged no error");
 });

@@ -97,7 +97,15 @@ export async function locate(page, objectPath, bound = STEP_BOUND) {
   }
 }
 
+// A panel's buttons take no press in their first 0.4 s on screen (the game's clock is the page's
+// real time): the finger comes down once the object has been in sight a little longer, as a
+// player's does.
+export const PRESS_SETTLE_MS = 450;
+
 export async function tap(page, objectPath) {
+  await locate(page, objectPath);
+  const seen = Date.now();
+  while (Date.now() - seen < PRESS_SETTLE_MS) await nextFrame(page);
   const at = await locate(page, objectPath);
   const p = await toPage(page, at.x, at.y);
   await page.touchscreen.touchStart(p.x, p.y);
