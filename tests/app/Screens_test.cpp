@@ -40,6 +40,7 @@ const StillToMend kStillToMend[] = {
     {engine::layoutrule::kSmallTouch, ""},
     {engine::layoutrule::kSmallText, ""},
     {engine::layoutrule::kButtonOutOfPanel, ""},
+    {engine::layoutrule::kSceneUnderPanel, ""},  // the resting tool under the plate and lists, the picked flower under the hint
     {engine::layoutrule::kOutOfPanel, "flowerSelect/tutorialGo/text"},  // the drag hint's letters on its frame
 };
 
