@@ -29,6 +29,9 @@ bool ScreenSizeAvailable(ScreenSize size);
 struct ScreenWalk {
     std::string name;
     std::string script;
+    // Another program holds the store's write lock all the walk long (a second copy of the game
+    // open on the same save folder): the record reads, and every save fails as busy.
+    bool storeHeldElsewhere = false;
 };
 const std::vector<ScreenWalk>& ScreenWalks();
 
