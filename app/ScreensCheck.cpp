@@ -176,6 +176,7 @@ void PlayWalk(const ScreenWalk& walk, const ScreensOptions& options, ScreensResu
     run.saveDir = saveDir.string();
     run.quiet = true;
     run.screenSize = engine::ScreenSize{result.size.width, result.size.height};
+    run.safeInsets = options.safeInsets;
     {
         GameApp game(run);
         if (std::string started = game.Start(GameApp::Display::Headless); !started.empty()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/screen/Screen.h"
 #include "engine/ui/LayoutCheck.h"
 
 namespace app {
@@ -47,6 +48,7 @@ struct ScreensOptions {
     std::vector<ScreenWalk> ownWalks; // when given, these instead of the game's walks
     std::vector<std::string> screens; // empty: every screen of the walks
     std::string workDir;              // where each walk's player store goes (a fresh folder per walk)
+    engine::SafeInsets safeInsets;    // at every size: the edges a notch or gesture bar takes
 };
 
 struct ScreensResult {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -275,6 +276,14 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         return problems;
     }
     constexpr float kSlack = 1.5f;
+    // Texts and buttons keep inside the screen's safe area (clear of a notch or a gesture bar).
+    Box safe = screen;
+    std::string safeWords;
+    if (const ScreenState& s = Engine::Current().screen; s.renderWidth == frame.width && s.renderHeight == frame.height) {
+        const ScreenRect r = s.SafeArea();
+        safe = Box{r.x, r.y, r.x + r.width, r.y + r.height}.Intersect(screen);
+        if (safe.area() < screen.area()) safeWords = " whose safe area is " + Px(safe);
+    }
 
     // Every laid-out graphic in the order it is drawn: the backdrops, then the other canvases.
     std::vector<Placed> placed;
@@ -396,8 +405,8 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
     const Frame shown{frame}, behind{bare};
     std::unordered_map<const Sprite*, glm::vec4> frameBorders;
     for (DrawnText& t : texts) {
-        if (!t.inkUnclipped.Inside(screen, kSlack))
-            problems.push_back({kOffScreen, t.path, "letters at " + Px(t.inkUnclipped) + " on a " + Px(screen) + " screen"});
+        if (!t.inkUnclipped.Inside(safe, kSlack))
+            problems.push_back({kOffScreen, t.path, "letters at " + Px(t.inkUnclipped) + " on a " + Px(screen) + " screen" + safeWords});
         if (t.fontUnits < kMinFontSize - 0.5f)
             problems.push_back({kSmallText, t.path, "font size " + Units(t.fontUnits) + " on the 1080-wide frame"});
 
@@ -548,8 +557,8 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
     for (size_t i = 0; i < buttons.size(); ++i) {
         const ShownButton& b = buttons[i];
         if (b.extent.Intersect(screen).empty()) continue;  // slid away, out of sight
-        if (!b.extent.Inside(screen, kSlack))
-            problems.push_back({kButtonOffScreen, b.path, "at " + Px(b.extent) + " on a " + Px(screen) + " screen"});
+        if (!b.extent.Inside(safe, kSlack) && !screen.Inside(b.extent, kSlack))
+            problems.push_back({kButtonOffScreen, b.path, "at " + Px(b.extent) + " on a " + Px(screen) + " screen" + safeWords});
         if (!b.touch.empty() && !screen.Inside(b.touch, kSlack)) {
             const float scale = b.own->canvas->scaleFactor();
             const float w = (b.touch.x1 - b.touch.x0) / scale, h = (b.touch.y1 - b.touch.y0) / scale;

@@ -1,5 +1,5 @@
 // Reads a drawn frame of the interface as a player would and says what cannot be read: a text
-// off the screen or out of its panel, a text under another text or under a button it is not
+// off the screen (or under its notch: outside the safe area) or out of its panel, a text under another text or under a button it is not
 // part of, a text hidden by what is drawn over it, a line of a picture through a text, a text
 // whose colour stands out too little from what is behind it, a button partly off the screen or
 // over another (a price badge on the ad banner), out of its panel or too small for a fingertip,

@@ -10,14 +10,21 @@
 #include <unistd.h>
 #include "app/ScreensCheck.h"
 
-namespace app {
-// Sizes print by name in the test list.
-void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.Name(); }
-}  // namespace app
-
 namespace {
 
-const app::ScreenSize kSizes[] = {{1080, 1920}, {1080, 2400}, {1170, 2532}, {1536, 2048}, {1920, 1080}};
+// A screen a player may have: its size and the edges a notch and a gesture bar take. The
+// 1170x2532 phone is always notched (47 and 34 points at three pixels a point).
+struct Shape {
+    app::ScreenSize size;
+    engine::SafeInsets insets{};
+    std::string Name() const {
+        return size.Name() + (insets.left || insets.top || insets.right || insets.bottom ? "_notched" : "");
+    }
+};
+// Shapes print by name in the test list.
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.Name(); }
+
+const Shape kShapes[] = {{{1080, 1920}}, {{1080, 2400}}, {{1170, 2532}, {0, 141, 0, 102}}, {{1536, 2048}}, {{1920, 1080}}};
 
 // The screens read at every size: each kind a player meets (the play band with its choices and
 // lists, a decoration step, the finish, unlock and bonus frames, the quiz both ways, the menu,
@@ -60,15 +67,16 @@ bool StillBeingMended(const app::ScreenProblem& p) {
     return false;
 }
 
-class Screens : public ::testing::TestWithParam<app::ScreenSize> {};
+class Screens : public ::testing::TestWithParam<Shape> {};
 
 }  // namespace
 
 TEST_P(Screens, EveryScreenReadsWell) {
-    const app::ScreenSize size = GetParam();
+    const app::ScreenSize size = GetParam().size;
     if (!app::ScreenSizeAvailable(size)) GTEST_SKIP() << size.Name() << " is not available in this build";
     app::ScreensOptions options;
     options.sizes = {size};
+    options.safeInsets = GetParam().insets;
     options.screens = kScreens;
     options.workDir = std::filesystem::temp_directory_path().string();
     const auto results = app::RunScreens(options);
@@ -84,8 +92,8 @@ TEST_P(Screens, EveryScreenReadsWell) {
         EXPECT_NE(std::find(r.screens.begin(), r.screens.end(), name), r.screens.end()) << name << " was not reached";
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEachSize, Screens, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<app::ScreenSize>& info) { return "s" + info.param.Name(); });
+INSTANTIATE_TEST_SUITE_P(AtEachSize, Screens, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return "s" + info.param.Name(); });
 
 TEST(ScreenSizes, ReadsTheListAndRefusesWhatIsNoSize) {
     std::string error;

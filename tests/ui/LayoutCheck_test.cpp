@@ -233,6 +233,14 @@ TEST(LayoutCheck, EachRuleNamesTheElementThatBreaksIt) {
              s.Words("name", card, "Iron brush", {0, 0}, {480, 100}, kDark);
          },
          nullptr, ""},
+        {"a title under the notch of a phone",
+         [](Drawn& s) {
+             s.engine.screen.deviceWidth = 1080;
+             s.engine.screen.deviceHeight = 1920;
+             s.engine.screen.safeInsets = {0, 140, 0, 100};
+             s.Words("title", s.canvas, "Level 5", {0, 900}, {400, 100}, {1, 1, 1, 1});
+         },
+         kOffScreen, "Canvas/title"},
         {"a resting tool half under a plate",
          [](Drawn& s) {
              s.Panel();
