@@ -53,7 +53,8 @@ bool WindowBackend::Init(Engine& e, std::string& error) {
 
 namespace {
 
-// A render target of the size asked for, made anew when its size changes.
+// Keeps a render target of the size asked for: true when the one there has it already, else it is
+// made anew (null when it cannot be).
 bool KeepTarget(SDL_Renderer* renderer, SDL_Texture*& texture, int& w, int& h, int width, int height) {
     if (texture && w == width && h == height) return true;
     if (texture) SDL_DestroyTexture(texture);
