@@ -6,7 +6,9 @@
 //      lit per vertex by one directional light and ambient, back faces culled, clipped at the
 //      near plane, all triangles sorted back to front
 //   4. enabled SpriteRenderers on active objects: sortingOrder, then back to front
-//   5. layers with order >= 0 in order (the interface canvas registers at 100)
+//   5. layers with order >= 0 in order (the interface canvas registers at 100); from
+//      kInterfaceOrder on they are the interface (DrawList::interfaceStart), drawn by the backend
+//      at the screen's own resolution
 // Without a main camera, steps 1, 3 and 4 draw nothing.
 #pragma once
 #include <functional>
@@ -25,6 +27,7 @@ class SpriteRenderer;
 class RenderSystem : public Engine::ServiceBase {
 public:
     static RenderSystem& Get();
+    static constexpr int kInterfaceOrder = 100;
 
     // Direction the light travels, in world space (need not be unit length).
     glm::vec3 lightDirection{0.3f, -1.0f, 0.6f};
@@ -56,6 +59,16 @@ public:
     };
     const Stats& stats() const { return lastStats; }
 
+    // The scene's sprites as the last frame drew them, in draw order: corners top-left, top-right,
+    // bottom-right, bottom-left of the picture in target pixels, with their uvs. The layout check
+    // reads them to find a picture of the scene lying under the interface.
+    struct DrawnSprite {
+        const SpriteRenderer* renderer;
+        const Texture* texture;
+        DrawVertex corners[4];
+    };
+    const std::vector<DrawnSprite>& drawnSprites() const { return drawnSpriteList; }
+
 private:
     struct Layer {
         int id;
@@ -73,6 +86,7 @@ private:
         size_t index;
         const Texture* texture;
         DrawVertex v[4];
+        const SpriteRenderer* renderer;
     };
     void DrawMeshes(DrawList& out, const Camera& camera);
     void DrawSprites(DrawList& out, const Camera& camera);
@@ -92,6 +106,7 @@ private:
     std::vector<glm::vec4> viewPositions;
     std::vector<DrawVertex> projected;
     std::vector<SpriteQuad> spriteQuads;
+    std::vector<DrawnSprite> drawnSpriteList;
     std::vector<int> layerIds;
 };
 

@@ -220,6 +220,8 @@ void Canvas::Draw(DrawList& out) {
     writer.list = &out;
     writer.scale = scaleFactor();
     writer.offset = {0.0f, 0.0f};
+    // The interface is drawn at the screen's resolution; a backdrop goes with the scene.
+    if (!behindScene) writer.density = std::min(Engine::Current().screen.InterfaceScaleX(), Engine::Current().screen.InterfaceScaleY());
     writer.canvasHeight = size().y;
     bool pushed = false;
     ClipRect current;
@@ -252,7 +254,7 @@ Graphic* Canvas::Raycast(glm::vec2 screenPx) const {
         if (!it->hittable) continue;
         if (it->clipped && !it->clip.Contains(p)) continue;
         glm::vec2 local = ui2d::Apply(glm::inverse(it->toCanvas), p);
-        if (it->area.Contains(local) && it->graphic->HitsPoint(local, it->area)) return it->graphic;
+        if (it->graphic->TouchRect(it->area).Contains(local) && it->graphic->HitsPoint(local, it->area)) return it->graphic;
     }
     return nullptr;
 }

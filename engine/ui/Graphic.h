@@ -20,6 +20,9 @@ struct UIVertexWriter {
     glm::vec2 offset{0.0f};        // the canvas's top-left corner in target pixels
     float canvasHeight = 1920.0f;  // canvas units (y flips: canvas y up, target y down)
     float alpha = 1.0f;            // canvas group alpha
+    // Screen pixels per target pixel where the backend draws this interface at the screen's own
+    // resolution over a scene drawn smaller: letters are rendered at that many more pixels.
+    float density = 1.0f;
 
     glm::vec2 ToTarget(glm::vec2 local) const;
     // A rectangle of the element's space; uv0 is the texture point at the rectangle's top-left.
@@ -33,6 +36,11 @@ class Graphic : public Behaviour {
 public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
+    // How far the touch area reaches past the drawn rectangle, in the element's own units:
+    // left, bottom, right, top. A small button keeps its picture and still takes a fingertip
+    // (the finger needs about 120 canvas units); negative values pull the area in. Only the hit
+    // test reads it: a mask still cuts the touch area, and what is drawn above still wins.
+    glm::vec4 touchPadding{0.0f};
     // Multiplied with color when drawn; a button's transition writes it.
     glm::vec4 tint{1.0f};
 
@@ -42,7 +50,9 @@ public:
 
     // Appends the graphic's triangles for its laid-out rectangle.
     virtual void Populate(UIVertexWriter& out, const UIRect& area) = 0;
-    // Whether a point of the rectangle (own space) counts as a hit; the whole rectangle by default.
+    // The laid-out rectangle grown by touchPadding: where the finger hits this graphic.
+    UIRect TouchRect(const UIRect& area) const;
+    // Whether a point of the touch rectangle (own space) counts as a hit; all of it by default.
     virtual bool HitsPoint(glm::vec2 /*local*/, const UIRect& /*area*/) const { return true; }
 
 protected:
