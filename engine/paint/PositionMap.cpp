@@ -2,12 +2,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <memory>
 
 namespace engine {
 
 namespace {
 constexpr float kTexelsPerCell = 48.0f;  // a cell holds about this many texels on average
 constexpr size_t kMaxCells = size_t(1) << 22;
+
+// The map is built in bands of texel rows side by side. Every band does for its own rows exactly
+// what one pass over the whole texture would, in the same order, so the map is the same texel for
+// texel whatever the number of bands.
+constexpr int kBands = 8;
+// Past this many cells, the per-band tallies of the grid cost more than the bands save.
+constexpr size_t kMostCellsInBands = size_t(1) << 18;
+
+struct RowBand {
+    int y0, y1;  // rows [y0, y1)
+};
+template <class Work>
+void InBands(int rows, int bands, Work&& work) {
+    bands = std::clamp(bands, 1, std::max(rows, 1));
+    const auto band = [rows, bands](int b) { return RowBand{rows * b / bands, rows * (b + 1) / bands}; };
+    std::vector<std::future<void>> others;
+    for (int b = 1; b < bands; ++b) others.push_back(std::async(std::launch::async, [&work, band, b] { work(b, band(b)); }));
+    work(0, band(0));
+    for (auto& f : others) f.get();
+}
 
 // The texels a triangle's box covers, clipped to the texture; empty (x1 < x0) when it lies
 // outside. Clipped before the conversion to whole texels, so a far-off uv cannot overflow it.
@@ -74,37 +96,43 @@ PositionMap::PositionMap(const Mesh& mesh, int width, int height, int gutterTexe
         return;
     }
     entryOfTexel.assign(texelCount, kNone);
-    std::vector<glm::vec3> pos(texelCount), nrm(texelCount);
+    // Written only where covered, and read only there: left as they come from the allocator, so
+    // their pages are first touched by the band that fills them.
+    std::unique_ptr<glm::vec3[]> pos(new glm::vec3[texelCount]), nrm(new glm::vec3[texelCount]);
     std::vector<uint8_t> covered(texelCount, 0);
-    Rasterise(mesh, pos, nrm, covered);
+    InBands(mapHeight, kBands, [&](int, RowBand rows) { Rasterise(mesh, rows.y0, rows.y1, pos.get(), nrm.get(), covered); });
 
     // Grow the islands: a texel next to a covered one takes its place on the mesh, so a filtered
-    // lookup at an island's edge never reads a texel that brushes cannot reach.
+    // lookup at an island's edge never reads a texel that brushes cannot reach. A pass reads only
+    // what the pass before covered, so its rows can grow side by side.
     std::vector<uint8_t> next;
     for (int pass = 0; pass < gutterTexels; ++pass) {
         next = covered;
-        for (int y = 0; y < mapHeight; ++y)
-            for (int x = 0; x < mapWidth; ++x) {
-                size_t t = static_cast<size_t>(y) * mapWidth + x;
-                if (covered[t]) continue;
-                for (int dy = -1; dy <= 1 && !next[t]; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= mapWidth || ny >= mapHeight) continue;
-                        size_t n = static_cast<size_t>(ny) * mapWidth + nx;
-                        if (!covered[n]) continue;
-                        pos[t] = pos[n];
-                        nrm[t] = nrm[n];
-                        next[t] = 1;
-                        break;
-                    }
-            }
+        InBands(mapHeight, kBands, [&](int, RowBand rows) {
+            for (int y = rows.y0; y < rows.y1; ++y)
+                for (int x = 0; x < mapWidth; ++x) {
+                    size_t t = static_cast<size_t>(y) * mapWidth + x;
+                    if (covered[t]) continue;
+                    for (int dy = -1; dy <= 1 && !next[t]; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            int nx = x + dx, ny = y + dy;
+                            if (nx < 0 || ny < 0 || nx >= mapWidth || ny >= mapHeight) continue;
+                            size_t n = static_cast<size_t>(ny) * mapWidth + nx;
+                            if (!covered[n]) continue;
+                            pos[t] = pos[n];
+                            nrm[t] = nrm[n];
+                            next[t] = 1;
+                            break;
+                        }
+                }
+        });
         covered.swap(next);
     }
-    BuildGrid(pos, nrm, covered);
+    next = {};
+    BuildGrid(pos.get(), nrm.get(), covered);
 }
 
-void PositionMap::Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::vector<glm::vec3>& nrm,
+void PositionMap::Rasterise(const Mesh& mesh, int rowBegin, int rowEnd, glm::vec3* pos, glm::vec3* nrm,
                             std::vector<uint8_t>& covered) {
     const bool smooth = mesh.normals.size() == mesh.positions.size();
     for (size_t tri = 0; tri + 2 < mesh.indices.size(); tri += 3) {
@@ -119,7 +147,8 @@ void PositionMap::Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::
         const float faceLen = glm::length(face);
         face = faceLen > 0.0f ? face / faceLen : glm::vec3(0, 0, 1);
         const TexelRange box = BoxOf(a, b, c, mapWidth, mapHeight);
-        for (int y = box.y0; y <= box.y1; ++y)
+        if (box.y1 < rowBegin || box.y0 >= rowEnd) continue;
+        for (int y = std::max(box.y0, rowBegin); y <= std::min(box.y1, rowEnd - 1); ++y)
             for (int x = box.x0; x <= box.x1; ++x) {
                 const glm::vec2 p(x + 0.5f, y + 0.5f);
                 // Barycentric weights from the signed sub-areas.
@@ -143,16 +172,29 @@ void PositionMap::Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::
     }
 }
 
-void PositionMap::BuildGrid(const std::vector<glm::vec3>& pos, const std::vector<glm::vec3>& nrm,
-                            const std::vector<uint8_t>& covered) {
+void PositionMap::BuildGrid(const glm::vec3* pos, const glm::vec3* nrm, const std::vector<uint8_t>& covered) {
+    // The covered texels and the box around them, band by band (a minimum is the same in any order).
+    struct Tally {
+        size_t count = 0;
+        glm::vec3 lo{1e30f}, hi{-1e30f};
+    };
+    std::vector<Tally> tallies(kBands);
+    InBands(mapHeight, kBands, [&](int b, RowBand rows) {
+        Tally& tally = tallies[static_cast<size_t>(b)];
+        for (size_t t = static_cast<size_t>(rows.y0) * mapWidth; t < static_cast<size_t>(rows.y1) * mapWidth; ++t)
+            if (covered[t]) {
+                ++tally.count;
+                tally.lo = glm::min(tally.lo, pos[t]);
+                tally.hi = glm::max(tally.hi, pos[t]);
+            }
+    });
     size_t count = 0;
     glm::vec3 lo(1e30f), hi(-1e30f);
-    for (size_t t = 0; t < covered.size(); ++t)
-        if (covered[t]) {
-            ++count;
-            lo = glm::min(lo, pos[t]);
-            hi = glm::max(hi, pos[t]);
-        }
+    for (const Tally& tally : tallies) {
+        count += tally.count;
+        lo = glm::min(lo, tally.lo);
+        hi = glm::max(hi, tally.hi);
+    }
     if (count == 0) {
         buildError = "the mesh's uv layout covers no texel";
         return;
@@ -176,60 +218,82 @@ void PositionMap::BuildGrid(const std::vector<glm::vec3>& pos, const std::vector
     }
     origin = lo;
 
+    // Each band counts its texels per cell; a cell's entries are then laid out band after band,
+    // each band's in texel order: the order one pass over all texels gives.
     const size_t cells = static_cast<size_t>(dims.x) * dims.y * dims.z;
+    const int bands = cells <= kMostCellsInBands ? kBands : 1;
     std::vector<uint32_t> cellOfTexel(covered.size(), 0);
+    std::vector<std::vector<uint32_t>> inCell(static_cast<size_t>(bands), std::vector<uint32_t>(cells, 0));
+    InBands(mapHeight, bands, [&](int b, RowBand rows) {
+        std::vector<uint32_t>& tally = inCell[static_cast<size_t>(b)];
+        for (size_t t = static_cast<size_t>(rows.y0) * mapWidth; t < static_cast<size_t>(rows.y1) * mapWidth; ++t)
+            if (covered[t]) {
+                glm::ivec3 c = CellCoord(pos[t]);
+                uint32_t cell = static_cast<uint32_t>((static_cast<size_t>(c.z) * dims.y + c.y) * dims.x + c.x);
+                cellOfTexel[t] = cell;
+                ++tally[cell];
+            }
+    });
     cellStart.assign(cells + 1, 0);
-    for (size_t t = 0; t < covered.size(); ++t)
-        if (covered[t]) {
-            glm::ivec3 c = CellCoord(pos[t]);
-            uint32_t cell = static_cast<uint32_t>((static_cast<size_t>(c.z) * dims.y + c.y) * dims.x + c.x);
-            cellOfTexel[t] = cell;
-            ++cellStart[cell + 1];
+    for (size_t c = 0; c < cells; ++c) {
+        uint32_t start = cellStart[c];
+        for (auto& tally : inCell) {
+            const uint32_t n = tally[c];
+            tally[c] = start;  // from here on: where the band's next entry of the cell goes
+            start += n;
         }
-    for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
-    std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+        cellStart[c + 1] = start;
+    }
     sorted.resize(count);
     sortedNormals.resize(count);
     entryCell.resize(count);
     entryTexel.resize(count);
-    for (size_t t = 0; t < covered.size(); ++t)
-        if (covered[t]) {
-            uint32_t cell = cellOfTexel[t];
-            uint32_t e = fill[cell]++;
-            sorted[e] = {pos[t], static_cast<uint16_t>(t % static_cast<size_t>(mapWidth)),
-                         static_cast<uint16_t>(t / static_cast<size_t>(mapWidth))};
-            sortedNormals[e] = nrm[t];
-            entryCell[e] = cell;
-            entryTexel[e] = static_cast<uint32_t>(t);
-            entryOfTexel[t] = e;
-        }
+    InBands(mapHeight, bands, [&](int b, RowBand rows) {
+        std::vector<uint32_t>& fill = inCell[static_cast<size_t>(b)];
+        for (size_t t = static_cast<size_t>(rows.y0) * mapWidth; t < static_cast<size_t>(rows.y1) * mapWidth; ++t)
+            if (covered[t]) {
+                uint32_t cell = cellOfTexel[t];
+                uint32_t e = fill[cell]++;
+                sorted[e] = {pos[t], static_cast<uint16_t>(t % static_cast<size_t>(mapWidth)),
+                             static_cast<uint16_t>(t / static_cast<size_t>(mapWidth))};
+                sortedNormals[e] = nrm[t];
+                entryCell[e] = cell;
+                entryTexel[e] = static_cast<uint32_t>(t);
+                entryOfTexel[t] = e;
+            }
+    });
+    inCell = {};
+    cellOfTexel = {};
     shapes.assign(cells, CellShape{glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), -1.0f});
     texelBoxes.assign(cells, TexelBox{0, 0, 0, 0});
-    for (size_t c = 0; c < cells; ++c) {
-        const uint32_t first = cellStart[c], end = cellStart[c + 1];
-        if (first == end) continue;
-        TexelBox& box = texelBoxes[c];
-        box = {sorted[first].x, sorted[first].y, sorted[first].x, sorted[first].y};
-        for (uint32_t e = first; e < end; ++e) {
-            box.x0 = std::min(box.x0, sorted[e].x);
-            box.y0 = std::min(box.y0, sorted[e].y);
-            box.x1 = std::max(box.x1, sorted[e].x);
-            box.y1 = std::max(box.y1, sorted[e].y);
+    // Cell by cell, each on its own: the cells are split among the bands as rows would be.
+    InBands(static_cast<int>(std::min(cells, size_t(INT32_MAX))), kBands, [&](int, RowBand part) {
+        for (size_t c = static_cast<size_t>(part.y0); c < static_cast<size_t>(part.y1); ++c) {
+            const uint32_t first = cellStart[c], end = cellStart[c + 1];
+            if (first == end) continue;
+            TexelBox& box = texelBoxes[c];
+            box = {sorted[first].x, sorted[first].y, sorted[first].x, sorted[first].y};
+            for (uint32_t e = first; e < end; ++e) {
+                box.x0 = std::min(box.x0, sorted[e].x);
+                box.y0 = std::min(box.y0, sorted[e].y);
+                box.x1 = std::max(box.x1, sorted[e].x);
+                box.y1 = std::max(box.y1, sorted[e].y);
+            }
+            CellShape& shape = shapes[c];
+            shape.lo = shape.hi = sorted[first].position;
+            glm::vec3 sum(0.0f);
+            for (uint32_t e = first; e < end; ++e) {
+                shape.lo = glm::min(shape.lo, sorted[e].position);
+                shape.hi = glm::max(shape.hi, sorted[e].position);
+                sum += sortedNormals[e];
+            }
+            const float len = glm::length(sum);
+            if (len < 1e-4f) continue;  // normals cancel out: no cone, every texel is tested
+            shape.axis = sum / len;
+            shape.cosSpread = 1.0f;
+            for (uint32_t e = first; e < end; ++e) shape.cosSpread = std::min(shape.cosSpread, glm::dot(sortedNormals[e], shape.axis));
         }
-        CellShape& shape = shapes[c];
-        shape.lo = shape.hi = sorted[first].position;
-        glm::vec3 sum(0.0f);
-        for (uint32_t e = first; e < end; ++e) {
-            shape.lo = glm::min(shape.lo, sorted[e].position);
-            shape.hi = glm::max(shape.hi, sorted[e].position);
-            sum += sortedNormals[e];
-        }
-        const float len = glm::length(sum);
-        if (len < 1e-4f) continue;  // normals cancel out: no cone, every texel is tested
-        shape.axis = sum / len;
-        shape.cosSpread = 1.0f;
-        for (uint32_t e = first; e < end; ++e) shape.cosSpread = std::min(shape.cosSpread, glm::dot(sortedNormals[e], shape.axis));
-    }
+    });
 }
 
 glm::ivec3 PositionMap::CellCoord(glm::vec3 p) const {

@@ -93,12 +93,10 @@ public:
     }
 
 private:
-    friend class PositionMapCache;  // writes a built map to its cache file and reads it back
     glm::ivec3 CellCoord(glm::vec3 p) const;
-    void Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::vector<glm::vec3>& nrm,
-                   std::vector<uint8_t>& covered);
-    void BuildGrid(const std::vector<glm::vec3>& pos, const std::vector<glm::vec3>& nrm,
-                   const std::vector<uint8_t>& covered);
+    // Rasterises every triangle over the texel rows [rowBegin, rowEnd) only.
+    void Rasterise(const Mesh& mesh, int rowBegin, int rowEnd, glm::vec3* pos, glm::vec3* nrm, std::vector<uint8_t>& covered);
+    void BuildGrid(const glm::vec3* pos, const glm::vec3* nrm, const std::vector<uint8_t>& covered);
 
     int mapWidth;
     int mapHeight;

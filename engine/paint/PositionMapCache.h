@@ -1,32 +1,31 @@
-// Position maps built once per model and texture size: shared in memory while any surface
-// paints on them, and written to a cache folder keyed by the model's content, so a later load
-// (or run) reads the map back instead of rasterising the atlas again. Engine paint layer.
-// A cache file from another model, size or build of the map is never read: its key differs and
-// it is built and written afresh. A file that cannot be written only costs the next load time.
+// Position maps built once per model and texture size and shared in memory while any surface
+// paints on them. Engine paint layer. A map is built afresh for each load that finds none held
+// (a grave's map takes a few tens of milliseconds on the build's worker threads, less than
+// reading back the 20 MB it fills), and Start begins that build on a worker so that the load
+// decodes its pictures meanwhile; nothing is written to disk.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
-#include <string>
 #include "engine/paint/PositionMap.h"
 
 namespace engine {
 
 class PositionMapCache {
 public:
-    // The map of mesh at width x height; dir empty keeps it in memory only.
-    static std::shared_ptr<const PositionMap> Get(const Mesh& mesh, int width, int height, const std::string& dir);
-    // What names a map: the mesh's positions, normals, uvs and indices, the size, and the layout
-    // of the file.
+    // The map of mesh at width x height: the one held or being built, else built now.
+    static std::shared_ptr<const PositionMap> Get(const Mesh& mesh, int width, int height);
+    // Begins building the map of mesh at width x height on a worker, for a Get soon after; nothing
+    // when that map is held or being built already. Call Get for it before the mesh changes.
+    static void Start(const MeshPtr& mesh, int width, int height);
+    // What names a map: the mesh's positions, normals, uvs and indices, and the size.
     static uint64_t KeyOf(const Mesh& mesh, int width, int height);
-    static std::string FileOf(const std::string& dir, uint64_t key);
-
-    // The map read back from its file; null when there is none or it does not hold this key.
-    static std::unique_ptr<PositionMap> Read(const std::string& file, uint64_t key);
-    static bool Write(const PositionMap& map, const std::string& file, uint64_t key);
 
 private:
+    using Built = std::shared_ptr<const PositionMap>;
     static std::map<uint64_t, std::weak_ptr<const PositionMap>>& Live();
+    static std::map<uint64_t, std::shared_future<Built>>& Building();
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ public:
     std::string pictureCacheDir;
     ~AssetCache() override;
 
-    static constexpr int kDecodesAtOnce = 4;
+    static constexpr int kDecodesAtOnce = 8;
 
 private:
     void Settle(const std::string& path);

@@ -1,6 +1,7 @@
-// Decoded pictures kept in a cache folder as raw texels, so a later load (or run) reads a
-// picture back at the speed of a file copy instead of inflating its PNG again. Engine render
-// layer. A cached copy is keyed by the picture's real path (links followed), size and
+// Decoded pictures kept in a cache folder, their texels packed with zstd at its fastest level:
+// about as small as the PNG, and read back several times faster than the PNG inflates, so a later
+// load (or run) decodes nothing. Engine render layer. The browser keeps no such folder: there
+// Read finds nothing and Write writes nothing. A cached copy is keyed by the picture's real path (links followed), size and
 // modification time: an edited or regenerated picture has another key and is decoded and written
 // afresh; a file of another key, or cut short, is never read. Safe to call from the decoding
 // worker threads.
