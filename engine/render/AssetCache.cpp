@@ -1,5 +1,6 @@
 #include "engine/render/AssetCache.h"
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include "engine/app/Log.h"
@@ -53,7 +54,7 @@ TexturePtr AssetCache::LoadTexture(const std::string& path) {
                 cached = loader->Load(path);
             } else {
                 std::string error;
-                cached = DecodeCached(*loader, pictureCacheDir, path, error);
+                cached = DecodeCached(*loader, pictureCacheDir, path, error, *writes);
                 if (!error.empty()) Debug::LogError(error);
             }
         }
@@ -92,10 +93,10 @@ void AssetCache::Preload(const std::vector<std::string>& paths) {
     auto slots = std::make_shared<DecodeTurns>(kDecodesAtOnce);
     for (const std::string& p : paths) {
         if (p.empty() || textures.count(p) || pending.count(p)) continue;
-        pending[p] = std::async(std::launch::async, [loader, p, slots, dir = pictureCacheDir] {
+        pending[p] = std::async(std::launch::async, [loader, p, slots, dir = pictureCacheDir, writes = writes] {
                          slots->Take();
                          std::string error;
-                         TexturePtr texture = DecodeCached(*loader, dir, p, error);
+                         TexturePtr texture = DecodeCached(*loader, dir, p, error, *writes);
                          slots->Give();
                          return texture;
                      }).share();
@@ -103,7 +104,7 @@ void AssetCache::Preload(const std::vector<std::string>& paths) {
 }
 
 TexturePtr AssetCache::DecodeCached(ImageLoader& loader, const std::string& dir, const std::string& path,
-                                    std::string& error) {
+                                    std::string& error, Writes& writes) {
     error.clear();
     std::string file;
     uint64_t key = 0;
@@ -115,9 +116,35 @@ TexturePtr AssetCache::DecodeCached(ImageLoader& loader, const std::string& dir,
         }
     }
     TexturePtr texture = loader.Decode(path, error);
-    if (texture && cacheable) PictureCache::Write(*texture, file, key);
+    if (texture && cacheable) writes.Add(texture, std::move(file), key);
     return texture;
 }
+
+void AssetCache::Writes::Add(TexturePtr picture, std::string file, uint64_t key) {
+    // A shared picture is never painted into, so it is read here while others show it.
+    auto job = std::async(std::launch::async, [picture = std::move(picture), file = std::move(file), key] {
+        PictureCache::Write(*picture, file, key);
+    });
+    std::lock_guard lock(mutex);
+    // The finished ones go, so the list stays as long as the writes under way.
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
+                              [](const std::future<void>& j) {
+                                  return j.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                              }),
+               jobs.end());
+    jobs.push_back(std::move(job));
+}
+
+void AssetCache::Writes::Finish() {
+    std::vector<std::future<void>> waiting;
+    {
+        std::lock_guard lock(mutex);
+        waiting.swap(jobs);
+    }
+    for (auto& job : waiting) job.wait();
+}
+
+void AssetCache::FinishWrites() { writes->Finish(); }
 
 void AssetCache::Settle(const std::string& path) {
     auto it = pending.find(path);
@@ -128,6 +155,7 @@ void AssetCache::Settle(const std::string& path) {
 
 AssetCache::~AssetCache() {
     for (auto& [path, job] : pending) job.wait();
+    writes->Finish();
 }
 
 void AssetCache::Release(const std::string& path) {

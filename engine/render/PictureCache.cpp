@@ -80,7 +80,14 @@ bool PictureCache::Write(const Texture& picture, const std::string& file, uint64
 #else
     const size_t bytes = static_cast<size_t>(picture.width) * picture.height * sizeof(Rgba);
     std::vector<char> packed(ZSTD_compressBound(bytes));
-    const size_t packedBytes = ZSTD_compress(packed.data(), packed.size(), picture.data(), bytes, kPackLevel);
+    // With the frame's checksum, a file changed after it was written is refused whole, never
+    // shown with stray texels.
+    ZSTD_CCtx* context = ZSTD_createCCtx();
+    if (!context) return false;
+    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, kPackLevel);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
+    const size_t packedBytes = ZSTD_compress2(context, packed.data(), packed.size(), picture.data(), bytes);
+    ZSTD_freeCCtx(context);
     if (ZSTD_isError(packedBytes)) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
@@ -94,6 +101,25 @@ bool PictureCache::Write(const Texture& picture, const std::string& file, uint64
         return true;
     });
 #endif
+}
+
+int PictureCache::DropOldFiles(const std::string& dir) {
+    int dropped = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto is = [&name](const char* prefix, const char* suffix) {
+            const std::string p(prefix), s(suffix);
+            return name.size() > p.size() + s.size() && name.compare(0, p.size(), p) == 0 &&
+                   name.compare(name.size() - s.size(), s.size(), s) == 0;
+        };
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || !(is("picture-", ".rgba") || is("positions-", ".bin"))) continue;
+        std::error_code gone;
+        if (std::filesystem::remove(it->path(), gone)) ++dropped;
+    }
+    return dropped;
 }
 
 }  // namespace engine
