@@ -4,23 +4,16 @@
 // maps were still read back from files; however a map is made or kept, they must not move.
 #include <gtest/gtest.h>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
-#include "app/GameApp.h"
-#include "app/ScriptRecord.h"
 #include "engine/paint/ScreenPainter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CacheFile.h"
 #include "engine/render/MeshFilter.h"
 #include "game/cleaning/SimController.h"
+#include "tests/app/SeededGame.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct StrokeCase {
     const char* name;
@@ -53,37 +46,12 @@ SurfaceState Read(const engine::PaintSurface& surface) {
     return s;
 }
 
-class LevelStroke : public ::testing::TestWithParam<StrokeCase> {
+class LevelStroke : public ::testing::TestWithParam<StrokeCase>, public SeededGame {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("gravecare-stroke-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir, ec);
-        const fs::path record = dir / "record.txt";
-        std::ofstream(record) << "# record: " << GetParam().record << "\n";
-        std::string error;
-        ASSERT_TRUE(app::SeedRecordFromScript(record.string(), dir.string(), error)) << error;
-        app::RunOptions options;
-        options.saveDir = dir.string();
-        options.quiet = true;
-        game = std::make_unique<app::GameApp>(options);
-        ASSERT_EQ(game->Start(app::GameApp::Display::Headless), "");
-        Seconds(2.6);  // the level has opened on its first step
+        Start("stroke-" + std::string(GetParam().name), GetParam().record);
+        if (!HasFatalFailure()) Seconds(2.6);  // the level has opened on its first step
     }
-    void TearDown() override {
-        game.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) game->Step();
-    }
-    glm::vec2 Render() const {
-        return {static_cast<float>(game->engine.screen.renderWidth), static_cast<float>(game->engine.screen.renderHeight)};
-    }
-    fs::path dir;
-    std::unique_ptr<app::GameApp> game;
 };
 
 TEST_P(LevelStroke, PaintsTheSameTexelsAndPicture) {
