@@ -121,27 +121,38 @@ TexturePtr AssetCache::DecodeCached(ImageLoader& loader, const std::string& dir,
 }
 
 void AssetCache::Writes::Add(TexturePtr picture, std::string file, uint64_t key) {
-    // A shared picture is never painted into, so it is read here while others show it.
-    auto job = std::async(std::launch::async, [picture = std::move(picture), file = std::move(file), key] {
-        PictureCache::Write(*picture, file, key);
-    });
     std::lock_guard lock(mutex);
-    // The finished ones go, so the list stays as long as the writes under way.
-    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
-                              [](const std::future<void>& j) {
-                                  return j.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-                              }),
-               jobs.end());
-    jobs.push_back(std::move(job));
+    queue.push_back({std::move(picture), std::move(file), key});
+    if (draining) return;
+    draining = true;
+    if (worker.valid()) worker.get();  // the one before ended
+    worker = std::async(std::launch::async, [this] { Drain(); });
+}
+
+void AssetCache::Writes::Drain() {
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(mutex);
+            if (queue.empty()) {
+                draining = false;
+                return;
+            }
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+        // A shared picture is never painted into, so it is read here while others show it.
+        PictureCache::Write(*job.picture, job.file, job.key);
+    }
 }
 
 void AssetCache::Writes::Finish() {
-    std::vector<std::future<void>> waiting;
+    std::future<void> last;
     {
         std::lock_guard lock(mutex);
-        waiting.swap(jobs);
+        last = std::move(worker);
     }
-    for (auto& job : waiting) job.wait();
+    if (last.valid()) last.get();
 }
 
 void AssetCache::FinishWrites() { writes->Finish(); }

@@ -8,6 +8,7 @@
 // workers after they are handed out (FinishWrites waits for them), and
 // read back from there on later loads and runs.
 #pragma once
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -52,16 +53,25 @@ public:
     void FinishWrites();
 
 private:
-    // Pictures being packed into the cache folder on workers of their own, after they were handed
-    // out: the first start's scenes do not wait for the cache they fill. Any thread.
+    // Pictures being packed into the cache folder one after another on a worker, after they were
+    // handed out: the first start's scenes do not wait for the cache they fill, and one packing
+    // at a time holds one packing buffer, not one a picture. Any thread.
     class Writes {
     public:
         void Add(TexturePtr picture, std::string file, uint64_t key);
         void Finish();
 
     private:
+        struct Job {
+            TexturePtr picture;
+            std::string file;
+            uint64_t key;
+        };
+        void Drain();
         std::mutex mutex;
-        std::vector<std::future<void>> jobs;
+        std::deque<Job> queue;
+        bool draining = false;
+        std::future<void> worker;
     };
     void Settle(const std::string& path);
     // A picture from the cache folder, else decoded (and then written there by writes). Any thread.
