@@ -175,6 +175,10 @@ PositionMap::LaidTriangle PositionMap::Lay(const Mesh& mesh, uint32_t triangle) 
     laid.b = mesh.uvs[laid.i1] * glm::vec2(mapWidth, mapHeight);
     laid.c = mesh.uvs[laid.i2] * glm::vec2(mapWidth, mapHeight);
     laid.area = (laid.b.x - laid.a.x) * (laid.c.y - laid.a.y) - (laid.b.y - laid.a.y) * (laid.c.x - laid.a.x);
+    const glm::vec3 p0 = mesh.positions[laid.i0], p1 = mesh.positions[laid.i1], p2 = mesh.positions[laid.i2];
+    glm::vec3 face = glm::cross(p1 - p0, p2 - p0);
+    const float faceLen = glm::length(face);
+    laid.face = faceLen > 0.0f ? face / faceLen : glm::vec3(0, 0, 1);
     return laid;
 }
 
@@ -210,11 +214,7 @@ glm::vec3 PositionMap::WeightsOf(const Coverage& coverage, size_t texel, LaidTri
     LaidTriangle laid;
     const glm::vec3 w = WeightsOf(coverage, texel, laid);
     const float w0 = w[0], w1 = w[1], w2 = w[2];
-    const glm::vec3 p0 = mesh.positions[laid.i0], p1 = mesh.positions[laid.i1], p2 = mesh.positions[laid.i2];
-    glm::vec3 face = glm::cross(p1 - p0, p2 - p0);
-    const float faceLen = glm::length(face);
-    face = faceLen > 0.0f ? face / faceLen : glm::vec3(0, 0, 1);
-    glm::vec3 n = face;
+    glm::vec3 n = laid.face;
     if (mesh.normals.size() == mesh.positions.size()) {
         glm::vec3 s = mesh.normals[laid.i0] * w0 + mesh.normals[laid.i1] * w1 + mesh.normals[laid.i2] * w2;
         float len = glm::length(s);

@@ -95,11 +95,13 @@ public:
 
 private:
     glm::ivec3 CellCoord(glm::vec3 p) const;
-    // A triangle's corners in texels and its signed area there, with its corners' indices.
+    // A triangle's corners in texels and its signed area there, with its corners' indices and its
+    // face's normal (unit length; +z for a triangle without area on the mesh).
     struct LaidTriangle {
         glm::vec2 a, b, c;
         float area;
         uint32_t i0, i1, i2;
+        glm::vec3 face;
     };
     struct Box {
         glm::vec3 lo{1e30f}, hi{-1e30f};
