@@ -94,6 +94,7 @@ public:
     }
 
 private:
+    friend class PositionMapCache;  // writes a built map to its cache file and reads it back
     glm::ivec3 CellCoord(glm::vec3 p) const;
     // A triangle's corners in texels and its signed area there, with its corners' indices and its
     // face's normal (unit length; +z for a triangle without area on the mesh).

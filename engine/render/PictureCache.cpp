@@ -115,6 +115,7 @@ int PictureCache::DropOldFiles(const std::string& dir) {
                    name.compare(name.size() - s.size(), s.size(), s) == 0;
         };
         std::error_code kind;
+        // Raw pictures, and position maps as they were kept before they were packed.
         if (!it->is_regular_file(kind) || !(is("picture-", ".rgba") || is("positions-", ".bin"))) continue;
         std::error_code gone;
         if (std::filesystem::remove(it->path(), gone)) ++dropped;

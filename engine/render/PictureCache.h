@@ -21,7 +21,7 @@ public:
     static TexturePtr Read(const std::string& file, uint64_t key);
     static bool Write(const Texture& picture, const std::string& file, uint64_t key);
     // Deletes what earlier builds of the game kept in dir and no build reads any more: pictures
-    // as raw texels and position maps (20 MB each). Returns how many files went.
+    // as raw texels and position maps unpacked (21 MB each). Returns how many files went.
     static int DropOldFiles(const std::string& dir);
 };
 

@@ -1,8 +1,11 @@
-// Position maps made for a load: a map begun ahead on a worker is the map built in place, the
-// game's grave models map exactly as they always have, one model's map is shared while surfaces
-// hold it, and a surface made on a shared map with its layers added at once composes exactly as
+// Position maps kept for the next load: a map read back from its packed file is the map that was
+// built and a damaged one is never read, a map begun ahead on a worker is the map built in place,
+// the game's grave models map exactly as they always have, one model's map is shared while
+// surfaces hold it, and a surface made on a shared map with its layers added at once composes exactly as
 // one that built its own map and added them one by one.
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include "engine/paint/AtlasBox.h"
 #include "engine/paint/PaintSurface.h"
 #include "engine/paint/PositionMapCache.h"
@@ -13,6 +16,13 @@
 using namespace engine;
 
 namespace {
+
+std::string FreshDir(const std::string& name) {
+    const std::string dir = (std::filesystem::temp_directory_path() / name).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 void ExpectSameMap(const PositionMap& a, const PositionMap& b) {
     ASSERT_EQ(a.coveredCount(), b.coveredCount());
@@ -36,34 +46,69 @@ void ExpectSameMap(const PositionMap& a, const PositionMap& b) {
 
 }  // namespace
 
-// A map begun on a worker is the map built where it is asked for, and the one Get then hands out;
-// the key follows the model's content and the size.
-TEST(PositionMapCache, AMapBegunAheadIsTheMapBuiltInPlace) {
+// A map read back from its packed file is the map that was built; a changed model, a file cut
+// short or with a byte changed is never read (the map is built and written again); a map begun
+// ahead on a worker is the map built in place, and the one Get then hands out.
+TEST(PositionMapCache, ReadsBackWhatWasBuiltAndNeverAnotherModelsMap) {
+    const std::string dir = FreshDir("gc_posmap_cache");
     MeshPtr box = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 3);
     const PositionMap built(*box, 128, 128);
-    PositionMapCache::Start(box, 128, 128);
-    PositionMapCache::Start(box, 128, 128);  // already being built: nothing more
-    box.reset();                             // the worker holds the model
-    MeshPtr same = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 3);
-    auto begun = PositionMapCache::Get(*same, 128, 128);
-    ASSERT_TRUE(begun);
-    EXPECT_TRUE(begun->error().empty());
-    ExpectSameMap(built, *begun);
-    EXPECT_EQ(PositionMapCache::Get(*same, 128, 128).get(), begun.get());
+    const uint64_t key = PositionMapCache::KeyOf(*box, 128, 128);
+    const std::string file = PositionMapCache::FileOf(dir, key);
+    ASSERT_TRUE(PositionMapCache::Write(built, file, key));
+    auto read = PositionMapCache::Read(file, key);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->error().empty());
+    ExpectSameMap(built, *read);
 
+    // The key follows the model's content and the size.
     MeshPtr moved = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 3);
     moved->positions[0].x += 0.01f;
-    const uint64_t key = PositionMapCache::KeyOf(*same, 128, 128);
     EXPECT_NE(PositionMapCache::KeyOf(*moved, 128, 128), key);
-    EXPECT_NE(PositionMapCache::KeyOf(*same, 128, 64), key);
+    EXPECT_NE(PositionMapCache::KeyOf(*box, 128, 64), key);
+    EXPECT_EQ(PositionMapCache::Read(file, key + 1), nullptr) << "a file is read only for its own key";
+
+    // A byte changed inside the packed map, or the file cut short, is refused.
+    const auto size = std::filesystem::file_size(file);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(static_cast<std::streamoff>(size / 2));
+        char c = 0;
+        f.get(c);
+        f.seekp(static_cast<std::streamoff>(size / 2));
+        f.put(static_cast<char>(c ^ 0x10));
+    }
+    EXPECT_EQ(PositionMapCache::Read(file, key), nullptr);
+    std::filesystem::resize_file(file, size / 2);
+    EXPECT_EQ(PositionMapCache::Read(file, key), nullptr);
+    // The cache builds the map again rather than use it, and writes it afresh once handed out.
+    auto rebuilt = PositionMapCache::Get(*box, 128, 128, dir);
+    ExpectSameMap(built, *rebuilt);
+    PositionMapCache::FinishWrites();
+    EXPECT_EQ(std::filesystem::file_size(file), size) << "the damaged file is written afresh";
+    rebuilt.reset();
+
+    // Begun ahead on a worker: read from the file, or built where there is no folder.
+    for (const std::string& folder : {dir, std::string()}) {
+        MeshPtr ahead = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 3);
+        PositionMapCache::Start(ahead, 128, 128, folder);
+        PositionMapCache::Start(ahead, 128, 128, folder);  // already being made: nothing more
+        ahead.reset();                                     // the worker holds the model
+        auto begun = PositionMapCache::Get(*box, 128, 128, folder);
+        ASSERT_TRUE(begun);
+        EXPECT_TRUE(begun->error().empty());
+        ExpectSameMap(built, *begun);
+        EXPECT_EQ(PositionMapCache::Get(*box, 128, 128, folder).get(), begun.get());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PositionMapCache, SharesOneModelsMapWhileItIsHeld) {
     MeshPtr box = MakeAtlasBox({1.0f, 1.0f, 1.0f}, 2);
-    auto first = PositionMapCache::Get(*box, 64, 64);
-    auto second = PositionMapCache::Get(*box, 64, 64);
+    auto first = PositionMapCache::Get(*box, 64, 64, "");
+    auto second = PositionMapCache::Get(*box, 64, 64, "");
     EXPECT_EQ(first.get(), second.get());
-    EXPECT_NE(PositionMapCache::Get(*box, 32, 32).get(), first.get());
+    EXPECT_NE(PositionMapCache::Get(*box, 32, 32, "").get(), first.get());
 }
 
 TEST(PositionMapCache, SurfaceOnASharedMapComposesAsOneBuiltAlone) {
@@ -79,7 +124,7 @@ TEST(PositionMapCache, SurfaceOnASharedMapComposesAsOneBuiltAlone) {
     }
     PaintSurface alone(box, stone, 96, 96);
     for (size_t k = 0; k < 3; ++k) alone.AddLayer("dirt" + std::to_string(k), dirt[k]);
-    PaintSurface shared(box, PositionMapCache::Get(*box, 96, 96), stone);
+    PaintSurface shared(box, PositionMapCache::Get(*box, 96, 96, ""), stone);
     const auto indices = shared.AddLayers({{"dirt0", dirt[0]}, {"dirt1", dirt[1]}, {"dirt2", dirt[2]}});
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
     ASSERT_EQ(alone.texture()->width, shared.texture()->width);
@@ -126,8 +171,10 @@ uint64_t DigestOf(const PositionMap& map) {
 }  // namespace
 
 // The maps of the game's own grave models at a level's size, and of a box, are exactly the maps
-// the builder has always made (the figures were read off it): brushes paint the same texels.
+// the builder has always made (the figures were read off it), built or read back from the cache:
+// brushes paint the same texels.
 TEST(PositionMap, GraveModelsMapExactlyAsEver) {
+    const std::string dir = FreshDir("gc_posmap_graves");
     struct Case {
         const char* model;
         int size;
@@ -142,7 +189,16 @@ TEST(PositionMap, GraveModelsMapExactlyAsEver) {
         const PositionMap map(*mesh, c.size, c.size);
         ASSERT_EQ(map.error(), "") << c.model;
         EXPECT_EQ(DigestOf(map), c.digest) << c.model << " 0x" << std::hex << DigestOf(map);
+        // And so is the map read back from its packed file.
+        const uint64_t key = PositionMapCache::KeyOf(*mesh, c.size, c.size);
+        const std::string file = PositionMapCache::FileOf(dir, key);
+        ASSERT_TRUE(PositionMapCache::Write(map, file, key));
+        auto read = PositionMapCache::Read(file, key);
+        ASSERT_TRUE(read) << c.model;
+        EXPECT_EQ(DigestOf(*read), c.digest) << c.model << " read back";
     }
     MeshPtr box = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 3);
-    EXPECT_EQ(DigestOf(PositionMap(*box, 200, 150)), 0x4ee6b76e06a362f8ull) << "box 0x" << std::hex << DigestOf(PositionMap(*box, 200, 150));
+    const PositionMap boxMap(*box, 200, 150);
+    EXPECT_EQ(DigestOf(boxMap), 0x4ee6b76e06a362f8ull) << "box 0x" << std::hex << DigestOf(boxMap);
+    std::filesystem::remove_all(dir);
 }

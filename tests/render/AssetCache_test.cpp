@@ -168,13 +168,14 @@ TEST(PictureCache, DropsTheFilesOfEarlierLayoutsOnly) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "picture-sub.rgba");
     for (const char* name : {"picture-0123456789abcdef.rgba", "positions-0123456789abcdef.bin",
-                             "picture-0123456789abcdef.rgba.zst", "notes.txt", "picture-.rgba.part"})
+                             "picture-0123456789abcdef.rgba.zst", "positions-0123456789abcdef.bin.zst", "notes.txt",
+                             "picture-.rgba.part"})
         std::ofstream(dir / name) << "x";
     EXPECT_EQ(PictureCache::DropOldFiles(dir.string()), 2);
     std::set<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir)) left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"picture-0123456789abcdef.rgba.zst", "notes.txt", "picture-.rgba.part",
-                                           "picture-sub.rgba"}));
+    EXPECT_EQ(left, (std::set<std::string>{"picture-0123456789abcdef.rgba.zst", "positions-0123456789abcdef.bin.zst",
+                                           "notes.txt", "picture-.rgba.part", "picture-sub.rgba"}));
     EXPECT_EQ(PictureCache::DropOldFiles((dir / "missing").string()), 0);
     std::filesystem::remove_all(dir);
 }
