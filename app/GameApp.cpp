@@ -32,17 +32,24 @@
 
 namespace app {
 
+#if defined(__GLIBC__)
+namespace {
+// A level's pictures are decoded and its dirt drawn on worker threads, then freed by the main
+// thread when the level goes. With an allocation arena per thread the next level's buffers
+// could not reuse those pages and memory grew level by level: one arena keeps them shared.
+// Its big buffers (pictures, maps, looks, a few MB each) stay with the process when freed,
+// so the next level fills pages already there instead of faulting fresh ones in; what is
+// kept never exceeds what one level needed. Set as the program loads, before any thread: the
+// allocator fixes its count of arenas when a second thread first allocates (the start's content
+// check reads models on workers before a game is made), and a later setting is not heard.
+const bool kAllocatorTuned = mallopt(M_ARENA_MAX, 1) == 1 && mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 &&
+                             mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1;
+}  // namespace
+#endif
+
 GameApp::GameApp(RunOptions opts) : options(std::move(opts)) {
 #if defined(__GLIBC__)
-    // A level's pictures are decoded and its dirt drawn on worker threads, then freed by the main
-    // thread when the level goes. With an allocation arena per thread the next level's buffers
-    // could not reuse those pages and memory grew level by level: one arena keeps them shared.
-    // Its big buffers (pictures, maps, looks, a few MB each) stay with the process when freed,
-    // so the next level fills pages already there instead of faulting fresh ones in; what is
-    // kept never exceeds what one level needed.
-    static const bool tuned = mallopt(M_ARENA_MAX, 1) == 1 && mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 &&
-                              mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1;
-    (void)tuned;
+    (void)kAllocatorTuned;
 #endif
     engine.log.consoleSink = [quiet = options.quiet](engine::LogType type, const std::string& message) {
         if (quiet && type == engine::LogType::Log) return;

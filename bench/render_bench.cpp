@@ -9,6 +9,7 @@
 #include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/paint/PositionMap.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
@@ -156,5 +157,28 @@ void BM_ReadGraveModels(benchmark::State& state) {
     state.counters["models"] = static_cast<double>(paths.size());
 }
 BENCHMARK(BM_ReadGraveModels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Mapping a grave model's 1024 x 1024 atlas (rasterising where each texel lies, the gutter and the
+// grid), which every level load does for its grave.
+void BM_BuildGravePositionMap(benchmark::State& state) {
+    std::string error;
+    MeshPtr mesh = LoadObj(ContentFile(GC_CONTENT_DIR, "models/graves/rounded.obj"), error);
+    if (!mesh) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    size_t covered = 0;
+    for (auto _ : state) {
+        PositionMap map(*mesh, 1024, 1024);
+        covered = map.coveredCount();
+        benchmark::DoNotOptimize(map.entries().data());
+    }
+    state.counters["coveredTexels"] = static_cast<double>(covered);
+}
+BENCHMARK(BM_BuildGravePositionMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,7 @@ set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config \
 libsqlite3-dev libpugixml-dev nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev \
-libgtest-dev libgmock-dev libbenchmark-dev \
+libgtest-dev libgmock-dev libbenchmark-dev libzstd-dev \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 fonts-dejavu-core xvfb xauth \
 clang libclang-rt-14-dev"

@@ -5,6 +5,7 @@
 // as the draw list samples it. Covered islands are grown by a small gutter so seams clean too.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -95,10 +96,36 @@ public:
 private:
     friend class PositionMapCache;  // writes a built map to its cache file and reads it back
     glm::ivec3 CellCoord(glm::vec3 p) const;
-    void Rasterise(const Mesh& mesh, std::vector<glm::vec3>& pos, std::vector<glm::vec3>& nrm,
-                   std::vector<uint8_t>& covered);
-    void BuildGrid(const std::vector<glm::vec3>& pos, const std::vector<glm::vec3>& nrm,
-                   const std::vector<uint8_t>& covered);
+    // A triangle's corners in texels and its signed area there, with its corners' indices and its
+    // face's normal (unit length; +z for a triangle without area on the mesh).
+    struct LaidTriangle {
+        glm::vec2 a, b, c;
+        float area;
+        uint32_t i0, i1, i2;
+        glm::vec3 face;
+    };
+    struct Box {
+        glm::vec3 lo{1e30f}, hi{-1e30f};
+    };
+    // What the rasteriser leaves of each texel: whether it is covered, by which triangle, and the
+    // texel whose centre gives its place (its own; a gutter texel's, its neighbour's); with every
+    // triangle laid out and the box around each band's places.
+    struct Coverage {
+        std::unique_ptr<uint32_t[]> triangle, centre;
+        std::vector<uint8_t> covered;
+        std::vector<LaidTriangle> laid;
+        std::vector<Box> boxes;
+    };
+    LaidTriangle Lay(const Mesh& mesh, uint32_t triangle) const;
+    static glm::vec3 WeightsAt(const LaidTriangle& laid, int x, int y);
+    // A covered texel's weights in its triangle (laid out into laid), and its object-space
+    // position and normal.
+    glm::vec3 WeightsOf(const Coverage& coverage, size_t texel, LaidTriangle& laid) const;
+    glm::vec3 PositionOf(const Mesh& mesh, const Coverage& coverage, size_t texel) const;
+    glm::vec3 NormalOf(const Mesh& mesh, const Coverage& coverage, size_t texel) const;
+    // Rasterises every triangle over the texel rows [rowBegin, rowEnd) only.
+    void Rasterise(const Mesh& mesh, int rowBegin, int rowEnd, Coverage& coverage, Box& box) const;
+    void BuildGrid(const Mesh& mesh, const Coverage& coverage);
 
     int mapWidth;
     int mapHeight;

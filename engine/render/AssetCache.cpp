@@ -1,5 +1,6 @@
 #include "engine/render/AssetCache.h"
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include "engine/app/Log.h"
@@ -53,7 +54,7 @@ TexturePtr AssetCache::LoadTexture(const std::string& path) {
                 cached = loader->Load(path);
             } else {
                 std::string error;
-                cached = DecodeCached(*loader, pictureCacheDir, path, error);
+                cached = DecodeCached(*loader, pictureCacheDir, path, error, *writes);
                 if (!error.empty()) Debug::LogError(error);
             }
         }
@@ -92,10 +93,10 @@ void AssetCache::Preload(const std::vector<std::string>& paths) {
     auto slots = std::make_shared<DecodeTurns>(kDecodesAtOnce);
     for (const std::string& p : paths) {
         if (p.empty() || textures.count(p) || pending.count(p)) continue;
-        pending[p] = std::async(std::launch::async, [loader, p, slots, dir = pictureCacheDir] {
+        pending[p] = std::async(std::launch::async, [loader, p, slots, dir = pictureCacheDir, writes = writes] {
                          slots->Take();
                          std::string error;
-                         TexturePtr texture = DecodeCached(*loader, dir, p, error);
+                         TexturePtr texture = DecodeCached(*loader, dir, p, error, *writes);
                          slots->Give();
                          return texture;
                      }).share();
@@ -103,7 +104,7 @@ void AssetCache::Preload(const std::vector<std::string>& paths) {
 }
 
 TexturePtr AssetCache::DecodeCached(ImageLoader& loader, const std::string& dir, const std::string& path,
-                                    std::string& error) {
+                                    std::string& error, Writes& writes) {
     error.clear();
     std::string file;
     uint64_t key = 0;
@@ -115,9 +116,46 @@ TexturePtr AssetCache::DecodeCached(ImageLoader& loader, const std::string& dir,
         }
     }
     TexturePtr texture = loader.Decode(path, error);
-    if (texture && cacheable) PictureCache::Write(*texture, file, key);
+    if (texture && cacheable) writes.Add(texture, std::move(file), key);
     return texture;
 }
+
+void AssetCache::Writes::Add(TexturePtr picture, std::string file, uint64_t key) {
+    std::lock_guard lock(mutex);
+    queue.push_back({std::move(picture), std::move(file), key});
+    if (draining) return;
+    draining = true;
+    if (worker.valid()) worker.get();  // the one before ended
+    worker = std::async(std::launch::async, [this] { Drain(); });
+}
+
+void AssetCache::Writes::Drain() {
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(mutex);
+            if (queue.empty()) {
+                draining = false;
+                return;
+            }
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+        // A shared picture is never painted into, so it is read here while others show it.
+        PictureCache::Write(*job.picture, job.file, job.key);
+    }
+}
+
+void AssetCache::Writes::Finish() {
+    std::future<void> last;
+    {
+        std::lock_guard lock(mutex);
+        last = std::move(worker);
+    }
+    if (last.valid()) last.get();
+}
+
+void AssetCache::FinishWrites() { writes->Finish(); }
 
 void AssetCache::Settle(const std::string& path) {
     auto it = pending.find(path);
@@ -128,6 +166,7 @@ void AssetCache::Settle(const std::string& path) {
 
 AssetCache::~AssetCache() {
     for (auto& [path, job] : pending) job.wait();
+    writes->Finish();
 }
 
 void AssetCache::Release(const std::string& path) {

@@ -4,11 +4,15 @@
 // side by side while the scene is put together; the first LoadTexture of one waits for it.
 // Trim frees what nothing outside the cache holds any more, so a scene change lets go of the
 // pictures the old scene showed and the new one does not. Shared copies: never paint into them.
-// With pictureCacheDir set, decoded pictures are kept there as raw texels (PictureCache) and
+// With pictureCacheDir set, decoded pictures are kept there packed (PictureCache), written on
+// workers after they are handed out (FinishWrites waits for them), and
 // read back from there on later loads and runs.
 #pragma once
+#include <deque>
 #include <future>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "engine/core/Engine.h"
@@ -43,13 +47,37 @@ public:
     std::string pictureCacheDir;
     ~AssetCache() override;
 
-    static constexpr int kDecodesAtOnce = 4;
+    static constexpr int kDecodesAtOnce = 8;
+
+    // Waits until every decoded picture is written into the cache folder.
+    void FinishWrites();
 
 private:
+    // Pictures being packed into the cache folder one after another on a worker, after they were
+    // handed out: the first start's scenes do not wait for the cache they fill, and one packing
+    // at a time holds one packing buffer, not one a picture. Any thread.
+    class Writes {
+    public:
+        void Add(TexturePtr picture, std::string file, uint64_t key);
+        void Finish();
+
+    private:
+        struct Job {
+            TexturePtr picture;
+            std::string file;
+            uint64_t key;
+        };
+        void Drain();
+        std::mutex mutex;
+        std::deque<Job> queue;
+        bool draining = false;
+        std::future<void> worker;
+    };
     void Settle(const std::string& path);
-    // A picture from the cache folder, else decoded (and then cached). Any thread.
+    // A picture from the cache folder, else decoded (and then written there by writes). Any thread.
     static TexturePtr DecodeCached(ImageLoader& loader, const std::string& dir, const std::string& path,
-                                   std::string& error);
+                                   std::string& error, Writes& writes);
+    std::shared_ptr<Writes> writes = std::make_shared<Writes>();
     std::map<std::string, std::shared_future<TexturePtr>> pending;
     std::map<std::string, TexturePtr> textures;
     std::map<std::string, SpritePtr> sprites;

@@ -422,6 +422,30 @@ std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::st
     return paths;
 }
 
+namespace {
+
+// Where position maps are kept, packed, beside the generated graves. The browser's files live in
+// memory for one visit: writing a map there would only cost time.
+std::string PositionsDir() {
+#if defined(__EMSCRIPTEN__)
+    return "";
+#else
+    return GeneratedDir() + "/cache";
+#endif
+}
+
+}  // namespace
+
+void StartCleaningRig(const CleaningLevel& level, const std::string& contentDir) {
+    AssetCache::Get().Preload(PicturesOfRig(level, contentDir));
+    // A model that is not there is left to the build, which says so once.
+    std::error_code ec;
+    const std::string model = level.model.empty() ? std::string() : ContentFile(contentDir, level.model);
+    if (model.empty() || !std::filesystem::is_regular_file(model, ec)) return;
+    if (MeshPtr mesh = AssetCache::Get().LoadMesh(model))
+        PositionMapCache::Start(mesh, level.textureSize, level.textureSize, PositionsDir());
+}
+
 CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& contentDir, Transform* parent) {
     CleaningRig rig;
     AssetCache::Get().Preload(PicturesOfRig(level, contentDir));
@@ -433,15 +457,11 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
                             "' not loaded; the grave is a plain box");
     }
     if (!mesh) mesh = MakeAtlasBox({1.6f, 2.2f, 0.4f}, 6);
-    // The map of where each texel lies on the model, read back from the cache beside the
-    // generated graves when this model was mapped before; the pictures decode meanwhile. The
-    // browser's files live in memory for one visit: writing the map there would only cost time.
-#if defined(__EMSCRIPTEN__)
-    const std::string positionsDir;
-#else
-    const std::string positionsDir = GeneratedDir() + "/cache";
-#endif
-    auto positions = PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, positionsDir);
+    // The map of where each texel lies on the model is read back from the cache beside the
+    // generated graves (or built, when this model was not mapped before) on workers while the
+    // pictures decode, begun with the scene when StartCleaningRig was called; it is taken once
+    // they are in.
+    PositionMapCache::Start(mesh, level.textureSize, level.textureSize, PositionsDir());
     TexturePtr stonePicture = LoadPicture(contentDir, level.stone);
     if (!level.stone.empty() && !stonePicture)
         Debug::LogWarning("CleaningRig: " + level.file + ": grave.stone '" + level.stone + "' not loaded; a grey stone is used");
@@ -474,7 +494,9 @@ CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& cont
     if (wetPicture && carve) carve(wet);
     wetPicture.reset();
     for (int t = 0; t < wet.width * wet.height; ++t) wet.data()[t].a = 0;
-    rig.surface = std::make_shared<PaintSurface>(mesh, std::move(positions), stoneRef);
+    rig.surface =
+        std::make_shared<PaintSurface>(mesh, PositionMapCache::Get(*mesh, level.textureSize, level.textureSize, PositionsDir()),
+                                       stoneRef);
 
     // The washing dirt is laid first, so it lies lowest: the moss scraped first is on top, as on
     // a real stone. Steps before the level's first step have no dirt to lay.

@@ -158,6 +158,11 @@ struct CleaningRig {
 // Every picture the rig shows or reads (full paths), for decoding them together ahead.
 std::vector<std::string> PicturesOfRig(const CleaningLevel& level, const std::string& contentDir);
 
+// Begins what the rig's build waits for: its pictures decode and its model's position map is built
+// on workers while the rest of the scene is put together. BuildCleaningRig does it itself when
+// nothing began it.
+void StartCleaningRig(const CleaningLevel& level, const std::string& contentDir);
+
 // Creates the rig's objects under parent (null: the scene root). contentDir prefixes the file's
 // paths. Missing pictures or models fall back to generated ones with a log line.
 CleaningRig BuildCleaningRig(const CleaningLevel& level, const std::string& contentDir,

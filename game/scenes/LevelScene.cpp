@@ -160,13 +160,16 @@ void BuildLevelScene(const std::string& levelFile) {
     }
     // The first level is washing only: its grave has only the washing dirt on it.
     if (SaveManager::Instance && SaveManager::Instance->state.playerLevel == 1) level.firstStep = 2;
-    // The scene's pictures (backdrops, stone, dirt, tools) decode side by side while it is put together.
-    std::vector<std::string> pictures = PicturesOfRig(level, ContentDir());
+    // The scene's pictures (backdrops, stone, dirt, tools) decode side by side while it is put
+    // together, and the grave's position map is built meanwhile; the backdrops, the largest and
+    // the first waited for, begin first.
     // A level that names its backdrop shows that one; else the backdrop picks a cemetery.
     const std::vector<std::string> backdrops =
         level.look.backdrop.empty() ? BackdropPictures() : std::vector<std::string>{level.look.backdrop};
+    std::vector<std::string> pictures;
     for (const std::string& picture : backdrops) pictures.push_back(ContentPath(picture));
     SceneCache().Preload(pictures);
+    StartCleaningRig(level, ContentDir());
     BuildBackdrop(backdrops);
     BuildCamera();
     BuildAudioManager();

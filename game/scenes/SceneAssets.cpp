@@ -1,6 +1,7 @@
 #include "game/scenes/SceneAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/render/AssetCache.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/TextRenderer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/ContentFiles.h"
@@ -12,7 +13,11 @@ void UseDecodedPictureFolder() {
     // The browser's files live in memory: a raw copy of each picture there would cost more than
     // decoding it again, so only the desktop keeps decoded pictures on disk.
     engine::AssetCache& cache = engine::AssetCache::Get();
-    if (cache.pictureCacheDir.empty()) cache.pictureCacheDir = GeneratedDir() + "/cache";
+    if (cache.pictureCacheDir.empty()) {
+        cache.pictureCacheDir = GeneratedDir() + "/cache";
+        // What an earlier build kept there and this one never reads (hundreds of MB) goes.
+        engine::PictureCache::DropOldFiles(cache.pictureCacheDir);
+    }
 #endif
 }
 

@@ -17,8 +17,10 @@ using Json = nlohmann::json;
 // Reads one catalogue file and remembers where each problem is.
 class Reader {
 public:
-    Reader(std::string contentDir, std::string file, std::vector<std::string>& errors)
-        : dir(std::move(contentDir)), name(std::move(file)), errors(errors) {}
+    // With pictures, a picture is only named there, not loaded.
+    Reader(std::string contentDir, std::string file, std::vector<std::string>& errors,
+           std::vector<std::string>* pictures = nullptr)
+        : dir(std::move(contentDir)), name(std::move(file)), errors(errors), pictures(pictures) {}
 
     bool Open(Json& doc) {
         std::ifstream in(dir + "/" + name);
@@ -108,6 +110,10 @@ public:
                                    (ec && ec != std::errc::no_such_file_or_directory ? " (" + ec.message() + ")" : ""));
             return picture;
         }
+        if (pictures) {
+            pictures->push_back(full);
+            return picture;
+        }
         picture.sprite = LoadSprite(full);
         if (!picture.sprite && HasLoader()) Fail(entry, field, "\"" + picture.path + "\" cannot be read as a picture");
         return picture;
@@ -131,6 +137,7 @@ private:
     std::string dir;
     std::string name;
     std::vector<std::string>& errors;
+    std::vector<std::string>* pictures;
     std::map<std::string, engine::SpritePtr> sprites;
 };
 
@@ -203,14 +210,14 @@ void ReadLevels(Reader& r, const Json& doc, const char* key, size_t maxCount, co
     }
 }
 
-}  // namespace
 
-std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const std::vector<std::string>& scenes,
-                                         std::vector<std::string>& errors) {
+// The catalogues read whole; with pictures, their pictures only named there.
+std::shared_ptr<Catalogs> ReadCatalogs(const std::string& contentDir, const std::vector<std::string>& scenes,
+                                       std::vector<std::string>& errors, std::vector<std::string>* pictures) {
     auto c = std::make_shared<Catalogs>();
     Json doc;
     {
-        Reader r(contentDir, "catalogs/tools.json", errors);
+        Reader r(contentDir, "catalogs/tools.json", errors, pictures);
         if (r.Open(doc)) {
             auto part = [&](const char* key) -> const Json& {
                 static const Json empty = Json::object();
@@ -227,7 +234,7 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
         }
     }
     {
-        Reader r(contentDir, "catalogs/decorations.json", errors);
+        Reader r(contentDir, "catalogs/decorations.json", errors, pictures);
         if (r.Open(doc)) {
             if (const Json* list = r.List(doc, "flowersData", 4, SaveState::kItemCount))
                 for (size_t i = 0; i < list->size(); ++i) {
@@ -251,7 +258,7 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
         }
     }
     {
-        Reader r(contentDir, "catalogs/specialItems.json", errors);
+        Reader r(contentDir, "catalogs/specialItems.json", errors, pictures);
         if (r.Open(doc))
             if (const Json* list = r.List(doc, "SpItemData", 1, 1000))
                 for (size_t i = 0; i < list->size(); ++i) {
@@ -264,7 +271,7 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
                 }
     }
     {
-        Reader r(contentDir, "catalogs/quiz.json", errors);
+        Reader r(contentDir, "catalogs/quiz.json", errors, pictures);
         if (r.Open(doc))
             // How many questions the quizzes need depends on the levels: the content check counts.
             if (const Json* list = r.List(doc, "wsiData", 0, 1000))
@@ -288,7 +295,7 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
                 }
     }
     {
-        Reader r(contentDir, "catalogs/levels.json", errors);
+        Reader r(contentDir, "catalogs/levels.json", errors, pictures);
         if (r.Open(doc)) {
             ReadLevels(r, doc, "normalLevels", 1000, scenes, c->levels.normalLevels);
             ReadLevels(r, doc, "bonusLevels", SaveState::kBonusLevelCount, scenes, c->levels.bonusLevels);
@@ -299,4 +306,22 @@ std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const st
         }
     }
     return c;
+}
+
+}  // namespace
+
+std::shared_ptr<Catalogs> Catalogs::Load(const std::string& contentDir, const std::vector<std::string>& scenes,
+                                         std::vector<std::string>& errors) {
+    // The catalogues' hundred-odd pictures (tools, decorations, level buttons) decode side by side
+    // first, rather than one after another as the entries are read: a first start, which finds
+    // none of them decoded yet, would otherwise wait for every one in turn.
+    if (engine::Engine::HasCurrent()) {
+        auto* loader = engine::Engine::Current().Service<engine::ImageLoader>();
+        if (loader && loader->DecodesOnAnyThread()) {
+            std::vector<std::string> ignored, pictures;
+            ReadCatalogs(contentDir, scenes, ignored, &pictures);
+            engine::AssetCache::Get().Preload(pictures);
+        }
+    }
+    return ReadCatalogs(contentDir, scenes, errors, nullptr);
 }

@@ -3,12 +3,7 @@
 // stays whole in the camera at least at its 9:16 size, a tap at a button's middle on screen
 // presses it, and a drag over the grave paints the stone under the finger.
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
-#include "app/GameApp.h"
-#include "app/ScriptRecord.h"
 #include "engine/paint/ScreenPainter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -17,10 +12,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/cleaning/SimController.h"
 #include "game/state/SaveManager.h"
+#include "tests/app/SeededGame.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Shape {
     int w, h;
@@ -38,39 +32,18 @@ struct Box {
     glm::vec2 centre() const { return (lo + hi) * 0.5f; }
 };
 
-class ScreenShapes : public ::testing::TestWithParam<Shape> {
+class ScreenShapes : public ::testing::TestWithParam<Shape>, public SeededGame {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("gravecare-shapes-" + Name(GetParam()) + "-" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir, ec);
         // The third level opens each step with its tool choices at the bottom of the screen.
-        const fs::path record = dir / "record.txt";
-        std::ofstream(record) << "# record: playerLevel=3 levelUnlocked=3 loadSceneIndex=2 karmaPts=1000\n";
-        std::string error;
-        ASSERT_TRUE(app::SeedRecordFromScript(record.string(), dir.string(), error)) << error;
         app::RunOptions options;
-        options.saveDir = dir.string();
-        options.quiet = true;
         options.screenSize = engine::ScreenSize{GetParam().w, GetParam().h};
         options.safeInsets = GetParam().insets;
-        game = std::make_unique<app::GameApp>(options);
-        ASSERT_EQ(game->Start(app::GameApp::Display::Headless), "");
+        Start("shapes-" + Name(GetParam()), "playerLevel=3 levelUnlocked=3 loadSceneIndex=2 karmaPts=1000", options);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(game->engine.screen.deviceWidth, GetParam().w);
         ASSERT_EQ(game->engine.screen.deviceHeight, GetParam().h);
         Seconds(2.6);  // the level has opened on its first step's choices
-    }
-    void TearDown() override {
-        game.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) game->Step();
-    }
-    glm::vec2 Render() const {
-        return {static_cast<float>(game->engine.screen.renderWidth), static_cast<float>(game->engine.screen.renderHeight)};
     }
     engine::GameObject* Find(const std::string& path) { return game->engine.FindByPath(path); }
     // Where an interface element lies on screen, in rendering pixels.
@@ -116,9 +89,6 @@ protected:
         EXPECT_LE(b.hi.x, size.x + 0.5f) << what;
         EXPECT_LE(b.hi.y, size.y + 0.5f) << what;
     }
-
-    fs::path dir;
-    std::unique_ptr<app::GameApp> game;
 };
 
 TEST_P(ScreenShapes, InterfaceKeepsItsAnchorsOnScreen) {

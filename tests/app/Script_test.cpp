@@ -19,6 +19,7 @@
 #include "engine/paint/ChangeCounter.h"
 #include "engine/store/SqliteStore.h"
 #include "game/cleaning/SimController.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/PictureCache.h"
 #include "game/scenes/GameScenes.h"
 #include "game/state/Catalogs.h"
@@ -224,6 +225,7 @@ TEST(HeadlessRun, TheFirstScenesCataloguePicturesGoThroughTheDecodedPictureFolde
         // The first scene's start-up reads the catalogues in its first frame.
         std::string error;
         ASSERT_EQ(game.RunScript(*app::ParseScript("frames 1\n", "s", error)), "") << error;
+        engine::AssetCache::Get().FinishWrites();  // the folder is filled on workers
         const auto catalogs = gamescenes::SharedCatalogs();
         std::vector<engine::SpritePtr> icons;
         for (const auto& tools : {catalogs->scrape.scrapeData, catalogs->scrape.scrapeDataRV})

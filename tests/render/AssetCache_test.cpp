@@ -140,9 +140,42 @@ TEST(AssetCache, DecodedPicturesComeBackFromTheCacheFolderUntilThePictureChanges
     EXPECT_EQ(decodes, 1);
     load(decodes);
     EXPECT_EQ(decodes, 0);
+    // Nor is one with a byte changed inside its packed texels.
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(-6, std::ios::end);
+        char c = 0;
+        f.get(c);
+        f.seekp(-6, std::ios::end);
+        f.put(static_cast<char>(c ^ 0x20));
+    }
+    EXPECT_EQ(PictureCache::Read(file, key), nullptr);
+    load(decodes);
+    EXPECT_EQ(decodes, 1);
+    load(decodes);
+    EXPECT_EQ(decodes, 0);
     // A regenerated picture has another key.
     std::ofstream(picture, std::ios::app) << " and more";
     load(decodes);
     EXPECT_EQ(decodes, 1);
+    std::filesystem::remove_all(dir);
+}
+
+// What earlier builds kept in the folder and none reads any more goes; the packed pictures and
+// anything else stay.
+TEST(PictureCache, DropsTheFilesOfEarlierLayoutsOnly) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gc_picture_layouts_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "picture-sub.rgba");
+    for (const char* name : {"picture-0123456789abcdef.rgba", "positions-0123456789abcdef.bin",
+                             "picture-0123456789abcdef.rgba.zst", "positions-0123456789abcdef.bin.zst", "notes.txt",
+                             "picture-.rgba.part"})
+        std::ofstream(dir / name) << "x";
+    EXPECT_EQ(PictureCache::DropOldFiles(dir.string()), 2);
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"picture-0123456789abcdef.rgba.zst", "positions-0123456789abcdef.bin.zst",
+                                           "notes.txt", "picture-.rgba.part", "picture-sub.rgba"}));
+    EXPECT_EQ(PictureCache::DropOldFiles((dir / "missing").string()), 0);
     std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
+#include <thread>
 #include "engine/app/Log.h"
 #include "engine/app/NewFile.h"
 
@@ -16,8 +17,25 @@ TexturePtr SdlImageLoader::Load(const std::string& path) {
     return texture;
 }
 
+namespace {
+
+// A decode on a worker thread leaves SDL's state for that thread (its error text) behind when the
+// thread ends, as SDL frees it only for its own threads and the main one: it is freed with the
+// decode. The main thread keeps its own until SDL quits.
+struct ThreadStateFreed {
+    std::thread::id creator;
+    ~ThreadStateFreed() {
+#if SDL_VERSION_ATLEAST(2, 0, 16)
+        if (std::this_thread::get_id() != creator) SDL_TLSCleanup();
+#endif
+    }
+};
+
+}  // namespace
+
 TexturePtr SdlImageLoader::Decode(const std::string& path, std::string& error) {
     error.clear();
+    const ThreadStateFreed freed{creatorThread};
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         error = "ImageLoader:: cannot read picture \"" + path + "\": " + IMG_GetError();

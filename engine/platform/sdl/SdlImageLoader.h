@@ -2,6 +2,7 @@
 // afresh into a new texture, so a caller may paint into what it gets without touching others.
 #pragma once
 #include <memory>
+#include <thread>
 #include "engine/platform/sdl/SdlContext.h"
 #include "engine/render/TextRenderer.h"
 
@@ -23,6 +24,7 @@ public:
 
 private:
     std::shared_ptr<SdlContext> context;
+    std::thread::id creatorThread = std::this_thread::get_id();
 };
 
 }  // namespace engine
