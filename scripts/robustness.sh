@@ -10,8 +10,9 @@
 #                                 Fails on the first finding.
 #   scripts/robustness.sh --long  a campaign for developers: each target for FUZZ_SECONDS
 #                                 (default 600) from a random seed, its new inputs kept in
-#                                 out/fuzz-long/<name>/new for the next campaign; every target
-#                                 runs, and the exit code is 1 when any found something.
+#                                 out/fuzz-long/<name>/new for the next campaign (and its
+#                                 findings until you remove them); every target runs, and the
+#                                 exit code is 1 when any found something.
 #   FUZZ_JOBS  build jobs (default 2)
 #
 # A finding is a file under out/fuzz*/<name>/findings/; build/fuzz/fuzz_<name> FILE plays it again.
@@ -48,8 +49,7 @@ else
 fi
 found=""
 for t in record catalog level model script; do
-  mkdir -p "$work/$t/new"
-  rm -rf "$work/$t/findings" && mkdir -p "$work/$t/findings"
+  mkdir -p "$work/$t/new" "$work/$t/findings"
   if $long; then
     echo "== fuzz: $t for ${seconds} s from a random seed"
     # The seed libFuzzer draws is in the log ("INFO: Seed: N").

@@ -414,10 +414,10 @@ std::string ConvertSound(const fs::path& from, const fs::path& to, std::string& 
     how = "copy";
     // Only a sound the game can play is copied on: anything else named .wav is refused here, as
     // a picture that does not read is, rather than reach the page as a sound.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(from.c_str(), &spec, &samples, &length)) return std::string("cannot read it as a WAV sound: ") + SDL_GetError();
+    if (!SDL_LoadWAV(from.c_str(), &format, &samples, &length)) return std::string("cannot read it as a WAV sound: ") + SDL_GetError();
     SDL_FreeWAV(samples);
     std::ifstream in(from, std::ios::binary);
     const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
