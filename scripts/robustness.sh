@@ -40,12 +40,18 @@ runs_for() {
   esac
 }
 
+# In CI each run lays memory out alike (a reader's coverage can turn on where things are), where
+# the system lets a process ask for that, and puts a target's scratch files under /tmp, so their
+# paths are as long on every machine.
+fixed=""
 if $long; then
   seconds=${FUZZ_SECONDS:-600}
   work=out/fuzz-long
 else
   work=out/fuzz
   rm -rf "$work"
+  export TMPDIR=/tmp
+  if setarch -R true 2>/dev/null; then fixed="setarch -R"; else echo "fuzz: memory is laid out at random here (setarch -R refused)"; fi
 fi
 found=""
 for t in record catalog level model script; do
@@ -59,11 +65,14 @@ for t in record catalog level model script; do
     # Tracing comparisons would steer the mutations by addresses, which differ from run to run.
     set -- -seed=1 -runs="$(runs_for "$t")" -use_cmp=0 -reload=0
   fi
+  started=$(date +%s)
   # New inputs go to the work folder; the committed seeds are only read.
-  if build/fuzz/fuzz_"$t" "$@" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # shellcheck disable=SC2086
+  if $fixed build/fuzz/fuzz_"$t" "$@" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/$t/findings/" "$work/$t/new" "tests/fuzz/corpus/$t" >"$work/$t/log.txt" 2>&1; then
     if $long; then grep -E "^INFO: Seed:" "$work/$t/log.txt"; fi
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|cov: " "$work/$t/log.txt" | tail -3
+    echo "fuzz: $t took $(($(date +%s) - started)) s"
     continue
   fi
   tail -40 "$work/$t/log.txt"
