@@ -250,7 +250,10 @@ std::string GameApp::Shot(const std::string& pngPath) {
     if (auto folder = std::filesystem::path(pngPath).parent_path(); !folder.empty())
         std::filesystem::create_directories(folder, ec);
     std::string error;
-    if (!backend->SaveScreenshot(pngPath, error)) return error;
+    if (!backend->SaveScreenshot(pngPath, error)) {
+        fileNotWritten = true;
+        return error;
+    }
     return "";
 }
 

@@ -62,6 +62,9 @@ public:
     void Step(double seconds = 1.0 / 60.0);
     // Plays a script; "" when it ran to the end, else the reason it stopped (with its line).
     std::string RunScript(const Script& script);
+    // A file the run was asked for (a shot) could not be written whole: the run failed, though
+    // the script itself is sound.
+    bool fileNotWritten = false;
 
     engine::Engine engine;
     // When set, every headless frame is also turned into its draw list and rasterised, each

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include "app/GameApp.h"
@@ -51,12 +52,16 @@ std::string FileWord(const std::string& name) {
     return out;
 }
 
+// Where thumbnail pixel i of n starts in a frame side of `side` pixels (in 64 bits: a tall
+// screen's thumbnail rows times its frame's rows pass what an int holds).
+int FrameAt(int i, int side, int n) { return static_cast<int>(static_cast<int64_t>(i) * side / n); }
+
 // A thumbnail of a frame: each thumbnail pixel the mean of the frame's pixels under it.
 void Shrink(const engine::Texture& from, engine::Texture& sheet, int atX, int atY, int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int fx0 = x * from.width / w, fx1 = std::max(fx0 + 1, (x + 1) * from.width / w);
-            const int fy0 = y * from.height / h, fy1 = std::max(fy0 + 1, (y + 1) * from.height / h);
+            const int fx0 = FrameAt(x, from.width, w), fx1 = std::max(fx0 + 1, FrameAt(x + 1, from.width, w));
+            const int fy0 = FrameAt(y, from.height, h), fy1 = std::max(fy0 + 1, FrameAt(y + 1, from.height, h));
             unsigned r = 0, g = 0, b = 0, n = 0;
             for (int fy = fy0; fy < fy1; fy += 2)
                 for (int fx = fx0; fx < fx1; fx += 2, ++n) {
@@ -96,9 +101,13 @@ struct Shot {
 bool WriteContactSheet(const std::vector<Shot>& shots, ScreenSize size, const std::string& path, std::string& error) {
     if (shots.empty()) return true;
     constexpr int kColumns = 6;
-    const int thumbW = 300;
-    const int thumbH = thumbW * size.height / size.width;
-    const int cellW = thumbW + 20, cellH = thumbH + 50;
+    // Each thumbnail fits 300 by 800 pixels at its screen's shape (a phone's is 300 wide), so a
+    // screen of any shape makes a sheet of a bounded size.
+    constexpr int kThumbW = 300, kThumbH = 800;
+    const int64_t tallW = static_cast<int64_t>(kThumbH) * size.width / size.height;
+    const int thumbW = static_cast<int>(std::clamp<int64_t>(tallW, 1, kThumbW));
+    const int thumbH = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(thumbW) * size.height / size.width, 1, kThumbH));
+    const int cellW = kThumbW + 20, cellH = thumbH + 50;
     const int rows = (static_cast<int>(shots.size()) + kColumns - 1) / kColumns;
     engine::Texture sheet(cellW * std::min<int>(kColumns, static_cast<int>(shots.size())) + 20, cellH * rows + 20,
                           engine::Rgba{40, 40, 46, 255});
@@ -108,7 +117,7 @@ bool WriteContactSheet(const std::vector<Shot>& shots, ScreenSize size, const st
             for (int yy = y - 4; yy < y + thumbH + 4; ++yy)
                 for (int xx = x - 4; xx < x + thumbW + 4; ++xx) sheet.At(xx, yy) = {220, 40, 40, 255};
         if (shots[i].frame) Shrink(*shots[i].frame, sheet, x, y, thumbW, thumbH);
-        Caption(sheet, shots[i].name, x, y + thumbH + 10, thumbW);
+        Caption(sheet, shots[i].name, x, y + thumbH + 10, kThumbW);
     }
     auto* loader = engine::Engine::Current().Service<engine::ImageLoader>();
     if (!loader) {
@@ -158,11 +167,26 @@ void PlayWalk(const ScreenWalk& walk, const ScreensOptions& options, ScreensResu
         result.errors.push_back(where + ": " + error);
         return;
     }
+    // Its screens are its own checkpoint lines (one inside a while block is no screen): a walk
+    // with none would check nothing and pass.
+    if (std::none_of(script->commands.begin(), script->commands.end(),
+                     [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Checkpoint; })) {
+        result.errors.push_back(where + ": no checkpoint line outside a while block, so no screen is checked");
+        return;
+    }
     const fs::path saveDir = fs::path(options.workDir.empty() ? fs::temp_directory_path().string() : options.workDir) /
                              ("gravecare-screens-" + std::to_string(::getpid()) + "-" + result.size.Name() + "-" + walk.name);
     std::error_code ec;
     fs::remove_all(saveDir, ec);
     fs::create_directories(saveDir, ec);
+    // The walk's store goes with it, however the walk ends.
+    struct Remove {
+        const fs::path& dir;
+        ~Remove() {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } removeSaveDir{saveDir};
     if (!SeedRecordFromText(walk.script, walk.name, saveDir.string(), error)) {
         result.errors.push_back(where + ": " + error);
         return;
@@ -221,7 +245,6 @@ void PlayWalk(const ScreenWalk& walk, const ScreensOptions& options, ScreensResu
                          (result.problems.size() == before ? "ok" : std::to_string(result.problems.size() - before) + " problems"));
         }
     }
-    fs::remove_all(saveDir, ec);
 }
 
 }  // namespace

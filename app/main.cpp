@@ -67,7 +67,7 @@ int RunHeadless(const app::RunOptions& options, const app::Script& script, const
     int code = 0;
     if (!stopped.empty()) {
         std::fprintf(stderr, "gravecare: the script stopped at %s\n", stopped.c_str());
-        code = 2;
+        code = game.fileNotWritten ? 1 : 2;
     }
     if (!reportPath.empty()) {
         std::string error;

@@ -35,7 +35,8 @@ int Application::AddLowMemoryListener(std::function<void()> listener) {
     return Engine::Current().AddLowMemoryListener(std::move(listener));
 }
 void Application::RemoveLowMemoryListener(int id) { Engine::Current().RemoveLowMemoryListener(id); }
-void Application::Quit() { Engine::Current().RequestQuit(); }
+// The back key's quit is told to the game as the window's close is (the game saves what it owes).
+void Application::Quit() { Engine::Current().SendQuit(); }
 bool Application::isQuitting() { return Engine::Current().quitRequested(); }
 
 void Vibration::Vibrate() { Vibrate(kDefaultMilliseconds); }

@@ -71,10 +71,10 @@ bool PlaceWithoutReplacing(const std::string& temporary, const std::string& path
     return true;
 }
 
-}  // namespace
-
-bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& error, const WriteChunk& writeChunk) {
-    const std::string temporary = TemporaryName(path);
+// The bytes under a hidden temporary name beside `path`, checked to the last byte and flushed to
+// the disk; false with nothing left when any step fails.
+bool WriteTemporary(const std::string& path, const std::string& temporary, const std::string& bytes, std::string& error,
+                    const WriteChunk& writeChunk) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Why("cannot create " + path, errno);
@@ -102,11 +102,33 @@ bool WriteNewFile(const std::string& path, const std::string& bytes, std::string
     struct stat written {};
     if (::stat(temporary.c_str(), &written) != 0) return fail("cannot write " + path, errno);
     if (static_cast<size_t>(written.st_size) != bytes.size()) return fail("cannot write " + path + " to its end", EIO);
+    return true;
+}
+
+}  // namespace
+
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& error, const WriteChunk& writeChunk) {
+    const std::string temporary = TemporaryName(path);
+    if (!WriteTemporary(path, temporary, bytes, error, writeChunk)) return false;
     const bool placed = PlaceWithoutReplacing(temporary, path, error);
     const int placeErrno = errno;
     ::unlink(temporary.c_str());
     errno = placeErrno;
     return placed;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error, const WriteChunk& writeChunk) {
+    const std::string temporary = TemporaryName(path);
+    if (!WriteTemporary(path, temporary, bytes, error, writeChunk)) return false;
+    // One rename: the name holds the earlier file or the whole new one, never part of either.
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(temporary.c_str());
+        error = Why("cannot put " + path + " in place", code);
+        errno = code;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -329,7 +329,10 @@ void Engine::SendPause(bool paused) {
 }
 
 void Engine::SendQuit() {
-    ForEachAwake(behaviours, [](Behaviour* b) { Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); }); });
+    if (!quitSent) {
+        quitSent = true;
+        ForEachAwake(behaviours, [](Behaviour* b) { Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); }); });
+    }
     quitFlag = true;
 }
 

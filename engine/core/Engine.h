@@ -76,6 +76,8 @@ public:
     // Application notifications from the backend.
     void SendFocus(bool hasFocus);
     void SendPause(bool paused);
+    // Every awake behaviour hears OnApplicationQuit once a run (a quit asked for twice, by the
+    // window's close and the back key, tells them once), then the frame loop stops.
     void SendQuit();
     void SendLowMemory();
     int AddLowMemoryListener(std::function<void()> listener);
@@ -84,7 +86,6 @@ public:
     bool sceneFrozen() const { return sceneHeld; }
     // Whether the behaviour gets its frame: always, except a scene behaviour while the scene is frozen.
     bool Runs(const Behaviour* behaviour) const;
-    void RequestQuit() { quitFlag = true; }
     bool quitRequested() const { return quitFlag; }
     // Ends the run because going on would do harm (the player record cannot be read): the reason
     // is logged as an error and kept for the app to print; the frame loop stops like a quit.
@@ -156,6 +157,7 @@ private:
     int buildDepth = 0;
     bool frameRunning = false;
     bool quitFlag = false;
+    bool quitSent = false;
     bool sceneHeld = false;
     std::string stopText;
     Engine* previous = nullptr;

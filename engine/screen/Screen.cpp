@@ -1,21 +1,46 @@
 #include "engine/screen/Screen.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include "engine/core/Engine.h"
 
 namespace engine {
 
+namespace {
+
+// `count` whole numbers of digits only, each followed by `between` but the last: "1080x1920".
+// A number too large for an int is Outsize, never wrapped around.
+enum class Numbers { Read, NotNumbers, Outsize };
+Numbers ReadNumbers(const std::string& text, char between, int count, int* out) {
+    const char* at = text.data();
+    const char* end = at + text.size();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (at == end || *at != between) return Numbers::NotNumbers;
+            ++at;
+        }
+        if (at == end || *at < '0' || *at > '9') return Numbers::NotNumbers;  // no sign, no blank
+        const auto [next, ec] = std::from_chars(at, end, out[i]);
+        if (ec == std::errc::result_out_of_range) return Numbers::Outsize;
+        if (ec != std::errc()) return Numbers::NotNumbers;
+        at = next;
+    }
+    return at == end ? Numbers::Read : Numbers::NotNumbers;
+}
+
+}  // namespace
+
 bool ParseScreenSize(const std::string& text, ScreenSize& out, std::string& error) {
-    int w = 0, h = 0;
-    char extra = 0;
+    int side[2] = {0, 0};
     // Exactly two numbers around one 'x'; anything after them is a mistake, not ignored.
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || text.find_first_not_of("0123456789x") != std::string::npos) {
+    const Numbers read = ReadNumbers(text, 'x', 2, side);
+    if (read == Numbers::NotNumbers) {
         error = "\"" + text + "\" is not a screen size; write it as WIDTHxHEIGHT, for example 1080x2400";
         return false;
     }
     constexpr int kMin = 16, kMax = 16384;
-    if (w < kMin || h < kMin || w > kMax || h > kMax) {
+    const int w = side[0], h = side[1];
+    if (read == Numbers::Outsize || w < kMin || h < kMin || w > kMax || h > kMax) {
         error = "screen size \"" + text + "\": each side must be " + std::to_string(kMin) + " to " + std::to_string(kMax) +
                 " pixels";
         return false;
@@ -25,14 +50,12 @@ bool ParseScreenSize(const std::string& text, ScreenSize& out, std::string& erro
 }
 
 bool ParseSafeInsets(const std::string& text, SafeInsets& out, std::string& error) {
-    SafeInsets in;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &in.left, &in.top, &in.right, &in.bottom, &extra) != 4 ||
-        text.find_first_not_of("0123456789,") != std::string::npos) {
+    int edge[4] = {0, 0, 0, 0};
+    if (ReadNumbers(text, ',', 4, edge) != Numbers::Read) {
         error = "\"" + text + "\" is not a set of safe-area insets; write them as LEFT,TOP,RIGHT,BOTTOM pixels, for example 0,132,0,102";
         return false;
     }
-    out = in;
+    out = SafeInsets{edge[0], edge[1], edge[2], edge[3]};
     return true;
 }
 

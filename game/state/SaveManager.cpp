@@ -2,6 +2,7 @@
 #include "engine/app/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
 #include "engine/store/Store.h"
@@ -48,6 +49,19 @@ void SaveManager::Start() {
 void SaveManager::Update() {
     if (engine::Input::GetKeyDown("d")) Reset();
     if (!notSavedMsg.empty()) TellNotSaved();
+    if (unsavedChanges && engine::Time::unscaledTime() >= retryAt) RetryOwedSave("on the timer");
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+    if (paused) RetryOwedSave("as the game paused");
+}
+
+void SaveManager::OnApplicationQuit() { RetryOwedSave("as the game quit"); }
+
+void SaveManager::RetryOwedSave(const std::string& when) {
+    if (Instance != this || !unsavedChanges || storeUnreadable) return;
+    Save();
+    if (!unsavedChanges) Debug::Log("SaveManager:: the changes a failed save left owed are saved now (" + when + ")");
 }
 
 namespace {
@@ -68,10 +82,12 @@ void SaveManager::Save() {
     if (storeUnreadable) return;
     unsavedChanges = !Store::SetString(kKey, SaveHelper::Serialize(state));
     if (!unsavedChanges) return;
+    retryAt = engine::Time::unscaledTime() + kRetrySeconds;
     const engine::StoreWriteError failure = Store::LastWriteError();
     Debug::LogError("SaveManager:: the player record could not be written to the store" +
                     (failure.error.empty() ? std::string() : " (" + failure.error + ")") +
-                    "; the next change tries again");
+                    "; it is tried again with the next change, on pause or quit, and every " +
+                    std::to_string(static_cast<int>(kRetrySeconds)) + " s");
     if (notSavedTold) return;
     notSavedMsg = std::string(kNotSavedText) + ": " + NotSavedReason(failure.kind);
     TellNotSaved();

@@ -30,6 +30,10 @@ public:
     // follows it in the player's words, short enough for the message popup.
     static constexpr const char* kNotSavedText = "Progress not saved yet";
     static constexpr double kNotSavedSeconds = 4.0;
+    // While a change is owed to the store, it is tried again when the game pauses (a window
+    // minimised, a page hidden) or quits (the window closed, the back key), and this often in
+    // real seconds while the game plays, so changes the game makes no more of are not lost.
+    static constexpr double kRetrySeconds = 30.0;
 
     void Save();
     void Load();
@@ -40,12 +44,15 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     void UpdateCompensate();
     void KeepUnreadable(const std::string& text, const std::string& why);
     void StopOnFailedRead(const std::string& why);
     void TellNotSaved();
+    void RetryOwedSave(const std::string& when);
 
     // Set when the store could not be read: from then on nothing is written, so a record that is
     // there but out of reach is never replaced by a new one.
@@ -53,6 +60,7 @@ private:
     // A failed save waits here until a scene with the message popup is on; the player hears of
     // it once a session, while every later change is still tried.
     bool unsavedChanges = false;  // the last save failed
+    double retryAt = 0.0;         // when the slow timer next tries it, in real seconds
     std::string notSavedMsg;
     bool notSavedTold = false;
 

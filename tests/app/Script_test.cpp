@@ -15,6 +15,7 @@
 #include "app/ScriptRecord.h"
 #include "app/StoreTool.h"
 #include "tests/app/ExampleRun.h"
+#include "tests/fuzz/ScriptPromises.h"
 #include "tests/progression/FlowRun.h"
 #include "engine/paint/ChangeCounter.h"
 #include "engine/store/SqliteStore.h"
@@ -134,6 +135,77 @@ TEST(Script, ParsesCommandsWithComments) {
     EXPECT_EQ(script->commands[3].line, 4);
     EXPECT_EQ(script->commands[4].kind, app::ScriptCommand::Kind::Flick);
     EXPECT_EQ(script->commands[4].numbers, (std::vector<double>{0, 0.5, 0.5, 0.25, 1, 0.5}));
+}
+
+// The script fuzz target stops on any accepted script that breaks what the reader promises: the
+// promises hold for every script the reader takes (blocks as deep as it allows among them) and
+// catch each way a script could break them.
+TEST(Script, AcceptedScriptsKeepTheReadersPromises) {
+    std::string nested;
+    for (int i = 0; i < app::kMaxWhileDepth; ++i) nested += "while Block" + std::to_string(i) + " 2\n";
+    nested += "  wait 1\n  frames 5184000\n  drag 0 1 1 0 86400\n";
+    for (int i = 0; i < app::kMaxWhileDepth; ++i) nested += "end\n";
+    std::vector<std::pair<std::string, std::string>> accepted = {
+        {"blocks nested as deep as allowed", nested},
+        {"empty blocks nested as deep as allowed", "while A 1\nwhile A 1\nwhile A 1\nwhile A 1\nwhile A 1\nwhile A 1\n"
+                                                   "while A 1\nwhile A 10000\nend\nend\nend\nend\nend\nend\nend\nend\n"},
+    };
+    for (const char* folder : {"/scripts/examples", "/tests/fuzz/corpus/script", "/tests/playthrough"})
+        for (const auto& entry : std::filesystem::directory_iterator(GC_SOURCE_DIR + std::string(folder))) {
+            if (entry.path().extension() != ".txt") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            accepted.emplace_back(entry.path().string(), text.str());
+        }
+    for (const auto& [name, text] : accepted) {
+        std::string error;
+        auto script = app::ParseScript(text, "s.txt", error);
+        ASSERT_TRUE(script) << name << ": " << error;
+        EXPECT_EQ(app::BrokenScriptPromise(*script), "") << name;
+    }
+
+    using Kind = app::ScriptCommand::Kind;
+    const auto command = [](Kind kind, int line, std::vector<double> numbers, std::string text = "") {
+        return app::ScriptCommand{kind, line, std::move(numbers), std::move(text), {}};
+    };
+    // Nine blocks on lines 1 to 9, each holding the next.
+    app::ScriptCommand tooDeep = command(Kind::While, app::kMaxWhileDepth + 1, {1}, "A");
+    for (int line = app::kMaxWhileDepth; line >= 1; --line) {
+        app::ScriptCommand outer = command(Kind::While, line, {1}, "A");
+        outer.body.push_back(std::move(tooDeep));
+        tooDeep = std::move(outer);
+    }
+    app::ScriptCommand underWait = command(Kind::Wait, 1, {1});
+    underWait.body.push_back(command(Kind::Wait, 2, {1}));
+    const struct {
+        const char* name;
+        app::ScriptCommand command;
+    } broken[] = {
+        {"a wait past a day", command(Kind::Wait, 1, {app::kMaxScriptSeconds + 0.01})},
+        {"a negative wait", command(Kind::Wait, 1, {-0.5})},
+        {"part of a frame", command(Kind::Frames, 1, {2.5})},
+        {"frames past a day", command(Kind::Frames, 1, {app::kMaxScriptFrames + 1})},
+        {"a press off the screen", command(Kind::Press, 1, {0.5, 1.01})},
+        {"a drag past a day", command(Kind::Drag, 1, {0, 0, 1, 1, app::kMaxScriptSeconds + 1})},
+        {"a move with one number", command(Kind::Move, 1, {0.5})},
+        {"a tap with no path", command(Kind::Tap, 1, {})},
+        {"a path with a blank", command(Kind::Tap, 1, {}, "Canvas/a b")},
+        {"a release with a word", command(Kind::Release, 1, {}, "now")},
+        {"an unknown ads mode", command(Kind::Ads, 1, {}, "sometimes")},
+        {"no rounds", command(Kind::While, 1, {0}, "A")},
+        {"rounds past the bound", command(Kind::While, 1, {app::kMaxWhileRounds + 1}, "A")},
+        {"lines under a wait", underWait},
+        {"blocks one deeper than allowed", tooDeep},
+    };
+    for (const auto& b : broken) {
+        app::Script script;
+        script.commands.push_back(b.command);
+        EXPECT_NE(app::BrokenScriptPromise(script), "") << b.name;
+    }
+    app::Script outOfOrder;
+    outOfOrder.commands = {command(Kind::Wait, 2, {1}), command(Kind::Wait, 2, {1})};
+    EXPECT_NE(app::BrokenScriptPromise(outOfOrder), "") << "two commands on one line";
 }
 
 // A while block repeats while its object is on screen, names its own line when the object stays

@@ -1,6 +1,7 @@
-// A new file is written whole or not at all: a disk that fills up part way, or one that stops
-// taking bytes without saying why, leaves nothing under the name and no temporary file beside
-// it; short and interrupted writes still make the whole file; a name already taken is never
+// A file is written whole or not at all: a disk that fills up part way, one that stops taking
+// bytes without saying why, or one that keeps fewer than it says, leaves nothing under the name
+// (or the earlier file it was to replace, as it was) and no temporary file beside it; short and
+// interrupted writes still make the whole file; a new file's name already taken is never
 // written over.
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -67,6 +68,14 @@ TEST(NewFile, IsWrittenWholeOrLeavesNothing) {
              });
          },
          false},
+        {"a disk that says it took every byte but kept fewer",
+         [] {
+             return engine::WriteChunk([](int fd, const void* data, size_t size) -> ssize_t {
+                 if (::write(fd, data, size / 2) < 0) return -1;
+                 return static_cast<ssize_t>(size);
+             });
+         },
+         false},
         {"short and interrupted writes",
          [] {
              return engine::WriteChunk([calls = 0](int fd, const void* data, size_t size) mutable -> ssize_t {
@@ -79,21 +88,30 @@ TEST(NewFile, IsWrittenWholeOrLeavesNothing) {
          },
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path dir = FreshDir("whole");
-        const fs::path path = dir / "level-01-1.png";
-        std::string error;
-        EXPECT_EQ(engine::WriteNewFile(path.string(), bytes, error, c.writer()), c.written) << error;
-        if (c.written) {
-            EXPECT_EQ(Contents(path), bytes);
-            EXPECT_EQ(Entries(dir), 1u) << "no temporary file is left beside it";
-        } else {
-            EXPECT_NE(error.find(path.string()), std::string::npos) << error;
-            EXPECT_EQ(Entries(dir), 0u) << "nothing is left under the name or beside it";
+    // A new file, and one that takes the place of an earlier file (a screenshot written again),
+    // which stays as it was when the new one cannot be written whole.
+    for (const bool replacing : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (replacing ? ", replacing a file" : ", a new file"));
+            const fs::path dir = FreshDir("whole");
+            const fs::path path = dir / "level-01-1.png";
+            const std::string earlier = "an earlier picture";
+            if (replacing) std::ofstream(path, std::ios::binary) << earlier;
+            std::string error;
+            const bool written = replacing ? engine::WriteFileReplacing(path.string(), bytes, error, c.writer())
+                                           : engine::WriteNewFile(path.string(), bytes, error, c.writer());
+            EXPECT_EQ(written, c.written) << error;
+            if (c.written) {
+                EXPECT_EQ(Contents(path), bytes);
+            } else {
+                EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+                if (replacing) {
+                    EXPECT_EQ(Contents(path), earlier);
+                }
+            }
+            EXPECT_EQ(Entries(dir), c.written || replacing ? 1u : 0u) << "no temporary file is left beside it";
+            fs::remove_all(dir);
         }
-        fs::remove_all(dir);
-    }
 }
 
 TEST(NewFile, NeverWritesOverAFileAlreadyThere) {

@@ -12,7 +12,8 @@ TEST(ScreenSizeText, ReadsWidthByHeightAndRefusesTheRest) {
     EXPECT_EQ(size.width, 1170);
     EXPECT_EQ(size.height, 2532);
     for (const char* bad : {"", "1080", "1080x", "x1920", "1080*1920", "1080x1920x3", "-5x100", "1080x1920 ", "8x8",
-                            "100000x100", "1080X1920"}) {
+                            "100000x100", "1080X1920", "4294968376x1920", "1080x4294969216", "4294967312x4294967312",
+                            "99999999999999999999999x1920"}) {
         error.clear();
         EXPECT_FALSE(ParseScreenSize(bad, size, error)) << bad;
         EXPECT_NE(error.find("screen size"), std::string::npos) << bad << ": " << error;
@@ -25,6 +26,12 @@ TEST(ScreenSizeText, ReadsWidthByHeightAndRefusesTheRest) {
     EXPECT_EQ(insets.bottom, 102);
     EXPECT_FALSE(ParseSafeInsets("0,132,0", insets, error));
     EXPECT_FALSE(ParseSafeInsets("0,-1,0,0", insets, error));
+    for (const char* past32Bits : {"4294967295,0,0,0", "0,4294967428,0,0", "0,0,0,99999999999999999999"}) {
+        error.clear();
+        EXPECT_FALSE(ParseSafeInsets(past32Bits, insets, error)) << past32Bits;
+        EXPECT_NE(error.find("is not a set of safe-area insets"), std::string::npos) << past32Bits << ": " << error;
+    }
+    EXPECT_EQ(insets.top, 132) << "a refused text leaves the insets alone";
 }
 
 TEST(ScreenResolution, KeepsItsFractionWhenTheScreenChangesShape) {

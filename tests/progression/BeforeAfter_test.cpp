@@ -231,6 +231,14 @@ TEST(PictureWriter, ReadsBackAsWrittenAndNeverReplacesAFile) {
     EXPECT_FALSE(engine.Service<ImageLoader>()->SavePng(picture, (fs::temp_directory_path() / "no-such-folder-gc" / "x.png").string(), error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
     fs::remove(path);
+    // A picture with no pixels is refused as empty before anything is encoded or written.
+    for (const Texture& empty : {Texture(0, 0), Texture(0, 90), Texture(200, 0)}) {
+        SCOPED_TRACE(std::to_string(empty.width) + "x" + std::to_string(empty.height));
+        error.clear();
+        EXPECT_FALSE(engine.Service<ImageLoader>()->SavePng(empty, path.string(), error));
+        EXPECT_EQ(error, "the picture is empty");
+        EXPECT_FALSE(fs::exists(path));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // The store object: first start, the start-up work, the debug deletion, a second copy in a later
 // scene, a stored text that cannot be read, and a store that cannot be read or written at all.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
 #include "game/state/SaveHelper.h"
 #include "game/state/SaveManager.h"
 #include "game/ui/MsgPopup.h"
@@ -275,4 +281,62 @@ TEST(SaveManager, AFailedSaveIsToldOnceAndTheNextChangeTriesAgain) {
         EXPECT_TRUE(logged);
         EXPECT_TRUE(toldLogged);
     }
+}
+
+// Another process holds the store's write lock while the player turns music and sound off; the
+// lock then goes and the player changes nothing more. The changes still reach the store: when
+// the game pauses (a window minimised, a page hidden), when it quits (the window's close, the
+// back key) or, failing those, on the slow timer, and the log says so. With nothing owed, none of
+// those writes anything.
+TEST(SaveManager, ChangesOwedWhileTheStoreIsHeldAreSavedOnPauseQuitOrLater) {
+    const struct {
+        const char* name;
+        std::function<void(GameRun&)> then;
+    } routes[] = {
+        {"the window's close", [](GameRun& run) { run.engine.SendQuit(); }},
+        {"the back key's quit", [](GameRun&) { Application::Quit(); }},
+        {"the page's hide", [](GameRun& run) { run.engine.SendPause(true); }},
+        {"the slow timer", [](GameRun& run) { run.Frames(static_cast<int>(SaveManager::kRetrySeconds) * 60); }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        const auto dir = std::filesystem::temp_directory_path() / ("gravecare-owed-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        auto opened = SqliteStore::Open(dir.string(), [](const std::string&) {});
+        ASSERT_TRUE(opened.store) << opened.error;
+        SqliteStore& store = *opened.store;
+        const auto stored = [&] { return *SaveHelper::Deserialize(*store.GetString("system")); };
+        GameRun run(store);
+        run.Frames(2);
+        {
+            sqlite3* other = nullptr;
+            sqlite3_open((dir / "store.db").c_str(), &other);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            SaveManager::Instance->state.musicOn = false;
+            SaveManager::Instance->UpdateState();
+            SaveManager::Instance->state.soundOn = false;
+            SaveManager::Instance->UpdateState();
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        run.Frames(60);
+        ASSERT_TRUE(stored().musicOn) << "owed, and not tried again before its time";
+        route.then(run);
+        EXPECT_FALSE(stored().musicOn);
+        EXPECT_FALSE(stored().soundOn);
+        bool told = false;
+        for (auto& line : run.engine.log.lines) told |= line.message.find("saved now") != std::string::npos;
+        EXPECT_TRUE(told);
+        std::filesystem::remove_all(dir);
+    }
+
+    FlakyStore store;
+    GameRun run(store);
+    run.Frames(2);
+    const int writes = store.writes;
+    run.engine.SendPause(true);
+    run.engine.SendPause(false);
+    run.Frames(static_cast<int>(SaveManager::kRetrySeconds) * 60 * 2);
+    run.engine.SendQuit();
+    EXPECT_EQ(store.writes, writes) << "nothing owed, nothing written";
 }

@@ -4,7 +4,9 @@
 // cache revalidates with, as a real host would, so that download sizes measured through it are
 // the real ones. The build leaves FILE.br and FILE.gz beside each file worth compressing
 // (scripts/web-compress.mjs), as a host's precompressed files; a file without them is compressed
-// here, once. Those siblings are the server's business: a request names the file itself.
+// here, once. Those siblings are the server's business: a request names the file itself. Only
+// files that really lie in DIR are served (a link in it that leads out is refused), a path no
+// file can have is a bad request (400), and no request stops the server serving the next.
 // Imported, startServer() serves on a free port for the browser test; its `hold(name)` may
 // return a promise that a request waits for, and that may end in a status to answer with instead
 // (the test holds the later graves back with it, and fails one); its `sent({name, at, bytes,
@@ -52,12 +54,22 @@ const SUFFIX = { br: ".br", gzip: ".gz" };
 
 export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => null, sent = () => {} } = {}) {
   const base = path.resolve(root);
+  const realBase = fs.realpathSync(base);
+  // Only what really lies in the folder is served: a link inside it that leads out is not.
+  const inside = (file) => {
+    try {
+      const real = fs.realpathSync(file);
+      return real === realBase || real.startsWith(realBase + path.sep);
+    } catch {
+      return false;
+    }
+  };
   const compressed = new Map();  // "coding file" -> {mtimeMs, body}: each file is compressed once
   // The body in that coding: the build's precompressed sibling when it is as new as the file.
   const encoded = (file, st, coding) => {
     const sibling = file + SUFFIX[coding];
     try {
-      if (fs.statSync(sibling).mtimeMs >= st.mtimeMs) return fs.readFileSync(sibling);
+      if (inside(sibling) && fs.statSync(sibling).mtimeMs >= st.mtimeMs) return fs.readFileSync(sibling);
     } catch { /* none: compressed here */ }
     const key = `${coding} ${file}`;
     let cached = compressed.get(key);
@@ -67,13 +79,25 @@ export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => n
     }
     return cached.body;
   };
-  const server = http.createServer(async (req, res) => {
+  const server = http.createServer((req, res) => {
+    // Whatever one request meets, the server answers it and goes on serving the next.
+    answer(req, res).catch(() => {
+      if (!res.headersSent) res.writeHead(500, { "Content-Type": "text/plain" });
+      res.end();
+    });
+  });
+  const answer = async (req, res) => {
     const at = Date.now();
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     } catch {
       res.writeHead(400).end();
+      return;
+    }
+    // A name no file can have (an encoded NUL): a bad request, not a missing file.
+    if (name.includes("\0")) {
+      res.writeHead(400, { "Content-Type": "text/plain" }).end("bad path");
       return;
     }
     if (name.endsWith("/")) name += "index.html";
@@ -88,38 +112,47 @@ export function startServer(root, port = 0, host = "127.0.0.1", { hold = () => n
       res.writeHead(403).end();
       return;
     }
-    fs.stat(file, (err, st) => {
-      if (err || !st.isFile()) {
-        res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
-        return;
-      }
-      const coding = codingFor(req.headers["accept-encoding"] || "", file);
-      // Kept by the browser and asked after on each visit: unchanged files cost a 304.
-      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${coding ? "-" + coding : ""}"`;
-      const headers = {
-        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-cache",
-        "ETag": tag,
-        "Vary": "Accept-Encoding",
-      };
-      if (req.headers["if-none-match"] === tag) {
-        res.writeHead(304, headers).end();
-        return;
-      }
-      const head = req.method === "HEAD";
-      if (!coding) {
-        res.writeHead(200, { ...headers, "Content-Length": st.size });
-        if (!head) sent({ name, at, bytes: st.size, encoding: "" });
-        if (head) return res.end();
-        fs.createReadStream(file).pipe(res);
-        return;
-      }
-      const body = encoded(file, st, coding);
-      res.writeHead(200, { ...headers, "Content-Encoding": coding, "Content-Length": body.length });
-      if (!head) sent({ name, at, bytes: body.length, encoding: coding });
-      res.end(head ? undefined : body);
-    });
-  });
+    let st;
+    try {
+      st = await fs.promises.stat(file);
+    } catch {
+      st = null;
+    }
+    if (!st || !st.isFile()) {
+      res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+      return;
+    }
+    if (!inside(file)) {
+      res.writeHead(403).end();
+      return;
+    }
+    const coding = codingFor(req.headers["accept-encoding"] || "", file);
+    // Kept by the browser and asked after on each visit: unchanged files cost a 304.
+    const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${coding ? "-" + coding : ""}"`;
+    const headers = {
+      "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-cache",
+      "ETag": tag,
+      "Vary": "Accept-Encoding",
+    };
+    if (req.headers["if-none-match"] === tag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    const head = req.method === "HEAD";
+    if (!coding) {
+      res.writeHead(200, { ...headers, "Content-Length": st.size });
+      if (!head) sent({ name, at, bytes: st.size, encoding: "" });
+      if (head) return res.end();
+      // A file gone or unreadable half way ends this answer only.
+      fs.createReadStream(file).on("error", () => res.destroy()).pipe(res);
+      return;
+    }
+    const body = encoded(file, st, coding);
+    res.writeHead(200, { ...headers, "Content-Encoding": coding, "Content-Length": body.length });
+    if (!head) sent({ name, at, bytes: body.length, encoding: coding });
+    res.end(head ? undefined : body);
+  };
   return new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, host, () => resolve(server));

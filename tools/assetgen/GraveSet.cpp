@@ -143,7 +143,8 @@ void GenerateGraveSet(AssetSink& sink, const std::string& levelsFrom) {
     // Each backdrop is a large picture to decode: they are read side by side.
     std::vector<std::thread> readers;
     for (auto& [name, picture] : backdrops)
-      readers.emplace_back([&, name = name] {
+      // Both by init-capture: clang 14 lets no lambda capture a structured binding itself.
+      readers.emplace_back([&, name = name, &picture = picture] {
         backdropErrors.at(name) = Canvas::LoadPng((std::filesystem::path(levelsFrom) / name).string(), picture);
       });
     for (std::thread& t : readers) t.join();

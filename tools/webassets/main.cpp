@@ -412,6 +412,13 @@ std::string AdpcmWav(const std::string& wav) {
 
 std::string ConvertSound(const fs::path& from, const fs::path& to, std::string& how) {
     how = "copy";
+    // Only a sound the game can play is copied on: anything else named .wav is refused here, as
+    // a picture that does not read is, rather than reach the page as a sound.
+    SDL_AudioSpec format;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(from.c_str(), &format, &samples, &length)) return std::string("cannot read it as a WAV sound: ") + SDL_GetError();
+    SDL_FreeWAV(samples);
     std::ifstream in(from, std::ios::binary);
     const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.eof() && in.fail()) return "cannot read it";
@@ -459,8 +466,11 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < pairs.size(); i += 2) {
         std::string how;
         const fs::path from = pairs[i];
-        const std::string problem = from.extension() == ".wav" ? ConvertSound(from, pairs[i + 1], how)
-                                                               : Convert(from, pairs[i + 1], quality, how);
+        const bool sound = from.filename().string().ends_with(".wav");  // a file named ".wav" too
+        std::error_code ec;
+        std::string problem;
+        if (!fs::is_regular_file(from, ec)) problem = "is not a file" + (ec ? " (" + ec.message() + ")" : std::string());
+        else problem = sound ? ConvertSound(from, pairs[i + 1], how) : Convert(from, pairs[i + 1], quality, how);
         if (problem.empty() && verbose) std::printf("%s: %s\n", pairs[i].c_str(), how.c_str());
         if (!problem.empty()) {
             std::fprintf(stderr, "gc_webassets: %s: %s\n", pairs[i].c_str(), problem.c_str());

@@ -1,11 +1,11 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cstring>
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/GeometryDrawer.h"
 #include "engine/platform/sdl/SdlContext.h"
+#include "engine/platform/sdl/SdlImageLoader.h"
 #include "engine/platform/sdl/SdlServices.h"
 
 namespace engine {
@@ -119,11 +119,9 @@ bool HeadlessBackend::SaveScreenshot(const std::string& pngPath, std::string& er
         error = "no frame has been drawn yet";
         return false;
     }
-    if (IMG_SavePNG(surface, pngPath.c_str()) != 0) {
-        error = "cannot write \"" + pngPath + "\": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    // Written whole or not at all, as kept pictures are: a full disk leaves no cut-short file.
+    const TexturePtr frame = CaptureFrame();
+    return frame && WritePng(*frame, pngPath, PngName::Replacing, error);
 }
 
 std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }

@@ -101,7 +101,7 @@ SDL_RWops* StringStream(std::string& into) {
 
 }  // namespace
 
-bool SdlImageLoader::SavePng(const Texture& picture, const std::string& path, std::string& error) {
+bool WritePng(const Texture& picture, const std::string& path, PngName name, std::string& error) {
     if (picture.width <= 0 || picture.height <= 0) {
         error = "the picture is empty";
         return false;
@@ -117,7 +117,11 @@ bool SdlImageLoader::SavePng(const Texture& picture, const std::string& path, st
     if (!encoded) return false;
     // A temporary name, checked to its end and then put in place: a full disk or a size limit
     // leaves no broken picture under the name, and a picture kept before is never written over.
-    return WriteNewFile(path, png, error);
+    return name == PngName::New ? WriteNewFile(path, png, error) : WriteFileReplacing(path, png, error);
+}
+
+bool SdlImageLoader::SavePng(const Texture& picture, const std::string& path, std::string& error) {
+    return WritePng(picture, path, PngName::New, error);
 }
 
 }  // namespace engine

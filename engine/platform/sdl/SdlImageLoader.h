@@ -8,6 +8,12 @@
 
 namespace engine {
 
+// How a written PNG takes its name: as a new file that never replaces one (a kept picture), or
+// in place of an earlier file of the name (a screenshot), which stays until the new one is whole.
+enum class PngName { New, Replacing };
+// The picture encoded as PNG and written whole or not at all; false with `error` saying why.
+bool WritePng(const Texture& picture, const std::string& path, PngName name, std::string& error);
+
 class SdlImageLoader : public ImageLoader {
 public:
     explicit SdlImageLoader(std::shared_ptr<SdlContext> context);

@@ -1,12 +1,12 @@
 #include "engine/platform/sdl/WindowBackend.h"
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cctype>
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/GeometryDrawer.h"
 #include "engine/platform/sdl/SdlContext.h"
+#include "engine/platform/sdl/SdlImageLoader.h"
 #include "engine/platform/sdl/SdlServices.h"
 
 namespace engine {
@@ -284,16 +284,7 @@ bool WindowBackend::SaveScreenshot(const std::string& pngPath, std::string& erro
         error = "no frame has been drawn yet";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame->data(), frame->width, frame->height, 32,
-                                                        frame->width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        error = SDL_GetError();
-        return false;
-    }
-    bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-    if (!ok) error = "cannot write \"" + pngPath + "\": " + IMG_GetError();
-    SDL_FreeSurface(s);
-    return ok;
+    return WritePng(*frame, pngPath, PngName::Replacing, error);
 }
 
 double WindowBackend::FrameSeconds() {
