@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "publisher/NorvaAnalyticsService.h"
@@ -26,7 +27,8 @@ struct StandInRun : ::testing::Test {
     void SetUp() override {
         engine.SetStore(&store);
         dir = std::filesystem::temp_directory_path() /
-              ("gc_standin_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("gc_standin_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
