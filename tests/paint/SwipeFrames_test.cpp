@@ -1,0 +1,155 @@
+// A fixed swipe over a washed, wetted and drying stone, frame by frame: the texels each frame
+// changes on each layer, and the painted texture and the frame's draw list at the end, held to
+// the figures this swipe has always given. However the strokes are painted, composed or drawn,
+// the player sees the same stone: a faster painter must change exactly these texels.
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/paint/AtlasBox.h"
+#include "engine/paint/LayerFade.h"
+#include "engine/paint/PaintMask.h"
+#include "engine/paint/ScreenPainter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+using namespace engine;
+
+namespace {
+
+// FNV-1a over bytes, so a figure of the whole picture fits in the test.
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
+// A number from a texel's place, the same on every run.
+uint32_t Scatter(int x, int y, uint32_t salt) {
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ salt * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+struct SwipeRig : ::testing::Test {
+    static constexpr int kSize = 256;
+    Engine engine;
+    MeshPtr box = MakeAtlasBox({2.0f, 3.0f, 0.5f}, 4);
+    Camera* cam = nullptr;
+    GameObject* grave = nullptr;
+    ScreenPainter* hose = nullptr;
+    std::shared_ptr<PaintSurface> surface;
+
+    void SetUp() override {
+        engine.MakeCurrent();
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->tag = "MainCamera";
+        cam = camGo->AddComponent<Camera>();
+        camGo->transform()->SetPosition({0.0f, 0.0f, -6.0f});
+        grave = GameObject::Create("grave");
+        grave->transform()->SetPosition({0.2f, -0.1f, 0.0f});
+        grave->AddComponent<MeshFilter>()->SetMesh(box);
+        // A speckled stone under dust of every amount (a fifth of it clean), and a wet look with
+        // nothing of it yet.
+        Texture stone(kSize, kSize), dust(kSize, kSize), wet(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const uint32_t s = Scatter(x, y, 1), d = Scatter(x, y, 2);
+                const auto g = static_cast<uint8_t>(100 + s % 60);
+                stone.At(x, y) = {g, static_cast<uint8_t>(g + 3), static_cast<uint8_t>(g + 8), 255};
+                dust.At(x, y) = {static_cast<uint8_t>(80 + d % 40), 70, 50, static_cast<uint8_t>(d % 5 == 0 ? 0 : (d >> 8) % 256)};
+                wet.At(x, y) = {static_cast<uint8_t>(g / 2), static_cast<uint8_t>(g / 2), static_cast<uint8_t>(g / 2 + 10), 0};
+            }
+        surface = std::make_shared<PaintSurface>(box, stone);
+        surface->AddLayers({{"dust", dust}, {"wet", wet}});
+        grave->AddComponent<MeshRenderer>()->texture = surface->texture();
+        hose = grave->AddComponent<ScreenPainter>();
+        auto* brush = grave->AddComponent<SphereBrush>();
+        brush->radius = 0.3f;
+        hose->brush = brush;
+        hose->target = grave;
+        hose->surface = surface;
+        hose->layer = 0;
+        hose->alsoLayer = 1;
+        auto* drying = GameObject::Create("drying")->AddComponent<LayerFade>();
+        drying->surface = surface;
+        drying->layer = 1;
+        drying->seconds = 4.0f;
+    }
+
+    glm::vec2 OnScreen(glm::vec3 world) const { return glm::vec2(cam->WorldToScreenPoint(world)); }
+};
+
+// What one frame changed: the hose's own count, and the texels of each layer that differ from
+// the frame before (the strokes' and the drying's together).
+struct FrameChange {
+    int stroke, dust, wet;
+    bool operator==(const FrameChange&) const = default;
+};
+
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+}  // namespace
+
+// Flicks side to side across the front a little lower each time, a lift and a fresh touch, a
+// way that runs off the stone's edge, then the finger resting while the stone dries.
+TEST_F(SwipeRig, EachFrameChangesTheSameTexelsAndLeavesTheSamePicture) {
+    struct Move {
+        float x, y;     // world, on the front face (z -0.25)
+        bool lift;      // the finger lifted before this move
+    };
+    const Move moves[] = {{-0.7f, 0.9f, false}, {0.9f, 0.85f, false}, {-0.7f, 0.75f, false}, {0.9f, 0.7f, false},
+                          {-0.7f, 0.6f, false}, {0.9f, 0.5f, false},  {-0.7f, 0.9f, false},  {0.9f, 0.85f, false},
+                          {0.1f, -0.4f, true},  {0.3f, -0.5f, false}, {0.4f, -0.6f, false},  {2.5f, -0.6f, false},
+                          {0.4f, -0.9f, true},  {0.4f, -0.9f, false}, {0.4f, -0.9f, false},  {-0.6f, 0.2f, false}};
+    // {the hose's count, dust texels changed, wet texels changed} of each frame.
+    const std::vector<FrameChange> expected = {
+        {377, 377, 464}, {1830, 1830, 2283}, {227, 227, 1076}, {402, 402, 1797}, {234, 234, 1975}, {541, 541, 2352},
+        {0, 0, 1236},    {0, 0, 879},        {372, 372, 454},  {171, 171, 504},  {110, 110, 482},  {1050, 1050, 1577},
+        {202, 202, 393}, {0, 0, 181},        {0, 0, 19},       {671, 671, 1278}};
+    std::vector<FrameChange> seen;
+    for (const Move& m : moves) {
+        const std::vector<uint8_t> dust = surface->layer(0)->allAmounts(), wet = surface->layer(1)->allAmounts();
+        if (m.lift) hose->EndStroke();
+        hose->StrokeTo(OnScreen({m.x + 0.2f, m.y - 0.1f, -0.25f}));
+        const int stroke = hose->lastStroke.texelsChanged;
+        engine.Step(1.0 / 60.0);
+        seen.push_back({stroke, Differing(dust, surface->layer(0)->allAmounts()), Differing(wet, surface->layer(1)->allAmounts())});
+    }
+    for (int i = 0; i < 20; ++i) engine.Step(1.0 / 60.0);  // part dried
+
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i] == expected[i]) << "frame " << i << ": hose " << seen[i].stroke << ", dust " << seen[i].dust
+                                            << ", wet " << seen[i].wet;
+
+    Fnv picture, amounts, frame;
+    const Texture& out = *surface->texture();
+    picture.Add(out.data(), sizeof(Rgba) * static_cast<size_t>(out.width) * out.height);
+    for (int l = 0; l < 2; ++l) amounts.Add(surface->layer(l)->allAmounts().data(), surface->layer(l)->allAmounts().size());
+    const DrawList& list = RenderSystem::Get().BuildFrame();
+    frame.Add(list.vertices.data(), sizeof(DrawVertex) * list.vertices.size());
+    frame.Add(list.indices.data(), sizeof(uint32_t) * list.indices.size());
+    for (const DrawCommand& c : list.commands) {
+        frame.Add(c.firstIndex);
+        frame.Add(c.indexCount);
+        frame.Add(c.texture == &out ? 1 : 0);
+    }
+    EXPECT_EQ(picture.h, 1158198692307087211ull) << "the painted texture";
+    EXPECT_EQ(amounts.h, 16459907521807538170ull) << "the layers' amounts";
+    EXPECT_EQ(frame.h, 7081738604935219148ull) << "the frame's draw list";
+}
