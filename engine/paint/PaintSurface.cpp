@@ -85,6 +85,7 @@ void PaintSurface::LayStone(const Texture& stonePicture) {
         for (size_t e = first; e < end; ++e) looks[e] = Composer::Pack(out[texels[e]]);
     });
     SizeScratch();
+    SortCellsByRow();
 }
 
 PaintMask* PaintSurface::layer(int index) const {
@@ -131,6 +132,7 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
         m->start.resize(count);
         m->amounts.resize(count);
         m->cellNonZero.assign(positions->cellCount(), 0);
+        m->cellFull.assign(positions->cellCount(), 0);
     }
     const size_t stride = layers.size() + 1;
     const size_t kept = stride - added.size();
@@ -159,6 +161,7 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
                     look[kept + i] = Composer::Pack(p);
                     masks[i]->start[e] = masks[i]->amounts[e] = p.a;
                     masks[i]->cellNonZero[c] += p.a != 0;
+                    masks[i]->cellFull[c] += p.a == 255;
                 }
             }
         if (firstCell < endCell) composer.Compose(nullptr, starts[endCell], starts[firstCell]);
@@ -173,8 +176,11 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
 
 void PaintSurface::CountCells(PaintMask& mask) {
     mask.cellNonZero.assign(positions->cellCount(), 0);
-    for (uint32_t e = 0; e < mask.amounts.size(); ++e)
+    mask.cellFull.assign(positions->cellCount(), 0);
+    for (uint32_t e = 0; e < mask.amounts.size(); ++e) {
         if (mask.amounts[e] != 0) ++mask.cellNonZero[positions->cellOfEntry(e)];
+        if (mask.amounts[e] == 255) ++mask.cellFull[positions->cellOfEntry(e)];
+    }
 }
 
 void PaintSurface::ResetLayer(int layerIndex) {
@@ -240,22 +246,49 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
     for (int before = 0; before < 256; ++before) afterOf[before] = static_cast<uint8_t>(before > by ? before - by : 0);
     uint8_t* amounts = mask->amounts.data();
     const uint8_t* start = mask->start.data();
+    const PositionMap::Entry* entries = positions->entries().data();
+    const uint32_t* starts = positions->cellStarts().data();
     fadedInBand.clear();
-    for (int y = firstRow; y < endRow; ++y)
-        for (int x = 0; x < surfaceWidth; ++x) {
-            const uint32_t e = positions->EntryOf(x, y);
-            if (e == PositionMap::kNone || amounts[e] == 0) continue;
+    // The cells with texels in the band and something on them, each walked in memory order.
+    auto fadeCell = [&](uint32_t cell) {
+        const PositionMap::TexelBox& box = positions->cellTexels(cell);
+        if (mask->cellNonZero[cell] == 0 || box.y1 < firstRow || box.y0 >= endRow) return;
+        for (uint32_t e = starts[cell]; e < starts[cell + 1]; ++e) {
             const uint8_t before = amounts[e];
+            if (before == 0 || entries[e].y < firstRow || entries[e].y >= endRow) continue;
             amounts[e] = afterOf[before];
-            if (amounts[e] == 0) --mask->cellNonZero[positions->cellOfEntry(e)];
+            if (amounts[e] == 0) --mask->cellNonZero[cell];
+            if (before == 255) --mask->cellFull[cell];
             ++changedFrom[fadedInBand.size() & 1][start[e] != 0][before];
             fadedInBand.push_back(e);
         }
+    };
+    // Cells by their top row: those starting in the band or up to a short cell's height above
+    // it, and the few tall ones (a cell across two faces of the layout) always.
+    const auto top = [this](uint32_t cell) { return static_cast<int>(positions->cellTexels(cell).y0); };
+    auto from = std::lower_bound(cellsByTop.begin(), cellsByTop.end(), firstRow - kShortCellRows + 1,
+                                 [&](uint32_t cell, int row) { return top(cell) < row; });
+    for (; from != cellsByTop.end() && top(*from) < endRow; ++from) fadeCell(*from);
+    for (const uint32_t cell : tallCells) fadeCell(cell);
     if (fadedInBand.empty()) return 0;
     MakeComposer().Compose(fadedInBand.data(), static_cast<uint32_t>(fadedInBand.size()));
     SettleCounters(*mask);
     output->MarkDirty({0, firstRow, surfaceWidth, endRow});
     return static_cast<int>(fadedInBand.size());
+}
+
+void PaintSurface::SortCellsByRow() {
+    cellsByTop.clear();
+    tallCells.clear();
+    const auto& starts = positions->cellStarts();
+    for (uint32_t c = 0; c + 1 < starts.size(); ++c) {
+        if (starts[c] == starts[c + 1]) continue;
+        const PositionMap::TexelBox& box = positions->cellTexels(c);
+        (box.y1 - box.y0 < kShortCellRows ? cellsByTop : tallCells).push_back(c);
+    }
+    std::stable_sort(cellsByTop.begin(), cellsByTop.end(), [this](uint32_t a, uint32_t b) {
+        return positions->cellTexels(a).y0 < positions->cellTexels(b).y0;
+    });
 }
 
 int PaintSurface::TexelsHeld(int layerIndex) const {
@@ -303,6 +336,7 @@ void PaintSurface::SetMesh(MeshPtr mesh) {
     positions = std::move(fresh);
     looks.swap(freshLooks);
     SizeScratch();
+    SortCellsByRow();
     for (size_t i = 0; i < layers.size(); ++i) {
         layers[i]->amounts.swap(amounts[i]);
         layers[i]->start.swap(starts[i]);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "engine/paint/ChangeCounter.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/paint/PositionMap.h"
@@ -56,6 +59,12 @@ public:
     template <class Cover, class Inside>
     StrokeResult Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxHi, uint8_t value, float pressure, Cover&& cover,
                        Inside&& inside);
+    // The same over the cells of several boxes (a frame's way of brush points), each cell met
+    // once however many boxes hold it, in memory order: a shape made of several brushes is
+    // painted in one pass rather than once for each.
+    template <class Cover, class Inside>
+    StrokeResult Paint(int layerIndex, const glm::vec3* boxLo, const glm::vec3* boxHi, int boxCount, uint8_t value,
+                       float pressure, Cover&& cover, Inside&& inside);
 
     // Lowers every amount of the layer in texel rows [firstRow, endRow) by `by` (not below 0),
     // keeping its counters current and composing only what changed: a layer that fades by itself
@@ -83,10 +92,15 @@ private:
     void CountCells(PaintMask& mask);
     // Sizes the stroke scratch for the largest cell of the map.
     void SizeScratch();
+    // Lists the map's cells by their top texel row, so a fade finds a band's cells at once.
+    void SortCellsByRow();
     // What a stroke does to one amount: the amount it leaves for each amount it meets.
     void PrepareStroke(uint8_t value, float pressure);
     // Brings the layer's counters up to date from the stroke's tally of old amounts.
     void SettleCounters(PaintMask& mask);
+    // The stroke over the cells that cells(visit) hands to visit(first, end, cell): both Paints.
+    template <class Cells, class Cover, class Inside>
+    StrokeResult PaintCells(int layerIndex, uint8_t value, float pressure, Cells&& cells, Cover&& cover, Inside&& inside);
 
     MeshPtr sourceMesh;
     std::shared_ptr<const PositionMap> positions;
@@ -100,8 +114,14 @@ private:
     std::vector<std::unique_ptr<PaintMask>> layers;
     // Stroke scratch, kept between strokes so a stroke allocates nothing.
     std::vector<uint32_t> changedInCell;  // entries of the cell at hand the stroke changed
+    std::vector<uint32_t> cellsOfBoxes;   // the cells a several-box stroke meets
     uint8_t afterOf[256] = {};            // the amount left where the stroke met each amount
     std::vector<uint32_t> fadedInBand;    // entries a fade changed, kept between fades
+    // The non-empty cells a fade looks through: those spanning fewer than kShortCellRows texel
+    // rows by their top row, and the rest apart.
+    static constexpr int kShortCellRows = 64;
+    std::vector<uint32_t> cellsByTop;
+    std::vector<uint32_t> tallCells;
     // Texels the stroke changed by their old amount, apart for those that started clean (0) and
     // dirty (1): the new amount follows from the old one, so this is all a counter needs. Two
     // tallies taken in turn, so a run of equal amounts does not wait on one counter; both are
@@ -135,9 +155,24 @@ struct PaintSurface::Composer {
     }
     template <int N>
     static Rgba Blend(const uint32_t* look, const uint8_t* const* amounts, uint32_t entry) {
+        const uint32_t c = look[0];
+#if defined(__SSE2__)
+        // The same sums in the 16-bit lanes of a vector register, a lane a channel: every sum
+        // stays below 65536 (at most 255 * 255 + 128 + 254), so the lanes never carry.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i most = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+        __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero);
+        for (int i = 0; i < N; ++i) {
+            const __m128i a = _mm_set1_epi16(static_cast<short>(amounts[i][entry]));
+            const __m128i l = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(look[1 + i])), zero);
+            const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_sub_epi16(most, a)), _mm_mullo_epi16(l, a)), half);
+            v = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        }
+        const auto blended = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+        return Unpack((blended & 0x00ffffffu) | (c & 0xff000000u));
+#else
         constexpr uint64_t kLanes = 0x000000ff00ff00ffull;
         constexpr uint64_t kHalf = 0x0000008000800080ull;
-        const uint32_t c = look[0];
         uint64_t v = Spread(c);
         for (int i = 0; i < N; ++i) {
             const uint64_t a = amounts[i][entry];  // no branch: a clean layer blends in nothing
@@ -146,6 +181,7 @@ struct PaintSurface::Composer {
         }
         return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 32),
                 static_cast<uint8_t>(c >> 24)};
+#endif
     }
 
     // Composes the listed entries [first, n) (every entry when list is null).
@@ -189,6 +225,30 @@ inline PaintSurface::Composer PaintSurface::MakeComposer() {
 template <class Cover, class Inside>
 StrokeResult PaintSurface::Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxHi, uint8_t value, float pressure,
                                  Cover&& cover, Inside&& inside) {
+    return PaintCells(
+        layerIndex, value, pressure, [&](auto&& visit) { positions->ForCellsInBox(boxLo, boxHi, visit); }, cover, inside);
+}
+
+template <class Cover, class Inside>
+StrokeResult PaintSurface::Paint(int layerIndex, const glm::vec3* boxLo, const glm::vec3* boxHi, int boxCount,
+                                 uint8_t value, float pressure, Cover&& cover, Inside&& inside) {
+    cellsOfBoxes.clear();
+    for (int b = 0; b < boxCount; ++b)
+        positions->ForCellsInBox(boxLo[b], boxHi[b], [this](uint32_t, uint32_t, uint32_t cell) { cellsOfBoxes.push_back(cell); });
+    std::sort(cellsOfBoxes.begin(), cellsOfBoxes.end());
+    cellsOfBoxes.erase(std::unique(cellsOfBoxes.begin(), cellsOfBoxes.end()), cellsOfBoxes.end());
+    return PaintCells(
+        layerIndex, value, pressure,
+        [&](auto&& visit) {
+            const uint32_t* starts = positions->cellStarts().data();
+            for (const uint32_t cell : cellsOfBoxes) visit(starts[cell], starts[cell + 1], cell);
+        },
+        cover, inside);
+}
+
+template <class Cells, class Cover, class Inside>
+StrokeResult PaintSurface::PaintCells(int layerIndex, uint8_t value, float pressure, Cells&& cells, Cover&& cover,
+                                      Inside&& inside) {
     StrokeResult result;
     PaintMask* mask = layer(layerIndex);
     if (!mask || !(pressure > 0.0f)) return result;
@@ -201,17 +261,20 @@ StrokeResult PaintSurface::Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxH
     const uint8_t* afterOf_ = afterOf;
     uint32_t(*from)[2][256] = changedFrom;
     int x0 = surfaceWidth, y0 = surfaceHeight, x1 = -1, y1 = -1;
-    positions->ForCellsInBox(boxLo, boxHi, [&](uint32_t first, uint32_t end, uint32_t cell) {
-        // A clean cell stays clean under a cleaning stroke: skip it without touching its texels.
+    cells([&](uint32_t first, uint32_t end, uint32_t cell) {
+        // A cell already all at the stroke's amount stays so, at any pressure: skipped without
+        // touching its texels (a clean cell under a cleaning stroke, a wet one under the hose).
         if (value == 0 && mask->cellNonZero[cell] == 0) return;
+        if (value == 255 && mask->cellFull[cell] == end - first) return;
         const CellCover covered = cover(positions->cellShape(cell));
         if (covered == CellCover::Outside) return;
         // First the amounts, then the texels they changed are composed in one go.
         uint32_t n = 0;
-        int nonZero = 0;
+        int nonZero = 0, full = 0;
         auto take = [&](uint32_t e, uint8_t before, uint8_t after) {
             amounts[e] = after;
             nonZero += static_cast<int>(after != 0) - static_cast<int>(before != 0);
+            full += static_cast<int>(after == 255) - static_cast<int>(before == 255);
             ++from[n & 1][start[e] != 0][before];
             changed[n++] = e;
         };
@@ -228,6 +291,7 @@ StrokeResult PaintSurface::Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxH
         }
         if (n == 0) return;
         mask->cellNonZero[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellNonZero[cell]) + nonZero);
+        mask->cellFull[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellFull[cell]) + full);
         composer.Compose(changed, n);
         result.texelsChanged += static_cast<int>(n);
         if (n == end - first) {
