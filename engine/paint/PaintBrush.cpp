@@ -21,20 +21,19 @@ StrokeResult SphereBrush::Stroke(PaintSurface& surface, int layer, glm::vec3 hit
     });
 }
 
+namespace {
+TexelRect Union(const TexelRect& a, const TexelRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+}  // namespace
+
 StrokeResult PaintBrush::StrokeAll(PaintSurface& surface, int layer, const Hit* hits, int hitCount, float objectPerWorld,
                                    float pressure) const {
     StrokeResult total;
     for (int k = 0; k < hitCount; ++k) {
         const StrokeResult one = Stroke(surface, layer, hits[k].point, hits[k].normal, objectPerWorld, pressure);
         if (one.texelsChanged == 0) continue;
-        if (total.texelsChanged == 0) {
-            total.rect = one.rect;
-        } else {
-            total.rect.x0 = std::min(total.rect.x0, one.rect.x0);
-            total.rect.y0 = std::min(total.rect.y0, one.rect.y0);
-            total.rect.x1 = std::max(total.rect.x1, one.rect.x1);
-            total.rect.y1 = std::max(total.rect.y1, one.rect.y1);
-        }
+        total.rect = total.texelsChanged == 0 ? one.rect : Union(total.rect, one.rect);
         total.texelsChanged += one.texelsChanged;
     }
     return total;
@@ -44,6 +43,18 @@ StrokeResult SphereBrush::StrokeAll(PaintSurface& surface, int layer, const Hit*
                                     float objectPerWorld, float pressure) const {
     // Below full pressure a texel two spheres hold moves twice: only stroke by stroke says how far.
     if (hitCount <= 1 || !(pressure >= 1.0f)) return PaintBrush::StrokeAll(surface, layer, hits, hitCount, objectPerWorld, pressure);
+    // A longer way is painted a share of points at a time (a texel two shares hold changes in
+    // the first; the second finds it done).
+    if (hitCount > PositionMap::kMostBoxes) {
+        StrokeResult total = StrokeAll(surface, layer, hits, PositionMap::kMostBoxes, objectPerWorld, pressure);
+        const StrokeResult rest = StrokeAll(surface, layer, hits + PositionMap::kMostBoxes, hitCount - PositionMap::kMostBoxes,
+                                            objectPerWorld, pressure);
+        if (rest.texelsChanged > 0) {
+            total.rect = total.texelsChanged == 0 ? rest.rect : Union(total.rect, rest.rect);
+            total.texelsChanged += rest.texelsChanged;
+        }
+        return total;
+    }
     const float r = std::max(radius, 0.0f) * objectPerWorld;
     const float r2 = r * r;
     boxLo.resize(static_cast<size_t>(hitCount));

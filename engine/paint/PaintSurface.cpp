@@ -253,9 +253,11 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
     auto fadeCell = [&](uint32_t cell) {
         const PositionMap::TexelBox& box = positions->cellTexels(cell);
         if (mask->cellNonZero[cell] == 0 || box.y1 < firstRow || box.y0 >= endRow) return;
+        // A cell wholly inside the band needs no look at where its texels lie.
+        const bool whole = box.y0 >= firstRow && box.y1 < endRow;
         for (uint32_t e = starts[cell]; e < starts[cell + 1]; ++e) {
             const uint8_t before = amounts[e];
-            if (before == 0 || entries[e].y < firstRow || entries[e].y >= endRow) continue;
+            if (before == 0 || (!whole && (entries[e].y < firstRow || entries[e].y >= endRow))) continue;
             amounts[e] = afterOf[before];
             if (amounts[e] == 0) --mask->cellNonZero[cell];
             if (before == 255) --mask->cellFull[cell];

@@ -114,7 +114,6 @@ private:
     std::vector<std::unique_ptr<PaintMask>> layers;
     // Stroke scratch, kept between strokes so a stroke allocates nothing.
     std::vector<uint32_t> changedInCell;  // entries of the cell at hand the stroke changed
-    std::vector<uint32_t> cellsOfBoxes;   // the cells a several-box stroke meets
     uint8_t afterOf[256] = {};            // the amount left where the stroke met each amount
     std::vector<uint32_t> fadedInBand;    // entries a fade changed, kept between fades
     // The non-empty cells a fade looks through: those spanning fewer than kShortCellRows texel
@@ -195,6 +194,12 @@ struct PaintSurface::Composer {
         for (int i = 0; i < N; ++i) am[i] = amounts[i];
         for (uint32_t k = first; k < n; ++k) {
             const uint32_t e = list ? list[k] : k;
+            if (list && k + 8 < n) {
+                // A list jumps about the surface: its texels' looks are asked for ahead.
+                const uint32_t ahead = list[k + 8];
+                __builtin_prefetch(lk + static_cast<size_t>(ahead) * (N + 1));
+                __builtin_prefetch(o + to[ahead], 1);
+            }
             o[to[e]] = Blend<N>(lk + static_cast<size_t>(e) * (N + 1), am, e);
         }
     }
@@ -232,17 +237,8 @@ StrokeResult PaintSurface::Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxH
 template <class Cover, class Inside>
 StrokeResult PaintSurface::Paint(int layerIndex, const glm::vec3* boxLo, const glm::vec3* boxHi, int boxCount,
                                  uint8_t value, float pressure, Cover&& cover, Inside&& inside) {
-    cellsOfBoxes.clear();
-    for (int b = 0; b < boxCount; ++b)
-        positions->ForCellsInBox(boxLo[b], boxHi[b], [this](uint32_t, uint32_t, uint32_t cell) { cellsOfBoxes.push_back(cell); });
-    std::sort(cellsOfBoxes.begin(), cellsOfBoxes.end());
-    cellsOfBoxes.erase(std::unique(cellsOfBoxes.begin(), cellsOfBoxes.end()), cellsOfBoxes.end());
     return PaintCells(
-        layerIndex, value, pressure,
-        [&](auto&& visit) {
-            const uint32_t* starts = positions->cellStarts().data();
-            for (const uint32_t cell : cellsOfBoxes) visit(starts[cell], starts[cell + 1], cell);
-        },
+        layerIndex, value, pressure, [&](auto&& visit) { positions->ForCellsInBoxes(boxLo, boxHi, boxCount, visit); },
         cover, inside);
 }
 

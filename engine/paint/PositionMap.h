@@ -4,7 +4,9 @@
 // Requires a UV layout without overlaps (a texel maps to one place); uv (0,0) is the top-left texel,
 // as the draw list samples it. Covered islands are grown by a small gutter so seams clean too.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -88,6 +90,47 @@ public:
                     size_t c = row + x;
                     uint32_t s = cellStart[c], e = cellStart[c + 1];
                     if (s != e) visit(s, e, static_cast<uint32_t>(c));
+                }
+            }
+    }
+
+    // The same for the cells overlapping any of several boxes (at most kMostBoxes; those past
+    // it are left out), each cell once, in memory order (the order of the cells' entries): each
+    // row of the grid is walked once along the union of the boxes' spans on it.
+    static constexpr int kMostBoxes = 64;
+    template <class Visit>
+    void ForCellsInBoxes(const glm::vec3* lo, const glm::vec3* hi, int count, Visit&& visit) const {
+        if (sorted.empty() || count <= 0) return;
+        glm::ivec3 a[kMostBoxes], b[kMostBoxes];
+        count = count < kMostBoxes ? count : kMostBoxes;
+        glm::ivec3 first = CellCoord(lo[0]), last = CellCoord(hi[0]);
+        for (int k = 0; k < count; ++k) {
+            a[k] = CellCoord(lo[k]);
+            b[k] = CellCoord(hi[k]);
+            first = glm::min(first, a[k]);
+            last = glm::max(last, b[k]);
+        }
+        std::pair<int, int> spans[kMostBoxes];
+        for (int z = first.z; z <= last.z; ++z)
+            for (int y = first.y; y <= last.y; ++y) {
+                int n = 0;
+                for (int k = 0; k < count; ++k)
+                    if (a[k].z <= z && z <= b[k].z && a[k].y <= y && y <= b[k].y) spans[n++] = {a[k].x, b[k].x};
+                if (n == 0) continue;
+                std::sort(spans, spans + n);
+                const size_t row = (static_cast<size_t>(z) * dims.y + y) * dims.x;
+                int from = spans[0].first, to = spans[0].second;
+                for (int i = 1; i <= n; ++i) {
+                    if (i < n && spans[i].first <= to + 1) {
+                        to = to > spans[i].second ? to : spans[i].second;
+                        continue;
+                    }
+                    for (int x = from; x <= to; ++x) {
+                        const size_t c = row + x;
+                        const uint32_t s = cellStart[c], e = cellStart[c + 1];
+                        if (s != e) visit(s, e, static_cast<uint32_t>(c));
+                    }
+                    if (i < n) from = spans[i].first, to = spans[i].second;
                 }
             }
     }
