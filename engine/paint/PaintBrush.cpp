@@ -82,8 +82,10 @@ StrokeResult SphereBrush::StrokeAll(PaintSurface& surface, int layer, const Hit*
     };
     return surface.Paint(layer, boxLo.data(), boxHi.data(), hitCount, value, pressure, cover, [&](uint32_t e) {
         const glm::vec3 at = entries[e].position;
-        for (const int k : partly) {
-            const glm::vec3 d = at - hits[k].point;
+        const int* const k0 = partly.data();
+        const int* const k1 = k0 + partly.size();
+        for (const int* k = k0; k != k1; ++k) {
+            const glm::vec3 d = at - hits[*k].point;
             if (glm::dot(d, d) <= r2) return true;
         }
         return false;

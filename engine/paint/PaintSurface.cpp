@@ -85,7 +85,7 @@ void PaintSurface::LayStone(const Texture& stonePicture) {
         for (size_t e = first; e < end; ++e) looks[e] = Composer::Pack(out[texels[e]]);
     });
     SizeScratch();
-    SortCellsByRow();
+    ListCellsByBand();
 }
 
 PaintMask* PaintSurface::layer(int index) const {
@@ -249,12 +249,14 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
     const PositionMap::Entry* entries = positions->entries().data();
     const uint32_t* starts = positions->cellStarts().data();
     fadedInBand.clear();
-    // The cells with texels in the band and something on them, each walked in memory order.
+    // The cells with texels in the band and something on them, each walked in memory order and
+    // its faded texels composed at once.
     auto fadeCell = [&](uint32_t cell) {
         const PositionMap::TexelBox& box = positions->cellTexels(cell);
         if (mask->cellNonZero[cell] == 0 || box.y1 < firstRow || box.y0 >= endRow) return;
         // A cell wholly inside the band needs no look at where its texels lie.
         const bool whole = box.y0 >= firstRow && box.y1 < endRow;
+        const size_t firstOfCell = fadedInBand.size();
         for (uint32_t e = starts[cell]; e < starts[cell + 1]; ++e) {
             const uint8_t before = amounts[e];
             if (before == 0 || (!whole && (entries[e].y < firstRow || entries[e].y >= endRow))) continue;
@@ -264,33 +266,39 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
             ++changedFrom[fadedInBand.size() & 1][start[e] != 0][before];
             fadedInBand.push_back(e);
         }
+        if (fadedInBand.size() > firstOfCell)
+            MakeComposer(cell).Compose(fadedInBand.data(), static_cast<uint32_t>(fadedInBand.size()),
+                                       static_cast<uint32_t>(firstOfCell));
     };
-    // Cells by their top row: those starting in the band or up to a short cell's height above
-    // it, and the few tall ones (a cell across two faces of the layout) always.
-    const auto top = [this](uint32_t cell) { return static_cast<int>(positions->cellTexels(cell).y0); };
-    auto from = std::lower_bound(cellsByTop.begin(), cellsByTop.end(), firstRow - kShortCellRows + 1,
-                                 [&](uint32_t cell, int row) { return top(cell) < row; });
-    for (; from != cellsByTop.end() && top(*from) < endRow; ++from) fadeCell(*from);
-    for (const uint32_t cell : tallCells) fadeCell(cell);
+    // Each band of rows lists its cells in memory order; a cell across two bands is taken in
+    // the first of them the fade covers.
+    for (int b = firstRow / kBandRows; b <= (endRow - 1) / kBandRows; ++b)
+        for (uint32_t k = bandStart[static_cast<size_t>(b)]; k < bandStart[static_cast<size_t>(b) + 1]; ++k) {
+            const uint32_t cell = cellsOfBand[k];
+            if (std::max<int>(positions->cellTexels(cell).y0, firstRow) / kBandRows == b) fadeCell(cell);
+        }
     if (fadedInBand.empty()) return 0;
-    MakeComposer().Compose(fadedInBand.data(), static_cast<uint32_t>(fadedInBand.size()));
     SettleCounters(*mask);
     output->MarkDirty({0, firstRow, surfaceWidth, endRow});
     return static_cast<int>(fadedInBand.size());
 }
 
-void PaintSurface::SortCellsByRow() {
-    cellsByTop.clear();
-    tallCells.clear();
+void PaintSurface::ListCellsByBand() {
     const auto& starts = positions->cellStarts();
-    for (uint32_t c = 0; c + 1 < starts.size(); ++c) {
-        if (starts[c] == starts[c + 1]) continue;
-        const PositionMap::TexelBox& box = positions->cellTexels(c);
-        (box.y1 - box.y0 < kShortCellRows ? cellsByTop : tallCells).push_back(c);
-    }
-    std::stable_sort(cellsByTop.begin(), cellsByTop.end(), [this](uint32_t a, uint32_t b) {
-        return positions->cellTexels(a).y0 < positions->cellTexels(b).y0;
-    });
+    const size_t bands = static_cast<size_t>((surfaceHeight + kBandRows - 1) / kBandRows);
+    bandStart.assign(bands + 1, 0);
+    const auto each = [&](auto&& visit) {
+        for (uint32_t c = 0; c + 1 < starts.size(); ++c) {
+            if (starts[c] == starts[c + 1]) continue;
+            const PositionMap::TexelBox& box = positions->cellTexels(c);
+            for (size_t b = box.y0 / kBandRows; b <= static_cast<size_t>(box.y1 / kBandRows) && b < bands; ++b) visit(c, b);
+        }
+    };
+    each([&](uint32_t, size_t b) { ++bandStart[b + 1]; });
+    for (size_t b = 0; b < bands; ++b) bandStart[b + 1] += bandStart[b];
+    cellsOfBand.resize(bandStart[bands]);
+    std::vector<uint32_t> fill(bandStart.begin(), bandStart.end() - 1);
+    each([&](uint32_t c, size_t b) { cellsOfBand[fill[b]++] = c; });
 }
 
 int PaintSurface::TexelsHeld(int layerIndex) const {
@@ -338,7 +346,7 @@ void PaintSurface::SetMesh(MeshPtr mesh) {
     positions = std::move(fresh);
     looks.swap(freshLooks);
     SizeScratch();
-    SortCellsByRow();
+    ListCellsByBand();
     for (size_t i = 0; i < layers.size(); ++i) {
         layers[i]->amounts.swap(amounts[i]);
         layers[i]->start.swap(starts[i]);
