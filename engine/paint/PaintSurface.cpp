@@ -166,6 +166,10 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
             }
         if (firstCell < endCell) composer.Compose(nullptr, starts[endCell], starts[firstCell]);
     });
+    for (PaintMask* m : masks) {
+        m->held = 0;
+        for (uint32_t n : m->cellNonZero) m->held += static_cast<int>(n);
+    }
     output->MarkAllDirty();
     // The pictures are let go now: their looks and starting amounts are all the layers keep.
     scratch.clear();
@@ -177,8 +181,10 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
 void PaintSurface::CountCells(PaintMask& mask) {
     mask.cellNonZero.assign(positions->cellCount(), 0);
     mask.cellFull.assign(positions->cellCount(), 0);
+    mask.held = 0;
     for (uint32_t e = 0; e < mask.amounts.size(); ++e) {
         if (mask.amounts[e] != 0) ++mask.cellNonZero[positions->cellOfEntry(e)];
+        mask.held += mask.amounts[e] != 0;
         if (mask.amounts[e] == 255) ++mask.cellFull[positions->cellOfEntry(e)];
     }
 }
@@ -261,7 +267,10 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
             const uint8_t before = amounts[e];
             if (before == 0 || (!whole && (entries[e].y < firstRow || entries[e].y >= endRow))) continue;
             amounts[e] = afterOf[before];
-            if (amounts[e] == 0) --mask->cellNonZero[cell];
+            if (amounts[e] == 0) {
+                --mask->cellNonZero[cell];
+                --mask->held;
+            }
             if (before == 255) --mask->cellFull[cell];
             ++changedFrom[fadedInBand.size() & 1][start[e] != 0][before];
             fadedInBand.push_back(e);
@@ -284,6 +293,7 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
 }
 
 void PaintSurface::ListCellsByBand() {
+    rowSpans = positions->RowSpans();
     const auto& starts = positions->cellStarts();
     const size_t bands = static_cast<size_t>((surfaceHeight + kBandRows - 1) / kBandRows);
     bandStart.assign(bands + 1, 0);
@@ -304,9 +314,7 @@ void PaintSurface::ListCellsByBand() {
 int PaintSurface::TexelsHeld(int layerIndex) const {
     const PaintMask* mask = layer(layerIndex);
     if (!mask) return 0;
-    int held = 0;
-    for (uint32_t n : mask->cellNonZero) held += static_cast<int>(n);
-    return held;
+    return mask->held;
 }
 
 void PaintSurface::SetMesh(MeshPtr mesh) {

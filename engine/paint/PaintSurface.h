@@ -70,7 +70,7 @@ public:
     // keeping its counters current and composing only what changed: a layer that fades by itself
     // a band of rows at a time, so a frame uploads only that band. Returns the texels changed.
     int Fade(int layerIndex, uint8_t by, int firstRow, int endRow);
-    // Covered texels of the layer with an amount above 0 (from the per-cell tallies: cheap).
+    // Covered texels of the layer with an amount above 0 (kept up to date by every change).
     int TexelsHeld(int layerIndex) const;
 
     // The mesh holder showed another mesh with the same UV layout: map it afresh and recount.
@@ -94,7 +94,8 @@ private:
     void CountCells(PaintMask& mask);
     // Sizes the stroke scratch for the largest cell of the map.
     void SizeScratch();
-    // Lists the map's cells by the bands of texel rows they reach, so a fade finds its cells at once.
+    // Lists the map's cells by the bands of texel rows they reach, so a fade finds its cells at
+    // once, and its grid rows' spans of non-empty cells, so a stroke passes the empty ones by.
     void ListCellsByBand();
     // What a stroke does to one amount: the amount it leaves for each amount it meets.
     void PrepareStroke(uint8_t value, float pressure);
@@ -123,6 +124,7 @@ private:
     static constexpr int kBandRows = 32;
     std::vector<uint32_t> bandStart;
     std::vector<uint32_t> cellsOfBand;
+    std::vector<PositionMap::RowSpan> rowSpans;  // the map's, for strokes of several boxes
     // Texels the stroke changed by their old amount, apart for those that started clean (0) and
     // dirty (1): the new amount follows from the old one, so this is all a counter needs. Two
     // tallies taken in turn, so a run of equal amounts does not wait on one counter; both are
@@ -261,7 +263,7 @@ template <class Cover, class Inside>
 StrokeResult PaintSurface::Paint(int layerIndex, const glm::vec3* boxLo, const glm::vec3* boxHi, int boxCount,
                                  uint8_t value, float pressure, Cover&& cover, Inside&& inside) {
     return PaintCells(
-        layerIndex, value, pressure, [&](auto&& visit) { positions->ForCellsInBoxes(boxLo, boxHi, boxCount, visit); },
+        layerIndex, value, pressure, [&](auto&& visit) { positions->ForCellsInBoxes(boxLo, boxHi, boxCount, rowSpans.data(), visit); },
         cover, inside);
 }
 
@@ -315,6 +317,7 @@ StrokeResult PaintSurface::PaintCells(int layerIndex, uint8_t value, float press
         }
         if (n == 0) return;
         mask->cellNonZero[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellNonZero[cell]) + nonZero);
+        mask->held += nonZero;
         mask->cellFull[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellFull[cell]) + full);
         MakeComposer(cell).Compose(changed, n);
         result.texelsChanged += static_cast<int>(n);

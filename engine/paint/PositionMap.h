@@ -94,12 +94,29 @@ public:
             }
     }
 
+    // The non-empty cells of each row of the grid (x from first to last; first > last: none),
+    // by row z * gridSize().y + y: the surface is a shell, so most rows of its grid are empty.
+    struct RowSpan {
+        uint32_t first, last;
+    };
+    std::vector<RowSpan> RowSpans() const {
+        std::vector<RowSpan> spans(static_cast<size_t>(dims.y) * static_cast<size_t>(dims.z), RowSpan{1, 0});
+        for (size_t r = 0; r < spans.size() && !sorted.empty(); ++r)
+            for (uint32_t x = 0; x < static_cast<uint32_t>(dims.x); ++x)
+                if (cellStart[r * dims.x + x] != cellStart[r * dims.x + x + 1]) {
+                    if (spans[r].first > spans[r].last) spans[r].first = x;
+                    spans[r].last = x;
+                }
+        return spans;
+    }
+
     // The same for the cells overlapping any of several boxes (at most kMostBoxes; those past
     // it are left out), each cell once, in memory order (the order of the cells' entries): each
-    // row of the grid is walked once along the union of the boxes' spans on it.
+    // row of the grid is walked once along the union of the boxes' spans on it, within the
+    // row's non-empty cells (rows: RowSpans() of this map).
     static constexpr int kMostBoxes = 64;
     template <class Visit>
-    void ForCellsInBoxes(const glm::vec3* lo, const glm::vec3* hi, int count, Visit&& visit) const {
+    void ForCellsInBoxes(const glm::vec3* lo, const glm::vec3* hi, int count, const RowSpan* rows, Visit&& visit) const {
         if (sorted.empty() || count <= 0) return;
         glm::ivec3 a[kMostBoxes], b[kMostBoxes];
         count = count < kMostBoxes ? count : kMostBoxes;
@@ -113,6 +130,8 @@ public:
         std::pair<int, int> spans[kMostBoxes];
         for (int z = first.z; z <= last.z; ++z)
             for (int y = first.y; y <= last.y; ++y) {
+                const RowSpan held = rows[static_cast<size_t>(z) * dims.y + y];
+                if (held.first > held.last) continue;
                 int n = 0;
                 for (int k = 0; k < count; ++k)
                     if (a[k].z <= z && z <= b[k].z && a[k].y <= y && y <= b[k].y) spans[n++] = {a[k].x, b[k].x};
@@ -125,7 +144,9 @@ public:
                         to = to > spans[i].second ? to : spans[i].second;
                         continue;
                     }
-                    for (int x = from; x <= to; ++x) {
+                    const int x0 = from > static_cast<int>(held.first) ? from : static_cast<int>(held.first);
+                    const int x1 = to < static_cast<int>(held.last) ? to : static_cast<int>(held.last);
+                    for (int x = x0; x <= x1; ++x) {
                         const size_t c = row + x;
                         const uint32_t s = cellStart[c], e = cellStart[c + 1];
                         if (s != e) visit(s, e, static_cast<uint32_t>(c));

@@ -157,6 +157,12 @@ TEST_F(SwipeRig, EachFrameChangesTheSameTexelsAndLeavesTheSamePicture) {
     EXPECT_EQ(picture.h, 1158198692307087211ull) << "the painted texture";
     EXPECT_EQ(amounts.h, 16459907521807538170ull) << "the layers' amounts";
     EXPECT_EQ(frame.h, 7081738604935219148ull) << "the frame's draw list";
+    // The layers' tallies followed every change: each holds what its amounts hold.
+    for (int l : {0, 1, kWet}) {
+        const auto& a = surface->layer(l)->allAmounts();
+        EXPECT_EQ(surface->TexelsHeld(l), static_cast<int>(a.size()) - static_cast<int>(std::count(a.begin(), a.end(), 0)))
+            << "layer " << l;
+    }
     // What the strokes and the drying composed texel by texel is the stone composed afresh.
     const Texture painted(out);
     surface->RecomposeAll();
