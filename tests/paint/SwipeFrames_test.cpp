@@ -15,6 +15,7 @@
 #include "engine/paint/LayerFade.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/paint/ScreenPainter.h"
+#include "engine/render/CacheFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,19 +24,6 @@
 using namespace engine;
 
 namespace {
-
-// FNV-1a over bytes, so a figure of the whole picture fits in the test.
-struct Fnv {
-    uint64_t h = 1469598103934665603ull;
-    void Add(const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Add(&v, sizeof v);
-    }
-};
 
 // A number from a texel's place, the same on every run.
 uint32_t Scatter(int x, int y, uint32_t salt) {
@@ -142,7 +130,8 @@ TEST_F(SwipeRig, EachFrameChangesTheSameTexelsAndLeavesTheSamePicture) {
         EXPECT_TRUE(seen[i] == expected[i]) << "frame " << i << ": hose " << seen[i].stroke << ", dust " << seen[i].dust
                                             << ", wet " << seen[i].wet;
 
-    Fnv picture, amounts, frame;
+    // FNV-1a figures, so the whole picture fits in the test.
+    Fnv1a picture, amounts, frame;
     const Texture& out = *surface->texture();
     picture.Add(out.data(), sizeof(Rgba) * static_cast<size_t>(out.width) * out.height);
     for (int l : {0, kWet}) amounts.Add(surface->layer(l)->allAmounts().data(), surface->layer(l)->allAmounts().size());
@@ -150,9 +139,8 @@ TEST_F(SwipeRig, EachFrameChangesTheSameTexelsAndLeavesTheSamePicture) {
     frame.Add(list.vertices.data(), sizeof(DrawVertex) * list.vertices.size());
     frame.Add(list.indices.data(), sizeof(uint32_t) * list.indices.size());
     for (const DrawCommand& c : list.commands) {
-        frame.Add(c.firstIndex);
-        frame.Add(c.indexCount);
-        frame.Add(c.texture == &out ? 1 : 0);
+        const uint32_t command[3] = {c.firstIndex, c.indexCount, c.texture == &out ? 1u : 0u};
+        frame.Add(command, sizeof command);
     }
     EXPECT_EQ(picture.h, 1158198692307087211ull) << "the painted texture";
     EXPECT_EQ(amounts.h, 16459907521807538170ull) << "the layers' amounts";
