@@ -143,7 +143,7 @@ void RenderSystem::DrawMeshes(DrawList& out, const Camera& camera) {
         if (!r) continue;
         auto* filter = r->gameObject()->GetComponent<MeshFilter>();
         if (!filter || !filter->mesh() || filter->mesh()->positions.empty()) continue;
-        const Mesh* mesh = filter->mesh().get();
+        const MeshPtr& mesh = filter->mesh();
         key.meshes.push_back({r, mesh, mesh->positions.size(), mesh->indices.size(), r->transform()->localToWorldMatrix(),
                               r->color, r->lit, r->cullBackFaces});
     }

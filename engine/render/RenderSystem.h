@@ -80,7 +80,7 @@ private:
     struct MeshPassKey {
         struct Drawn {
             MeshRenderer* renderer;
-            const Mesh* mesh;
+            std::shared_ptr<const Mesh> mesh;  // held, so no other mesh takes its place meanwhile
             size_t vertexCount, indexCount;
             glm::mat4 model;
             glm::vec4 color;
