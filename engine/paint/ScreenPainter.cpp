@@ -35,14 +35,14 @@ bool ScreenPainter::StrokeTo(glm::vec2 screenPoint) {
     wayPoints.clear();
     for (int k = 1; k <= points; ++k)
         wayPoints.push_back(from + (screenPoint - from) * (static_cast<float>(k) / static_cast<float>(points)));
-    const bool stroked = PaintWay(wayPoints.data(), static_cast<int>(wayPoints.size()));
+    const bool stroked = PaintWay(wayPoints.data(), static_cast<int>(wayPoints.size()), 1.0f);
     stroking = true;
     strokePoint = screenPoint;
     secondsPainting += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return stroked;
 }
 
-bool ScreenPainter::PaintWay(const glm::vec2* points, int count) {
+bool ScreenPainter::PaintWay(const glm::vec2* points, int count, float pressure) {
     // Every point is cast first, then each layer is painted once along all the hits: what the
     // points' strokes one by one would leave, with each texel looked at once.
     wayHits.clear();
@@ -58,11 +58,11 @@ bool ScreenPainter::PaintWay(const glm::vec2* points, int count) {
     lastStroke = {};
     if (wayHits.empty()) return false;
     const int n = static_cast<int>(wayHits.size());
-    lastStroke = brush->StrokeAll(*surface, layer, wayHits.data(), n, objectPerWorld, 1.0f);
+    lastStroke = brush->StrokeAll(*surface, layer, wayHits.data(), n, objectPerWorld, pressure);
     if (alsoLayer >= 0) {
         const uint8_t value = brush->value;
         brush->value = alsoValue;
-        brush->StrokeAll(*surface, alsoLayer, wayHits.data(), n, objectPerWorld, 1.0f);
+        brush->StrokeAll(*surface, alsoLayer, wayHits.data(), n, objectPerWorld, pressure);
         brush->value = value;
     }
     return lastOnes;
@@ -114,21 +114,12 @@ bool ScreenPainter::Cast(glm::vec2 screenPoint, PaintBrush::Hit& out, float& obj
 }
 
 bool ScreenPainter::PaintOnce(glm::vec2 screenPoint, bool preview, float pressure) {
-    lastHit = false;
+    if (!preview) return PaintWay(&screenPoint, 1, pressure);
     lastStroke = {};
     PaintBrush::Hit hit;
     float objectPerWorld = 1.0f;
-    if (!Cast(screenPoint, hit, objectPerWorld)) return false;
-    lastHit = true;
-    if (preview) return true;
-    lastStroke = brush->Stroke(*surface, layer, hit.point, hit.normal, objectPerWorld, pressure);
-    if (alsoLayer >= 0) {
-        const uint8_t value = brush->value;
-        brush->value = alsoValue;
-        brush->Stroke(*surface, alsoLayer, hit.point, hit.normal, objectPerWorld, pressure);
-        brush->value = value;
-    }
-    return true;
+    lastHit = Cast(screenPoint, hit, objectPerWorld);
+    return lastHit;
 }
 
 }  // namespace engine

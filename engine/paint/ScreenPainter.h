@@ -76,8 +76,8 @@ public:
 private:
     bool PaintOnce(glm::vec2 screenPoint, bool preview, float pressure);
     // A frame's way of screen points, in order: each cast onto the mesh, then every hit painted
-    // on each layer at once. True when the last point made a stroke.
-    bool PaintWay(const glm::vec2* points, int count);
+    // on each layer at once (one point: a single stroke). True when the last point made a stroke.
+    bool PaintWay(const glm::vec2* points, int count, float pressure);
     // Casts the camera's ray through the point onto the mesh: the hit in object space and how
     // long a world unit is there; false (nothing touched) when it misses or cannot paint.
     bool Cast(glm::vec2 screenPoint, PaintBrush::Hit& out, float& objectPerWorld);
