@@ -321,13 +321,13 @@ StrokeResult PaintSurface::PaintCells(int layerIndex, uint8_t value, float press
         mask->cellFull[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellFull[cell]) + full);
         MakeComposer(cell).Compose(changed, n);
         result.texelsChanged += static_cast<int>(n);
+        const PositionMap::TexelBox& b = positions->cellTexels(cell);
         if (n == end - first) {
-            const PositionMap::TexelBox& b = positions->cellTexels(cell);
             x0 = std::min<int>(x0, b.x0);
             y0 = std::min<int>(y0, b.y0);
             x1 = std::max<int>(x1, b.x1);
             y1 = std::max<int>(y1, b.y1);
-        } else {
+        } else if (b.x0 < x0 || b.y0 < y0 || b.x1 > x1 || b.y1 > y1) {  // else nothing in it can widen the rectangle
             for (uint32_t k = 0; k < n; ++k) {
                 const int x = entries[changed[k]].x, y = entries[changed[k]].y;
                 x0 = std::min(x0, x);
