@@ -252,7 +252,10 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
     for (int before = 0; before < 256; ++before) afterOf[before] = static_cast<uint8_t>(before > by ? before - by : 0);
     uint8_t* amounts = mask->amounts.data();
     const uint8_t* start = mask->start.data();
-    const PositionMap::Entry* entries = positions->entries().data();
+    // A texel lies in the band when its index in the texture (y * width + x) does.
+    const uint32_t* texelOf = positions->texelsOfEntries().data();
+    const auto bandFirst = static_cast<uint32_t>(firstRow) * static_cast<uint32_t>(surfaceWidth);
+    const auto bandEnd = static_cast<uint32_t>(endRow) * static_cast<uint32_t>(surfaceWidth);
     const uint32_t* starts = positions->cellStarts().data();
     fadedInBand.clear();
     // The cells with texels in the band and something on them, each walked in memory order and
@@ -265,7 +268,7 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
         const size_t firstOfCell = fadedInBand.size();
         for (uint32_t e = starts[cell]; e < starts[cell + 1]; ++e) {
             const uint8_t before = amounts[e];
-            if (before == 0 || (!whole && (entries[e].y < firstRow || entries[e].y >= endRow))) continue;
+            if (before == 0 || (!whole && (texelOf[e] < bandFirst || texelOf[e] >= bandEnd))) continue;
             amounts[e] = afterOf[before];
             if (amounts[e] == 0) {
                 --mask->cellNonZero[cell];
