@@ -101,16 +101,22 @@ void BM_HeadlessRasterGraveAndInterface(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRasterGraveAndInterface)->Unit(benchmark::kMillisecond);
 
+// The grave's draw list: at rest (Arg 0: the sorted triangles of the frame before are drawn
+// again, as while a finger washes) and turning a little every frame (Arg 1: projected, lit,
+// culled and sorted afresh each time).
 void BM_RenderSystemBuildGrave(benchmark::State& state) {
     Scene scene;
     DrawList list;
+    const bool turning = state.range(0) != 0;
+    float angle = 20.0f;
     for (auto _ : state) {
+        if (turning) scene.grave->transform()->SetEulerAngles({0, angle += 0.01f, 0});
         RenderSystem::Get().Build(list);
         benchmark::DoNotOptimize(list.vertices.data());
     }
     state.counters["drawnTriangles"] = static_cast<double>(RenderSystem::Get().stats().meshTriangles);
 }
-BENCHMARK(BM_RenderSystemBuildGrave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSystemBuildGrave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolRayOntoGrave(benchmark::State& state) {
     Scene scene;

@@ -33,6 +33,8 @@ private:
     std::vector<uint8_t> start;     // by entry: the starting amount (the picture's alpha)
     uint8_t startAmount(uint32_t entry) const { return start[entry]; }
     std::vector<uint32_t> cellNonZero;  // per grid cell: texels with an amount above 0
+    std::vector<uint32_t> cellFull;     // per grid cell: texels at the full amount (255)
+    int held = 0;                       // texels with an amount above 0, all cells together
     std::vector<ChangeCounter*> counters;
 };
 

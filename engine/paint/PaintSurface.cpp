@@ -85,6 +85,7 @@ void PaintSurface::LayStone(const Texture& stonePicture) {
         for (size_t e = first; e < end; ++e) looks[e] = Composer::Pack(out[texels[e]]);
     });
     SizeScratch();
+    ListCellsByBand();
 }
 
 PaintMask* PaintSurface::layer(int index) const {
@@ -131,6 +132,7 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
         m->start.resize(count);
         m->amounts.resize(count);
         m->cellNonZero.assign(positions->cellCount(), 0);
+        m->cellFull.assign(positions->cellCount(), 0);
     }
     const size_t stride = layers.size() + 1;
     const size_t kept = stride - added.size();
@@ -159,10 +161,15 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
                     look[kept + i] = Composer::Pack(p);
                     masks[i]->start[e] = masks[i]->amounts[e] = p.a;
                     masks[i]->cellNonZero[c] += p.a != 0;
+                    masks[i]->cellFull[c] += p.a == 255;
                 }
             }
         if (firstCell < endCell) composer.Compose(nullptr, starts[endCell], starts[firstCell]);
     });
+    for (PaintMask* m : masks) {
+        m->held = 0;
+        for (uint32_t n : m->cellNonZero) m->held += static_cast<int>(n);
+    }
     output->MarkAllDirty();
     // The pictures are let go now: their looks and starting amounts are all the layers keep.
     scratch.clear();
@@ -173,8 +180,13 @@ std::vector<int> PaintSurface::AddLayers(std::vector<std::pair<std::string, Text
 
 void PaintSurface::CountCells(PaintMask& mask) {
     mask.cellNonZero.assign(positions->cellCount(), 0);
-    for (uint32_t e = 0; e < mask.amounts.size(); ++e)
+    mask.cellFull.assign(positions->cellCount(), 0);
+    mask.held = 0;
+    for (uint32_t e = 0; e < mask.amounts.size(); ++e) {
         if (mask.amounts[e] != 0) ++mask.cellNonZero[positions->cellOfEntry(e)];
+        mask.held += mask.amounts[e] != 0;
+        if (mask.amounts[e] == 255) ++mask.cellFull[positions->cellOfEntry(e)];
+    }
 }
 
 void PaintSurface::ResetLayer(int layerIndex) {
@@ -240,30 +252,72 @@ int PaintSurface::Fade(int layerIndex, uint8_t by, int firstRow, int endRow) {
     for (int before = 0; before < 256; ++before) afterOf[before] = static_cast<uint8_t>(before > by ? before - by : 0);
     uint8_t* amounts = mask->amounts.data();
     const uint8_t* start = mask->start.data();
+    // A texel lies in the band when its index in the texture (y * width + x) does.
+    const uint32_t* texelOf = positions->texelsOfEntries().data();
+    const auto bandFirst = static_cast<uint32_t>(firstRow) * static_cast<uint32_t>(surfaceWidth);
+    const auto bandEnd = static_cast<uint32_t>(endRow) * static_cast<uint32_t>(surfaceWidth);
+    const uint32_t* starts = positions->cellStarts().data();
     fadedInBand.clear();
-    for (int y = firstRow; y < endRow; ++y)
-        for (int x = 0; x < surfaceWidth; ++x) {
-            const uint32_t e = positions->EntryOf(x, y);
-            if (e == PositionMap::kNone || amounts[e] == 0) continue;
+    // The cells with texels in the band and something on them, each walked in memory order and
+    // its faded texels composed at once.
+    auto fadeCell = [&](uint32_t cell) {
+        const PositionMap::TexelBox& box = positions->cellTexels(cell);
+        if (mask->cellNonZero[cell] == 0 || box.y1 < firstRow || box.y0 >= endRow) return;
+        // A cell wholly inside the band needs no look at where its texels lie.
+        const bool whole = box.y0 >= firstRow && box.y1 < endRow;
+        const size_t firstOfCell = fadedInBand.size();
+        for (uint32_t e = starts[cell]; e < starts[cell + 1]; ++e) {
             const uint8_t before = amounts[e];
+            if (before == 0 || (!whole && (texelOf[e] < bandFirst || texelOf[e] >= bandEnd))) continue;
             amounts[e] = afterOf[before];
-            if (amounts[e] == 0) --mask->cellNonZero[positions->cellOfEntry(e)];
+            if (amounts[e] == 0) {
+                --mask->cellNonZero[cell];
+                --mask->held;
+            }
+            if (before == 255) --mask->cellFull[cell];
             ++changedFrom[fadedInBand.size() & 1][start[e] != 0][before];
             fadedInBand.push_back(e);
         }
+        if (fadedInBand.size() > firstOfCell)
+            MakeComposer(cell).Compose(fadedInBand.data(), static_cast<uint32_t>(fadedInBand.size()),
+                                       static_cast<uint32_t>(firstOfCell));
+    };
+    // Each band of rows lists its cells in memory order; a cell across two bands is taken in
+    // the first of them the fade covers.
+    for (int b = firstRow / kBandRows; b <= (endRow - 1) / kBandRows; ++b)
+        for (uint32_t k = bandStart[static_cast<size_t>(b)]; k < bandStart[static_cast<size_t>(b) + 1]; ++k) {
+            const uint32_t cell = cellsOfBand[k];
+            if (std::max<int>(positions->cellTexels(cell).y0, firstRow) / kBandRows == b) fadeCell(cell);
+        }
     if (fadedInBand.empty()) return 0;
-    MakeComposer().Compose(fadedInBand.data(), static_cast<uint32_t>(fadedInBand.size()));
     SettleCounters(*mask);
     output->MarkDirty({0, firstRow, surfaceWidth, endRow});
     return static_cast<int>(fadedInBand.size());
 }
 
+void PaintSurface::ListCellsByBand() {
+    rowSpans = positions->RowSpans();
+    const auto& starts = positions->cellStarts();
+    const size_t bands = static_cast<size_t>((surfaceHeight + kBandRows - 1) / kBandRows);
+    bandStart.assign(bands + 1, 0);
+    const auto each = [&](auto&& visit) {
+        for (uint32_t c = 0; c + 1 < starts.size(); ++c) {
+            if (starts[c] == starts[c + 1]) continue;
+            const PositionMap::TexelBox& box = positions->cellTexels(c);
+            for (size_t b = box.y0 / kBandRows; b <= static_cast<size_t>(box.y1 / kBandRows) && b < bands; ++b) visit(c, b);
+        }
+    };
+    each([&](uint32_t, size_t b) { ++bandStart[b + 1]; });
+    for (size_t b = 0; b < bands; ++b) bandStart[b + 1] += bandStart[b];
+    cellsOfBand.resize(bandStart[bands]);
+    std::vector<uint32_t> fill(bandStart.begin(), bandStart.end() - 1);
+    each([&](uint32_t c, size_t b) { cellsOfBand[fill[b]++] = c; });
+}
+
 int PaintSurface::TexelsHeld(int layerIndex) const {
     const PaintMask* mask = layer(layerIndex);
     if (!mask) return 0;
-    int held = 0;
-    for (uint32_t n : mask->cellNonZero) held += static_cast<int>(n);
-    return held;
+    return mask->held;
 }
 
 void PaintSurface::SetMesh(MeshPtr mesh) {
@@ -303,6 +357,7 @@ void PaintSurface::SetMesh(MeshPtr mesh) {
     positions = std::move(fresh);
     looks.swap(freshLooks);
     SizeScratch();
+    ListCellsByBand();
     for (size_t i = 0; i < layers.size(); ++i) {
         layers[i]->amounts.swap(amounts[i]);
         layers[i]->start.swap(starts[i]);

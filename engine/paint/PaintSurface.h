@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "engine/paint/ChangeCounter.h"
 #include "engine/paint/PaintMask.h"
 #include "engine/paint/PositionMap.h"
@@ -56,12 +59,18 @@ public:
     template <class Cover, class Inside>
     StrokeResult Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxHi, uint8_t value, float pressure, Cover&& cover,
                        Inside&& inside);
+    // The same over the cells of several boxes (a frame's way of brush points), each cell met
+    // once however many boxes hold it, in memory order: a shape made of several brushes is
+    // painted in one pass rather than once for each.
+    template <class Cover, class Inside>
+    StrokeResult Paint(int layerIndex, const glm::vec3* boxLo, const glm::vec3* boxHi, int boxCount, uint8_t value,
+                       float pressure, Cover&& cover, Inside&& inside);
 
     // Lowers every amount of the layer in texel rows [firstRow, endRow) by `by` (not below 0),
     // keeping its counters current and composing only what changed: a layer that fades by itself
     // a band of rows at a time, so a frame uploads only that band. Returns the texels changed.
     int Fade(int layerIndex, uint8_t by, int firstRow, int endRow);
-    // Covered texels of the layer with an amount above 0 (from the per-cell tallies: cheap).
+    // Covered texels of the layer with an amount above 0 (kept up to date by every change).
     int TexelsHeld(int layerIndex) const;
 
     // The mesh holder showed another mesh with the same UV layout: map it afresh and recount.
@@ -77,16 +86,24 @@ private:
     friend class SpotGlow;  // lights the last dirty texels in the composed texture
     struct Composer;
     Composer MakeComposer();
+    // One for the texels of one cell: only the layers with something on it there.
+    Composer MakeComposer(uint32_t cell);
     // Lays the stone into the output and the looks: the surface before any layer.
     void LayStone(const Texture& stonePicture);
     // Counts each cell's texels with dirt, after the amounts were laid.
     void CountCells(PaintMask& mask);
     // Sizes the stroke scratch for the largest cell of the map.
     void SizeScratch();
+    // Lists the map's cells by the bands of texel rows they reach, so a fade finds its cells at
+    // once, and its grid rows' spans of non-empty cells, so a stroke passes the empty ones by.
+    void ListCellsByBand();
     // What a stroke does to one amount: the amount it leaves for each amount it meets.
     void PrepareStroke(uint8_t value, float pressure);
     // Brings the layer's counters up to date from the stroke's tally of old amounts.
     void SettleCounters(PaintMask& mask);
+    // The stroke over the cells that cells(visit) hands to visit(first, end, cell): both Paints.
+    template <class Cells, class Cover, class Inside>
+    StrokeResult PaintCells(int layerIndex, uint8_t value, float pressure, Cells&& cells, Cover&& cover, Inside&& inside);
 
     MeshPtr sourceMesh;
     std::shared_ptr<const PositionMap> positions;
@@ -102,6 +119,12 @@ private:
     std::vector<uint32_t> changedInCell;  // entries of the cell at hand the stroke changed
     uint8_t afterOf[256] = {};            // the amount left where the stroke met each amount
     std::vector<uint32_t> fadedInBand;    // entries a fade changed, kept between fades
+    // The non-empty cells a fade looks through: for each band of kBandRows texel rows, the
+    // cells with texels in it, in memory order (cellsOfBand[bandStart[b]..bandStart[b + 1])).
+    static constexpr int kBandRows = 32;
+    std::vector<uint32_t> bandStart;
+    std::vector<uint32_t> cellsOfBand;
+    std::vector<PositionMap::RowSpan> rowSpans;  // the map's, for strokes of several boxes
     // Texels the stroke changed by their old amount, apart for those that started clean (0) and
     // dirty (1): the new amount follows from the old one, so this is all a counter needs. Two
     // tallies taken in turn, so a run of equal amounts does not wait on one counter; both are
@@ -110,12 +133,16 @@ private:
 };
 
 // Lays the layers over the stone for one texel: each layer blends its colour in by its amount.
+// A layer with nothing on a texel blends in nothing (the sum gives the colour below exactly), so
+// a composer may leave out the layers a whole cell holds nothing of.
 struct PaintSurface::Composer {
     static constexpr int kMaxLayers = 8;
-    const uint32_t* looks;  // stride count + 1: the stone, then the layers' looks
+    const uint32_t* looks;  // by entry, stride apart: the stone, then each layer's look
+    uint32_t stride;
     const uint32_t* texelOf;
     Rgba* out;
-    const uint8_t* amounts[kMaxLayers];
+    const uint8_t* amounts[kMaxLayers];  // the layers blended, lowest first
+    uint32_t slots[kMaxLayers];          // where each one's look lies in an entry's run
     int count;
 
     // A look is kept as four bytes, r g b a from the lowest. To blend, its colour is spread into
@@ -134,18 +161,34 @@ struct PaintSurface::Composer {
         return (x & 0xffu) | ((x & 0xff00u) << 8) | ((x & 0xff0000u) << 16);
     }
     template <int N>
-    static Rgba Blend(const uint32_t* look, const uint8_t* const* amounts, uint32_t entry) {
+    static Rgba Blend(const uint32_t* look, const uint8_t* const* amounts, const uint32_t* slots, uint32_t entry) {
+        const uint32_t c = look[0];
+#if defined(__SSE2__)
+        // The same sums in the 16-bit lanes of a vector register, a lane a channel: every sum
+        // stays below 65536 (at most 255 * 255 + 128 + 254), so the lanes never carry.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i most = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+        __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero);
+        for (int i = 0; i < N; ++i) {
+            const __m128i a = _mm_set1_epi16(static_cast<short>(amounts[i][entry]));
+            const __m128i l = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(look[slots[i]])), zero);
+            const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v, _mm_sub_epi16(most, a)), _mm_mullo_epi16(l, a)), half);
+            v = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        }
+        const auto blended = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+        return Unpack((blended & 0x00ffffffu) | (c & 0xff000000u));
+#else
         constexpr uint64_t kLanes = 0x000000ff00ff00ffull;
         constexpr uint64_t kHalf = 0x0000008000800080ull;
-        const uint32_t c = look[0];
         uint64_t v = Spread(c);
         for (int i = 0; i < N; ++i) {
             const uint64_t a = amounts[i][entry];  // no branch: a clean layer blends in nothing
-            const uint64_t t = v * (255u - a) + Spread(look[1 + i]) * a + kHalf;
+            const uint64_t t = v * (255u - a) + Spread(look[slots[i]]) * a + kHalf;
             v = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
         }
         return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 32),
                 static_cast<uint8_t>(c >> 24)};
+#endif
     }
 
     // Composes the listed entries [first, n) (every entry when list is null).
@@ -153,13 +196,24 @@ struct PaintSurface::Composer {
     void ComposeList(const uint32_t* list, uint32_t first, uint32_t n) const {
         // Locals, so the pointers stay in registers across the texels.
         const uint32_t* lk = looks;
+        const size_t st = stride;
         const uint32_t* to = texelOf;
         Rgba* o = out;
         const uint8_t* am[N > 0 ? N : 1] = {};
-        for (int i = 0; i < N; ++i) am[i] = amounts[i];
+        uint32_t sl[N > 0 ? N : 1] = {};
+        for (int i = 0; i < N; ++i) {
+            am[i] = amounts[i];
+            sl[i] = slots[i];
+        }
         for (uint32_t k = first; k < n; ++k) {
             const uint32_t e = list ? list[k] : k;
-            o[to[e]] = Blend<N>(lk + static_cast<size_t>(e) * (N + 1), am, e);
+            if (list && k + 8 < n) {
+                // A list jumps about the surface: its texels' looks are asked for ahead.
+                const uint32_t ahead = list[k + 8];
+                __builtin_prefetch(lk + ahead * st);
+                __builtin_prefetch(o + to[ahead], 1);
+            }
+            o[to[e]] = Blend<N>(lk + e * st, am, sl, e);
         }
     }
     void Compose(const uint32_t* list, uint32_t n, uint32_t first = 0) const {
@@ -178,10 +232,22 @@ struct PaintSurface::Composer {
 };
 
 inline PaintSurface::Composer PaintSurface::MakeComposer() {
-    Composer c{looks.data(), positions->texelsOfEntries().data(), output->data(), {}, 0};
-    for (const auto& l : layers) {
-        if (c.count == Composer::kMaxLayers) break;
-        c.amounts[c.count++] = l->amounts.data();
+    Composer c{looks.data(), static_cast<uint32_t>(layers.size() + 1), positions->texelsOfEntries().data(), output->data(),
+               {}, {}, 0};
+    for (size_t i = 0; i < layers.size() && i < Composer::kMaxLayers; ++i) {
+        c.amounts[c.count] = layers[i]->amounts.data();
+        c.slots[c.count++] = static_cast<uint32_t>(i + 1);
+    }
+    return c;
+}
+
+inline PaintSurface::Composer PaintSurface::MakeComposer(uint32_t cell) {
+    Composer c = MakeComposer();
+    c.count = 0;
+    for (size_t i = 0; i < layers.size() && i < Composer::kMaxLayers; ++i) {
+        if (layers[i]->cellNonZero[cell] == 0) continue;
+        c.amounts[c.count] = layers[i]->amounts.data();
+        c.slots[c.count++] = static_cast<uint32_t>(i + 1);
     }
     return c;
 }
@@ -189,54 +255,79 @@ inline PaintSurface::Composer PaintSurface::MakeComposer() {
 template <class Cover, class Inside>
 StrokeResult PaintSurface::Paint(int layerIndex, glm::vec3 boxLo, glm::vec3 boxHi, uint8_t value, float pressure,
                                  Cover&& cover, Inside&& inside) {
+    return PaintCells(
+        layerIndex, value, pressure, [&](auto&& visit) { positions->ForCellsInBox(boxLo, boxHi, visit); }, cover, inside);
+}
+
+template <class Cover, class Inside>
+StrokeResult PaintSurface::Paint(int layerIndex, const glm::vec3* boxLo, const glm::vec3* boxHi, int boxCount,
+                                 uint8_t value, float pressure, Cover&& cover, Inside&& inside) {
+    return PaintCells(
+        layerIndex, value, pressure, [&](auto&& visit) { positions->ForCellsInBoxes(boxLo, boxHi, boxCount, rowSpans.data(), visit); },
+        cover, inside);
+}
+
+template <class Cells, class Cover, class Inside>
+StrokeResult PaintSurface::PaintCells(int layerIndex, uint8_t value, float pressure, Cells&& cells, Cover&& cover,
+                                      Inside&& inside) {
     StrokeResult result;
     PaintMask* mask = layer(layerIndex);
     if (!mask || !(pressure > 0.0f)) return result;
     PrepareStroke(value, pressure);
     const PositionMap::Entry* entries = positions->entries().data();
-    const Composer composer = MakeComposer();
     uint8_t* amounts = mask->amounts.data();
     const uint8_t* start = mask->start.data();
     uint32_t* changed = changedInCell.data();
     const uint8_t* afterOf_ = afterOf;
     uint32_t(*from)[2][256] = changedFrom;
     int x0 = surfaceWidth, y0 = surfaceHeight, x1 = -1, y1 = -1;
-    positions->ForCellsInBox(boxLo, boxHi, [&](uint32_t first, uint32_t end, uint32_t cell) {
-        // A clean cell stays clean under a cleaning stroke: skip it without touching its texels.
+    cells([&](uint32_t first, uint32_t end, uint32_t cell) {
+        // A cell already all at the stroke's amount stays so, at any pressure: skipped without
+        // touching its texels (a clean cell under a cleaning stroke, a wet one under the hose).
         if (value == 0 && mask->cellNonZero[cell] == 0) return;
+        if (value == 255 && mask->cellFull[cell] == end - first) return;
         const CellCover covered = cover(positions->cellShape(cell));
         if (covered == CellCover::Outside) return;
-        // First the amounts, then the texels they changed are composed in one go.
+        // First the amounts, then the texels they changed are composed in one go. The pointers
+        // are copied here, so writing an amount does not make the loop read them again.
+        uint8_t* const am = amounts;
+        const uint8_t* const st = start;
+        const uint8_t* const to = afterOf_;
+        uint32_t* const ch = changed;
+        uint32_t(*const tally)[2][256] = from;
         uint32_t n = 0;
-        int nonZero = 0;
+        int nonZero = 0, full = 0;
         auto take = [&](uint32_t e, uint8_t before, uint8_t after) {
-            amounts[e] = after;
+            am[e] = after;
             nonZero += static_cast<int>(after != 0) - static_cast<int>(before != 0);
-            ++from[n & 1][start[e] != 0][before];
-            changed[n++] = e;
+            full += static_cast<int>(after == 255) - static_cast<int>(before == 255);
+            ++tally[n & 1][st[e] != 0][before];
+            ch[n++] = e;
         };
         if (covered == CellCover::Inside) {
             for (uint32_t e = first; e < end; ++e) {
-                const uint8_t before = amounts[e], after = afterOf_[before];
+                const uint8_t before = am[e], after = to[before];
                 if (after != before) take(e, before, after);
             }
         } else {
             for (uint32_t e = first; e < end; ++e) {
-                const uint8_t before = amounts[e], after = afterOf_[before];
+                const uint8_t before = am[e], after = to[before];
                 if (after != before && inside(e)) take(e, before, after);
             }
         }
         if (n == 0) return;
         mask->cellNonZero[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellNonZero[cell]) + nonZero);
-        composer.Compose(changed, n);
+        mask->held += nonZero;
+        mask->cellFull[cell] = static_cast<uint32_t>(static_cast<int>(mask->cellFull[cell]) + full);
+        MakeComposer(cell).Compose(changed, n);
         result.texelsChanged += static_cast<int>(n);
+        const PositionMap::TexelBox& b = positions->cellTexels(cell);
         if (n == end - first) {
-            const PositionMap::TexelBox& b = positions->cellTexels(cell);
             x0 = std::min<int>(x0, b.x0);
             y0 = std::min<int>(y0, b.y0);
             x1 = std::max<int>(x1, b.x1);
             y1 = std::max<int>(y1, b.y1);
-        } else {
+        } else if (b.x0 < x0 || b.y0 < y0 || b.x1 > x1 || b.y1 > y1) {  // else nothing in it can widen the rectangle
             for (uint32_t k = 0; k < n; ++k) {
                 const int x = entries[changed[k]].x, y = entries[changed[k]].y;
                 x0 = std::min(x0, x);

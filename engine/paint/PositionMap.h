@@ -4,8 +4,10 @@
 // Requires a UV layout without overlaps (a texel maps to one place); uv (0,0) is the top-left texel,
 // as the draw list samples it. Covered islands are grown by a small gutter so seams clean too.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
@@ -89,6 +91,68 @@ public:
                     size_t c = row + x;
                     uint32_t s = cellStart[c], e = cellStart[c + 1];
                     if (s != e) visit(s, e, static_cast<uint32_t>(c));
+                }
+            }
+    }
+
+    // The non-empty cells of each row of the grid (x from first to last; first > last: none),
+    // by row z * gridSize().y + y: the surface is a shell, so most rows of its grid are empty.
+    struct RowSpan {
+        uint32_t first, last;
+    };
+    std::vector<RowSpan> RowSpans() const {
+        std::vector<RowSpan> spans(static_cast<size_t>(dims.y) * static_cast<size_t>(dims.z), RowSpan{1, 0});
+        for (size_t r = 0; r < spans.size() && !sorted.empty(); ++r)
+            for (uint32_t x = 0; x < static_cast<uint32_t>(dims.x); ++x)
+                if (cellStart[r * dims.x + x] != cellStart[r * dims.x + x + 1]) {
+                    if (spans[r].first > spans[r].last) spans[r].first = x;
+                    spans[r].last = x;
+                }
+        return spans;
+    }
+
+    // The same for the cells overlapping any of several boxes (at most kMostBoxes; those past
+    // it are left out), each cell once, in memory order (the order of the cells' entries): each
+    // row of the grid is walked once along the union of the boxes' spans on it, within the
+    // row's non-empty cells (rows: RowSpans() of this map).
+    static constexpr int kMostBoxes = 64;
+    template <class Visit>
+    void ForCellsInBoxes(const glm::vec3* lo, const glm::vec3* hi, int count, const RowSpan* rows, Visit&& visit) const {
+        if (sorted.empty() || count <= 0) return;
+        glm::ivec3 a[kMostBoxes], b[kMostBoxes];
+        count = count < kMostBoxes ? count : kMostBoxes;
+        glm::ivec3 first = CellCoord(lo[0]), last = CellCoord(hi[0]);
+        for (int k = 0; k < count; ++k) {
+            a[k] = CellCoord(lo[k]);
+            b[k] = CellCoord(hi[k]);
+            first = glm::min(first, a[k]);
+            last = glm::max(last, b[k]);
+        }
+        std::pair<int, int> spans[kMostBoxes];
+        for (int z = first.z; z <= last.z; ++z)
+            for (int y = first.y; y <= last.y; ++y) {
+                const RowSpan held = rows[static_cast<size_t>(z) * dims.y + y];
+                if (held.first > held.last) continue;
+                int n = 0;
+                for (int k = 0; k < count; ++k)
+                    if (a[k].z <= z && z <= b[k].z && a[k].y <= y && y <= b[k].y) spans[n++] = {a[k].x, b[k].x};
+                if (n == 0) continue;
+                std::sort(spans, spans + n);
+                const size_t row = (static_cast<size_t>(z) * dims.y + y) * dims.x;
+                int from = spans[0].first, to = spans[0].second;
+                for (int i = 1; i <= n; ++i) {
+                    if (i < n && spans[i].first <= to + 1) {
+                        to = to > spans[i].second ? to : spans[i].second;
+                        continue;
+                    }
+                    const int x0 = from > static_cast<int>(held.first) ? from : static_cast<int>(held.first);
+                    const int x1 = to < static_cast<int>(held.last) ? to : static_cast<int>(held.last);
+                    for (int x = x0; x <= x1; ++x) {
+                        const size_t c = row + x;
+                        const uint32_t s = cellStart[c], e = cellStart[c + 1];
+                        if (s != e) visit(s, e, static_cast<uint32_t>(c));
+                    }
+                    if (i < n) from = spans[i].first, to = spans[i].second;
                 }
             }
     }

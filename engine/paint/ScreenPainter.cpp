@@ -32,30 +32,40 @@ bool ScreenPainter::StrokeTo(glm::vec2 screenPoint) {
     }
     // The way starts just after the point painted last frame and ends under the finger.
     const glm::vec2 from = stroking ? strokePoint : screenPoint;
-    StrokeResult total;
-    bool stroked = false;
-    for (int k = 1; k <= points; ++k) {
-        const glm::vec2 at = from + (screenPoint - from) * (static_cast<float>(k) / static_cast<float>(points));
-        stroked = PaintOnce(at, false, 1.0f);
-        if (!stroked) continue;
-        const StrokeResult& one = lastStroke;
-        if (one.texelsChanged == 0) continue;
-        if (total.texelsChanged == 0) {
-            total.rect = one.rect;
-        } else {
-            total.rect.x0 = std::min(total.rect.x0, one.rect.x0);
-            total.rect.y0 = std::min(total.rect.y0, one.rect.y0);
-            total.rect.x1 = std::max(total.rect.x1, one.rect.x1);
-            total.rect.y1 = std::max(total.rect.y1, one.rect.y1);
-        }
-        total.texelsChanged += one.texelsChanged;
-    }
-    // lastHit and lastHitPoint stay those of the point under the finger.
-    lastStroke = total;
+    wayPoints.clear();
+    for (int k = 1; k <= points; ++k)
+        wayPoints.push_back(from + (screenPoint - from) * (static_cast<float>(k) / static_cast<float>(points)));
+    const bool stroked = PaintWay(wayPoints.data(), static_cast<int>(wayPoints.size()), 1.0f);
     stroking = true;
     strokePoint = screenPoint;
     secondsPainting += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return stroked;
+}
+
+bool ScreenPainter::PaintWay(const glm::vec2* points, int count, float pressure) {
+    // Every point is cast first, then each layer is painted once along all the hits: what the
+    // points' strokes one by one would leave, with each texel looked at once.
+    wayHits.clear();
+    bool lastOnes = false;
+    float objectPerWorld = 1.0f;
+    for (int k = 0; k < count; ++k) {
+        PaintBrush::Hit hit;
+        lastOnes = Cast(points[k], hit, objectPerWorld);
+        if (lastOnes) wayHits.push_back(hit);
+    }
+    // lastHit and lastHitPoint stay those of the point under the finger (the last one).
+    lastHit = lastOnes;
+    lastStroke = {};
+    if (wayHits.empty()) return false;
+    const int n = static_cast<int>(wayHits.size());
+    lastStroke = brush->StrokeAll(*surface, layer, wayHits.data(), n, objectPerWorld, pressure);
+    if (alsoLayer >= 0) {
+        const uint8_t value = brush->value;
+        brush->value = alsoValue;
+        brush->StrokeAll(*surface, alsoLayer, wayHits.data(), n, objectPerWorld, pressure);
+        brush->value = value;
+    }
+    return lastOnes;
 }
 
 float ScreenPainter::RadiusOnScreen() const {
@@ -68,9 +78,7 @@ float ScreenPainter::RadiusOnScreen() const {
     return std::isfinite(px) ? px : 0.0f;
 }
 
-bool ScreenPainter::PaintOnce(glm::vec2 screenPoint, bool preview, float pressure) {
-    lastHit = false;
-    lastStroke = {};
+bool ScreenPainter::Cast(glm::vec2 screenPoint, PaintBrush::Hit& out, float& objectPerWorld) {
     if (!doPaint || !surface || !brush || !target) return false;
     Camera* cam = camera ? camera : Camera::main();
     if (!cam) return false;
@@ -94,24 +102,24 @@ bool ScreenPainter::PaintOnce(glm::vec2 screenPoint, bool preview, float pressur
 
     const uint32_t* idx = &mesh->indices[static_cast<size_t>(hit.triangle) * 3];
     const glm::vec3 a = mesh->positions[idx[0]], b = mesh->positions[idx[1]], c = mesh->positions[idx[2]];
-    const glm::vec3 point = origin + dir * hit.t;
-    glm::vec3 normal = glm::cross(b - a, c - a);
-    if (glm::dot(normal, dir) > 0.0f) normal = -normal;  // the side the ray came from
-    lastHit = true;
-    lastHitPoint = point;
-    if (preview) return true;
+    out.point = origin + dir * hit.t;
+    out.normal = glm::cross(b - a, c - a);
+    if (glm::dot(out.normal, dir) > 0.0f) out.normal = -out.normal;  // the side the ray came from
+    lastHitPoint = out.point;
 
     const glm::vec3 s = glm::abs(t->lossyScale());
     const float scale = (s.x + s.y + s.z) / 3.0f;
-    const float objectPerWorld = scale > 1e-6f ? 1.0f / scale : 1.0f;
-    lastStroke = brush->Stroke(*surface, layer, point, normal, objectPerWorld, pressure);
-    if (alsoLayer >= 0) {
-        const uint8_t value = brush->value;
-        brush->value = alsoValue;
-        brush->Stroke(*surface, alsoLayer, point, normal, objectPerWorld, pressure);
-        brush->value = value;
-    }
+    objectPerWorld = scale > 1e-6f ? 1.0f / scale : 1.0f;
     return true;
+}
+
+bool ScreenPainter::PaintOnce(glm::vec2 screenPoint, bool preview, float pressure) {
+    if (!preview) return PaintWay(&screenPoint, 1, pressure);
+    lastStroke = {};
+    PaintBrush::Hit hit;
+    float objectPerWorld = 1.0f;
+    lastHit = Cast(screenPoint, hit, objectPerWorld);
+    return lastHit;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // point. Assumes the object's scale is uniform (a brush radius is in world units).
 #pragma once
 #include <memory>
+#include <vector>
 #include <glm/glm.hpp>
 #include "engine/core/Behaviour.h"
 #include "engine/paint/PaintBrush.h"
@@ -74,6 +75,14 @@ public:
 
 private:
     bool PaintOnce(glm::vec2 screenPoint, bool preview, float pressure);
+    // A frame's way of screen points, in order: each cast onto the mesh, then every hit painted
+    // on each layer at once (one point: a single stroke). True when the last point made a stroke.
+    bool PaintWay(const glm::vec2* points, int count, float pressure);
+    // Casts the camera's ray through the point onto the mesh: the hit in object space and how
+    // long a world unit is there; false (nothing touched) when it misses or cannot paint.
+    bool Cast(glm::vec2 screenPoint, PaintBrush::Hit& out, float& objectPerWorld);
+    std::vector<glm::vec2> wayPoints;      // stroke scratch, kept so a frame allocates nothing
+    std::vector<PaintBrush::Hit> wayHits;
     glm::vec2 strokePoint{0.0f};
     std::unique_ptr<TriangleTree> tree;
     const Mesh* treeMesh = nullptr;

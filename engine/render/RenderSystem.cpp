@@ -123,10 +123,66 @@ void RenderSystem::Build(DrawList& out) {
 void RenderSystem::DrawMeshes(DrawList& out, const Camera& camera) {
     const glm::vec2 size = camera.pixelSize();
     const float tanHalf = camera.tanHalfVerticalFov();
-    const float fx = size.x * 0.5f / (tanHalf * (size.x / size.y));
-    const float fy = size.y * 0.5f / tanHalf;
     const float nearZ = camera.nearClipPlane, farZ = camera.farClipPlane;
     const glm::mat4 view = camera.worldToCameraMatrix();
+
+    // What the projected, sorted triangles follow from: the camera, the light and each drawn
+    // mesh where it stands. While none of it changes (the grave and the camera at rest while a
+    // finger washes), last frame's triangles are drawn again as they are; only the textures,
+    // read as the list is written, show what changed on them.
+    Compact(meshRenderers);
+    MeshPassKey& key = meshPassNow;
+    key.view = view;
+    key.size = size;
+    key.tanHalf = tanHalf;
+    key.nearZ = nearZ;
+    key.farZ = farZ;
+    key.lightDirection = lightDirection;
+    key.lightColor = lightColor;
+    key.ambientColor = ambientColor;
+    key.meshes.clear();
+    for (auto& weak : meshRenderers) {
+        MeshRenderer* r = Drawable(weak);
+        if (!r) continue;
+        auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh() || filter->mesh()->positions.empty()) continue;
+        const MeshPtr& mesh = filter->mesh();
+        key.meshes.push_back({r, mesh, mesh->positions.size(), mesh->indices.size(), r->transform()->localToWorldMatrix(),
+                              r->color, r->lit, r->cullBackFaces});
+    }
+    if (key == lastMeshPass) {
+        lastStats.culledTriangles = lastCulled;
+    } else {
+        ProjectMeshes(key);
+        std::swap(lastMeshPass, key);
+        lastCulled = lastStats.culledTriangles;
+    }
+
+    // Consecutive triangles of one renderer form a run: its texture, then each overlay over it.
+    size_t runStart = 0;
+    while (runStart < sorted.size()) {
+        size_t runEnd = runStart;
+        while (runEnd < sorted.size() && sorted[runEnd].renderer == sorted[runStart].renderer) ++runEnd;
+        const MeshRenderer* r = drawnRenderers[sorted[runStart].renderer];
+        const size_t count = 3 * (runEnd - runStart);
+        auto emit = [&](const Texture* texture) {
+            out.AddTriangles(texture, &ordered[3 * runStart], count, runIndices.data(), count);
+            lastStats.meshTriangles += runEnd - runStart;
+        };
+        emit(r->texture.get());
+        for (const TexturePtr& overlay : r->overlays)
+            if (overlay) emit(overlay.get());
+        runStart = runEnd;
+    }
+}
+
+void RenderSystem::ProjectMeshes(const MeshPassKey& key) {
+    const glm::vec2 size = key.size;
+    const float tanHalf = key.tanHalf;
+    const float fx = size.x * 0.5f / (tanHalf * (size.x / size.y));
+    const float fy = size.y * 0.5f / tanHalf;
+    const float nearZ = key.nearZ, farZ = key.farZ;
+    const glm::mat4& view = key.view;
     const glm::vec3 toLight = -glm::normalize(lightDirection);
 
     auto project = [&](const Corner& c) {
@@ -141,20 +197,15 @@ void RenderSystem::DrawMeshes(DrawList& out, const Camera& camera) {
     scratch.clear();
     sorted.clear();
     drawnRenderers.clear();
-    Compact(meshRenderers);
-    for (auto& weak : meshRenderers) {
-        MeshRenderer* r = Drawable(weak);
-        if (!r) continue;
-        auto* filter = r->gameObject()->GetComponent<MeshFilter>();
-        if (!filter || !filter->mesh()) continue;
-        const Mesh& mesh = *filter->mesh();
+    for (size_t m = 0; m < key.meshes.size(); ++m) {
+        MeshRenderer* r = key.meshes[m].renderer;
+        const Mesh& mesh = *key.meshes[m].mesh;
         const size_t vertexCount = mesh.positions.size();
-        if (vertexCount == 0) continue;
         const bool hasNormals = mesh.normals.size() == vertexCount;
         const bool hasUvs = mesh.uvs.size() == vertexCount;
         const bool hasColors = mesh.colors.size() == vertexCount;
 
-        const glm::mat4 model = r->transform()->localToWorldMatrix();
+        const glm::mat4& model = key.meshes[m].model;
         const glm::mat4 modelView = view * model;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const auto rendererIndex = static_cast<uint32_t>(drawnRenderers.size());
@@ -222,23 +273,14 @@ void RenderSystem::DrawMeshes(DrawList& out, const Camera& camera) {
         if (x.depth != y.depth) return x.depth > y.depth;
         return x.firstVertex < y.firstVertex;
     });
-
-    // Consecutive triangles of one renderer form a run: its texture, then each overlay over it.
-    static const uint32_t kTriangle[3] = {0, 1, 2};
-    size_t runStart = 0;
-    while (runStart < sorted.size()) {
-        size_t runEnd = runStart;
-        while (runEnd < sorted.size() && sorted[runEnd].renderer == sorted[runStart].renderer) ++runEnd;
-        const MeshRenderer* r = drawnRenderers[sorted[runStart].renderer];
-        auto emit = [&](const Texture* texture) {
-            for (size_t i = runStart; i < runEnd; ++i)
-                out.AddTriangles(texture, &scratch[sorted[i].firstVertex], 3, kTriangle, 3);
-            lastStats.meshTriangles += runEnd - runStart;
-        };
-        emit(r->texture.get());
-        for (const TexturePtr& overlay : r->overlays)
-            if (overlay) emit(overlay.get());
-        runStart = runEnd;
+    // The corners in drawing order, so a run of one renderer's triangles is written in one go.
+    ordered.resize(scratch.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        std::copy_n(&scratch[sorted[i].firstVertex], 3, &ordered[3 * i]);
+    if (runIndices.size() < ordered.size()) {
+        const size_t had = runIndices.size();
+        runIndices.resize(ordered.size());
+        for (size_t i = had; i < runIndices.size(); ++i) runIndices[i] = static_cast<uint32_t>(i);
     }
 }
 

@@ -23,6 +23,7 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class SpriteRenderer;
+struct Mesh;
 
 class RenderSystem : public Engine::ServiceBase {
 public:
@@ -88,7 +89,28 @@ private:
         DrawVertex v[4];
         const SpriteRenderer* renderer;
     };
+    // Everything the 3D pass's triangles follow from; equal keys give equal triangles (a mesh is
+    // an asset, never changed in place once drawn: a holder swaps in another).
+    struct MeshPassKey {
+        struct Drawn {
+            MeshRenderer* renderer;
+            std::shared_ptr<const Mesh> mesh;  // held, so no other mesh takes its place meanwhile
+            size_t vertexCount, indexCount;
+            glm::mat4 model;
+            glm::vec4 color;
+            bool lit, cullBackFaces;
+            bool operator==(const Drawn&) const = default;
+        };
+        glm::mat4 view;
+        glm::vec2 size;
+        float tanHalf, nearZ, farZ;
+        glm::vec3 lightDirection, lightColor, ambientColor;
+        std::vector<Drawn> meshes;
+        bool operator==(const MeshPassKey&) const = default;
+    };
     void DrawMeshes(DrawList& out, const Camera& camera);
+    // Projects, lights, culls, clips and sorts the key's meshes into sorted and ordered.
+    void ProjectMeshes(const MeshPassKey& key);
     void DrawSprites(DrawList& out, const Camera& camera);
     void RunLayers(DrawList& out, bool below);
 
@@ -105,6 +127,12 @@ private:
     std::vector<const MeshRenderer*> drawnRenderers;
     std::vector<glm::vec4> viewPositions;
     std::vector<DrawVertex> projected;
+    // The 3D pass of the last frame that projected it, kept while its key holds.
+    MeshPassKey lastMeshPass{};
+    MeshPassKey meshPassNow{};  // this frame's, kept so its list is reused
+    size_t lastCulled = 0;
+    std::vector<DrawVertex> ordered;   // the sorted triangles' corners, in drawing order
+    std::vector<uint32_t> runIndices;  // 0, 1, 2, ... for writing a run of them
     std::vector<SpriteQuad> spriteQuads;
     std::vector<DrawnSprite> drawnSpriteList;
     std::vector<int> layerIds;

@@ -80,10 +80,10 @@ namespace {
 // A sphere brush that counts its strokes: how many points a finger's way was painted at.
 struct CountingBrush : SphereBrush {
     mutable int strokes = 0;
-    StrokeResult Stroke(PaintSurface& surface, int layer, glm::vec3 hitPoint, glm::vec3 hitNormal, float objectPerWorld,
-                        float pressure) const override {
-        ++strokes;
-        return SphereBrush::Stroke(surface, layer, hitPoint, hitNormal, objectPerWorld, pressure);
+    StrokeResult StrokeAll(PaintSurface& surface, int layer, const Hit* hits, int hitCount, float objectPerWorld,
+                           float pressure) const override {
+        strokes += hitCount;
+        return SphereBrush::StrokeAll(surface, layer, hits, hitCount, objectPerWorld, pressure);
     }
 };
 

@@ -177,3 +177,111 @@ TEST_F(RenderTest, SpritesAfterMeshesByOrderThenDepthAndLayersAroundThem) {
     EXPECT_LT(topLeft.position.x, 50.0f);
     EXPECT_LT(topLeft.position.y, 100.0f);
 }
+
+namespace {
+
+// A scene of two quads, a camera and a light, as one step of the test below leaves it.
+struct SceneState {
+    glm::vec3 graveAt{0, 0, 5};
+    glm::vec4 graveColour{1.0f};
+    bool swapped = false;  // the holder shows its second mesh
+    bool vaseShown = true;
+    bool graveLit = true;
+    glm::vec3 cameraAt{0.0f};
+    glm::vec3 light{0.3f, -1.0f, 0.6f};
+};
+
+// Lays a scene's objects as state says; the same objects each time.
+struct StateScene {
+    MeshPtr quad = FacingQuad();
+    MeshPtr tilted = FacingQuad();
+    Camera* camera = nullptr;
+    MeshRenderer* grave = nullptr;
+    MeshRenderer* vase = nullptr;
+    StateScene() {
+        for (glm::vec3& p : tilted->positions) p.z += p.x * 0.5f;
+        camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        GameObject* g = GameObject::Create("grave");
+        g->AddComponent<MeshFilter>()->SetMesh(quad);
+        grave = g->AddComponent<MeshRenderer>();
+        grave->texture = std::make_shared<Texture>(2, 2);
+        grave->texture->name = "grave";
+        GameObject* v = GameObject::Create("vase");
+        v->transform()->SetPosition({0.5f, 0.2f, 4.0f});
+        v->transform()->localScale = glm::vec3(0.4f);
+        v->AddComponent<MeshFilter>()->SetMesh(quad);
+        vase = v->AddComponent<MeshRenderer>();
+        vase->texture = std::make_shared<Texture>(2, 2);
+        vase->texture->name = "vase";
+    }
+    void Set(const SceneState& s) {
+        grave->transform()->SetPosition(s.graveAt);
+        grave->color = s.graveColour;
+        grave->lit = s.graveLit;
+        grave->GetComponent<MeshFilter>()->SetMesh(s.swapped ? tilted : quad);
+        vase->gameObject()->SetActive(s.vaseShown);
+        camera->transform()->SetPosition(s.cameraAt);
+        RenderSystem::Get().lightDirection = s.light;
+    }
+};
+
+// The frame as a backend sees it: vertices, indices, and each command's texture by name.
+struct Drawn {
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<std::string> commands;
+    bool operator==(const Drawn& o) const {
+        if (vertices.size() != o.vertices.size()) return false;
+        for (size_t i = 0; i < vertices.size(); ++i)
+            if (vertices[i].position != o.vertices[i].position || vertices[i].color != o.vertices[i].color ||
+                vertices[i].uv != o.vertices[i].uv)
+                return false;
+        return indices == o.indices && commands == o.commands;
+    }
+};
+Drawn Take(const DrawList& list) {
+    Drawn d{list.vertices, list.indices, {}};
+    for (const DrawCommand& c : list.commands)
+        d.commands.push_back((c.texture ? c.texture->name : "-") + "@" + std::to_string(c.firstIndex) + "+" +
+                             std::to_string(c.indexCount));
+    return d;
+}
+
+}  // namespace
+
+// Frame after frame the 3D pass is drawn again from what it kept while nothing moved; whatever
+// moves or changes (the grave, its colour, light or mesh, the camera, the light, an object shown
+// or hidden) draws exactly what a first frame of that scene draws.
+TEST(RenderReuse, EveryFrameDrawsWhatAFreshBuildOfItsSceneDraws) {
+    std::vector<SceneState> steps(12);
+    steps[2].graveAt = steps[3].graveAt = {0.3f, 0, 5};
+    for (size_t i = 4; i < steps.size(); ++i) steps[i].graveAt = steps[2].graveAt;
+    steps[4].graveColour = {1, 0.5f, 0.5f, 1};
+    steps[5].cameraAt = {0, 0.2f, 0};
+    steps[6].light = {0, -1, 0};
+    steps[7].swapped = true;
+    steps[8].vaseShown = false;
+    steps[9].graveLit = false;
+    // steps 10 and 11: back to the start's look, twice
+    steps[10].graveAt = steps[11].graveAt = steps[0].graveAt;
+
+    Engine live;
+    live.screen.SetResolution(100, 200, true, 0);
+    StateScene scene;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        live.MakeCurrent();
+        scene.Set(steps[i]);
+        const Drawn drawn = Take(RenderSystem::Get().BuildFrame());
+        Drawn fresh;
+        {
+            Engine first;
+            first.MakeCurrent();
+            first.screen.SetResolution(100, 200, true, 0);
+            StateScene same;
+            same.Set(steps[i]);
+            fresh = Take(RenderSystem::Get().BuildFrame());
+        }
+        EXPECT_TRUE(drawn == fresh) << "step " << i;
+        EXPECT_GT(drawn.indices.size(), 6u) << "step " << i << " drew its meshes";
+    }
+}
