@@ -5,7 +5,9 @@
 //   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR
 // FIRST_DIR is packaged at /generated with later.json, the list of the later files (in the order
 // a player meets their levels) and of the files each level scene needs; LATER_DIR is served as
-// later/ beside the page.
+// later/ beside the page. A later level's own backdrop (one the first levels do not show) comes
+// later too, from the page's content folder: it is listed as content/PATH and the page writes it
+// to /content/PATH.
 //   node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR PAGE_CONTENT_DIR ASSET_TOOL
 // also writes the page's copy of the content folder into PAGE_CONTENT_DIR, packaged at /content.
 // Every picture and sound of the page (content and graves) goes through ASSET_TOOL (gc_webassets),
@@ -31,9 +33,9 @@ if (!laterDir || (pageContentDir && !assetTool)) {
   console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR [PAGE_CONTENT_DIR ASSET_TOOL]");
   process.exit(2);
 }
-// The WebP quality of the page's pictures: the stones' grain and the cemeteries keep their look
+// The WebP quality of the page's pictures (libwebp's own default): the stones' grain and the cemeteries keep their look
 // on a phone's screen at a fifth of the bytes or less.
-const PICTURE_QUALITY = 80;
+const PICTURE_QUALITY = 75;
 const fail = (message) => {
   console.error(`web-graves: ${message}`);
   process.exit(1);
@@ -68,6 +70,16 @@ const filesOf = (scene) => {
           `${picture}_clean.png`, `${picture}_wet.png`];
 };
 
+// The backdrops a level without one of its own shows (the game's BackdropPictures, LevelUi.cpp):
+// the first level shows them, so they always come with the first package.
+const DEFAULT_BACKDROPS = ["art/backgrounds/cemetery_day.png", "art/backgrounds/cemetery_dusk.png",
+                           "art/backgrounds/cemetery_night.png"];
+const backdropOf = (scene) => {
+  const file = path.join(contentDir, "levels", scene.toLowerCase() + ".json");
+  const look = fs.existsSync(file) ? readJson(file).graveLook : null;
+  return look && typeof look.backdrop === "string" && look.backdrop ? look.backdrop : null;
+};
+
 // The catalogue's pictures the build draws (each normal level's menu picture of its grave): the
 // first scene reads every one with the catalogue, so they come with the first package.
 const cataloguePictures = [...(catalogue.normalLevels || []), ...(catalogue.bonusLevels || [])]
@@ -75,15 +87,26 @@ const cataloguePictures = [...(catalogue.normalLevels || []), ...(catalogue.bonu
   .filter((f) => typeof f === "string" && f && !fs.existsSync(path.join(contentDir, f)));
 
 const first = new Set(cataloguePictures);
+const firstBackdrops = new Set(DEFAULT_BACKDROPS);
 const later = [];  // in the order they are fetched
+const laterContent = [];  // the content files among them, without their content/ prefix
 const laterScenes = {};
 for (const scene of scenes) {
   const files = filesOf(scene.name);
+  const backdrop = backdropOf(scene.name);
   if (scene.at <= FIRST_UP_TO) {
     files.forEach((f) => first.add(f));
-    continue;
+    if (backdrop) firstBackdrops.add(backdrop);
   }
-  const needed = files.filter((f) => !first.has(f));
+}
+for (const scene of scenes) {
+  if (scene.at <= FIRST_UP_TO) continue;
+  const needed = filesOf(scene.name).filter((f) => !first.has(f));
+  const backdrop = backdropOf(scene.name);
+  if (pageContentDir && backdrop && !firstBackdrops.has(backdrop) && fs.existsSync(path.join(contentDir, backdrop))) {
+    needed.push(`content/${backdrop}`);
+    if (!laterContent.includes(backdrop)) laterContent.push(backdrop);
+  }
   if (needed.length) laterScenes[scene.name] = needed;
   for (const f of needed) if (!later.includes(f)) later.push(f);
 }
@@ -183,15 +206,21 @@ if (pageContentDir) {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const full = path.join(dir, entry.name);
       if (entry.isDirectory()) walk(full);
-      else if (!entry.name.endsWith(".md")) contentFiles.push(path.relative(contentDir, full).split(path.sep).join("/"));
+      else if (!entry.name.endsWith(".md")) {
+        const file = path.relative(contentDir, full).split(path.sep).join("/");
+        if (!laterContent.includes(file)) contentFiles.push(file);
+      }
     }
   };
   walk(contentDir);
 }
 const pageContent = pageContentDir ? sync(pageContentDir, contentFiles, [], contentDir) : null;
 const firstFiles = sync(firstDir, [...first], ["later.json"]);
-const laterFiles = sync(laterDir, later);
-const manifest = { files: later.map((f) => ({ path: f, bytes: laterFiles.sizes.get(f) })), scenes: laterScenes };
+const laterGraves = later.filter((f) => !f.startsWith("content/"));
+const laterFiles = sync(laterDir, laterGraves, laterContent.flatMap((f) => [`content/${f}`]).concat(["content/" + STAMP, "content/" + FONT_STAMP]));
+const laterContentFiles = sync(path.join(laterDir, "content"), laterContent, [], contentDir);
+const laterSize = (f) => (f.startsWith("content/") ? laterContentFiles.sizes.get(f.slice(8)) : laterFiles.sizes.get(f));
+const manifest = { files: later.map((f) => ({ path: f, bytes: laterSize(f) })), scenes: laterScenes };
 const list = path.join(firstDir, "later.json");
 const text = JSON.stringify(manifest, null, 1) + "\n";
 if (!fs.existsSync(list) || fs.readFileSync(list, "utf8") !== text) fs.writeFileSync(list, text);
@@ -199,4 +228,4 @@ const mb = (n) => (n / 1048576).toFixed(1);
 if (pageContent)
   console.log(`web-graves: the page's content folder holds ${contentFiles.length} files (${mb(pageContent.bytes)} MB)`);
 console.log(`web-graves: ${first.size} files (${mb(firstFiles.bytes)} MB) in the first package, ` +
-            `${later.length} (${mb(laterFiles.bytes)} MB) fetched later for ${Object.keys(laterScenes).length} scenes`);
+            `${later.length} (${mb(laterFiles.bytes + laterContentFiles.bytes)} MB) fetched later for ${Object.keys(laterScenes).length} scenes`);

@@ -12,11 +12,10 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { startServer } from "./serve.mjs";
-import { launchBrowser, pageDir, PHONE, PHONE_AGENT, shots, START_BOUND } from "./phone.mjs";
+import { launchBrowser, pageDir, PHONE, PHONE_AGENT, serveCounted, shots, START_BOUND } from "./phone.mjs";
 
 const MB = 1048576;
-const BEFORE_FIRST_FRAME_LIMIT = 2.6 * MB;
+const BEFORE_FIRST_FRAME_LIMIT = 2.0 * MB;
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1_600_000 / 8, uploadThroughput: 750_000 / 8 };
 const CPU_SLOWDOWN = 4;
 const VISITS = Math.max(1, Number(process.env.GC_WEB_SLOW_VISITS) || 1);
@@ -44,12 +43,9 @@ function watchLoading() {
 }
 
 test("a first visit on a slow phone and link sees the game's loading screen at once and its first level after at most the bytes it needs", { timeout: 600_000 }, async (t) => {
-  assert.ok(fs.existsSync(path.join(pageDir, "index.html")), `${pageDir}/index.html is missing: run scripts/web.sh --build`);
   fs.mkdirSync(shots, { recursive: true });
-  let sent = [];
-  const server = await startServer(pageDir, 0, "127.0.0.1", { sent: (s) => sent.push(s) });
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  t.after(() => server.close());
+  const served = await serveCounted(t, pageDir);
+  const url = served.url;
   const browser = await launchBrowser(t, "gravecare-slow-");
   const visits = [];
   for (let v = 0; v < VISITS; v++) {
@@ -61,7 +57,7 @@ test("a first visit on a slow phone and link sees the game's loading screen at o
     await cdp.send("Network.emulateNetworkConditions", SLOW);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: CPU_SLOWDOWN });
     await page.evaluateOnNewDocument(watchLoading);
-    sent = [];
+    served.sent = [];
     await page.goto(url, { waitUntil: "domcontentloaded", timeout: START_BOUND });
     if (v === 0) {
       await page.waitForFunction(() => Number(document.querySelector("#loading [role=progressbar]")?.getAttribute("aria-valuenow")) > 0,
@@ -82,7 +78,7 @@ test("a first visit on a slow phone and link sees the game's loading screen at o
         errors: Module.status().errors,
       };
     });
-    const before = sent.filter((s) => s.at <= seen.at).reduce((n, s) => n + s.bytes, 0);
+    const before = served.sent.filter((s) => s.at <= seen.at).reduce((n, s) => n + s.bytes, 0);
     visits.push({ ...seen, before });
     if (v === 0) await page.screenshot({ path: path.join(shots, "slow-first-level.png") });
     await context.close();

@@ -361,9 +361,9 @@ bool ReadPcm(const std::string& wav, Pcm& pcm) {
     return true;
 }
 
-// The quality of the page's sounds (libvorbis's scale, -0.1 to 1): about a third of the 4-bit
+// The quality of the page's sounds (libvorbis's scale, -0.1 to 1): under a third of the 4-bit
 // form's bytes, with no hiss a phone's speaker can tell.
-constexpr float kVorbisQuality = 0.2f;
+constexpr float kVorbisQuality = 0.1f;
 
 // The sound as Ogg Vorbis, or "" when it is not a 16-bit PCM WAV or libvorbis fails.
 std::string OggVorbis(const std::string& wav) {
