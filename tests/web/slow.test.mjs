@@ -24,19 +24,17 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 // What the page showed, as it showed it: each animation frame notes whether the loading screen
 // was there, its bar's value and the text on the page, until the first level's first frame.
 function watchLoading() {
-  window.__loading = { frames: [], values: [], rawCounts: false, firstLevelWithScreen: false };
+  window.__loading = { frames: [], values: [], rawCounts: false };
   const look = () => {
     const seen = window.__loading;
     const screen = document.getElementById("loading");
-    const bar = screen && screen.querySelector("[role=progressbar]");
+    const shown = !!screen && getComputedStyle(screen).visibility !== "hidden";
+    const bar = shown && screen.querySelector("[role=progressbar]");
     const first = window.Module && Module.calledRun && Module.status().firstLevelFrameMs > 0;
     if (bar) seen.values.push(Number(bar.getAttribute("aria-valuenow")));
     if (/Downloading data/.test(document.body ? document.body.innerText : "")) seen.rawCounts = true;
-    seen.frames.push(screen ? 1 : 0);
-    if (first) {
-      seen.firstLevelWithScreen = !!document.getElementById("loading");
-      return;
-    }
+    seen.frames.push(shown ? 1 : 0);
+    if (first) return;
     requestAnimationFrame(look);
   };
   requestAnimationFrame(look);
@@ -74,7 +72,7 @@ test("a first visit on a slow phone and link sees the game's loading screen at o
         firstFrameMs: Module.status().firstLevelFrameMs,
         at: performance.timeOrigin + Module.status().firstLevelFrameMs,
         loading,
-        screenGone: !document.getElementById("loading"),
+        screenGone: getComputedStyle(document.getElementById("loading")).visibility === "hidden",
         errors: Module.status().errors,
       };
     });
