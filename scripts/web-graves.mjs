@@ -33,9 +33,9 @@ if (!laterDir || (pageContentDir && !assetTool)) {
   console.error("usage: node scripts/web-graves.mjs CONTENT_DIR GENERATED_DIR FIRST_DIR LATER_DIR [PAGE_CONTENT_DIR ASSET_TOOL]");
   process.exit(2);
 }
-// The WebP quality of the page's pictures (libwebp's own default): the stones' grain and the cemeteries keep their look
+// The WebP quality of the page's pictures: the stones' grain and the cemeteries keep their look
 // on a phone's screen at a fifth of the bytes or less.
-const PICTURE_QUALITY = 75;
+const PICTURE_QUALITY = 70;
 const fail = (message) => {
   console.error(`web-graves: ${message}`);
   process.exit(1);

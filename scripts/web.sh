@@ -36,9 +36,7 @@ if [ "$mode" != "--serve" ]; then
   fi
   mkdir -p build/web
   echo "$prefix" > build/web/.gc-prefix
-  # Optimised for size: every byte of the engine is on the first visit's way to the first level.
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DGC_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" \
     -DGC_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DGC_WEB_GENERATED="$PWD/build/web-host/page-generated" -DGC_WEB_CONTENT="$PWD/build/web-host/page-content" >/dev/null
   # The content package is made when the game is linked, and the build does not see the content

@@ -363,7 +363,7 @@ bool ReadPcm(const std::string& wav, Pcm& pcm) {
 
 // The quality of the page's sounds (libvorbis's scale, -0.1 to 1): under a third of the 4-bit
 // form's bytes, with no hiss a phone's speaker can tell.
-constexpr float kVorbisQuality = 0.1f;
+constexpr float kVorbisQuality = 0.0f;
 
 // The sound as Ogg Vorbis, or "" when it is not a 16-bit PCM WAV or libvorbis fails.
 std::string OggVorbis(const std::string& wav) {
