@@ -17,6 +17,7 @@
 #include "engine/render/AssetCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -95,10 +96,15 @@ std::string GameApp::Start(Display display) {
     if (options.store) {
         engine.SetStore(options.store);
     } else {
+#if defined(__EMSCRIPTEN__)
+        // The page always hands the game the browser's store: SQLite stays out of its download.
+        return "no store was handed to the game";
+#else
         auto opened = engine::SqliteStore::Open(dir, [this](const std::string& e) { engine.log.Write(engine::LogType::Error, e); });
         if (!opened.store) return opened.error;
         store = std::move(opened.store);
         engine.SetStore(store.get());
+#endif
     }
     engine.random.Seed(options.seed.value_or(20261223u));
     norva::NorvaCore::SetDataDirectory(dir);

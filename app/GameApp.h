@@ -9,7 +9,7 @@
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Backend.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace app {
 
@@ -85,7 +85,7 @@ private:
 
     RunOptions options;
     std::unique_ptr<engine::Backend> backend;
-    std::unique_ptr<engine::SqliteStore> store;
+    std::unique_ptr<engine::KeyValueStore> store;  // the game's own, when the caller hands it none
     bool fingerDown = false;
     void GoToStartScene();
     void TimedStep(double seconds);

@@ -18,17 +18,20 @@ set(GC_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=134217728
   -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gc_store_finished,_gc_status,_gc_locate,_gc_game_ms
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_gc_store_finished,_gc_status,_gc_locate,_gc_game_ms,_gc_page_sideways
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/app/web/library.js"
   # One SHELL: group each, as CMake would merge repeated options into one.
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/store.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/later.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/sound.js"
   "--preload-file=${GC_WEB_CONTENT}@/content"
   "--preload-file=${GC_WEB_GENERATED}@/generated"
   "--exclude-file=*.md"
-  "--exclude-file=*/.webassets")
+  "--exclude-file=*/.webassets"
+  "--exclude-file=*/.webfonts")
 target_link_options(gravecare PRIVATE ${GC_WEB_LINK})
 set_property(TARGET gravecare APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/app/web/store.js ${CMAKE_SOURCE_DIR}/app/web/later.js ${CMAKE_SOURCE_DIR}/app/web/library.js)
+  ${CMAKE_SOURCE_DIR}/app/web/store.js ${CMAKE_SOURCE_DIR}/app/web/later.js ${CMAKE_SOURCE_DIR}/app/web/sound.js
+  ${CMAKE_SOURCE_DIR}/app/web/library.js)
 configure_file(${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

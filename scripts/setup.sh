@@ -3,18 +3,20 @@
 # Runs apt-get as root, or through sudo for a normal user. Safe to run again: it installs
 # only what dpkg does not already know as installed.
 #   scripts/setup.sh web   also what the browser build and its test need: emscripten, the tools
-#                          that build the libraries from Debian's sources, chromium, and the
-#                          test's npm driver (in tests/web/node_modules)
+#                          that build the libraries from Debian's sources, fonttools (the page's
+#                          fonts are cut to the game's characters), webp (the test reads the
+#                          page's pictures back), chromium, and the test's npm driver (in
+#                          tests/web/node_modules)
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config \
 libsqlite3-dev libpugixml-dev nlohmann-json3-dev libglm-dev libcli11-dev libspdlog-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libzstd-dev \
-libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libwebp-dev libvorbis-dev \
 fonts-dejavu-core xvfb xauth \
 clang libclang-rt-14-dev"
 if [ "${1:-}" = "web" ]; then
-  PACKAGES="$PACKAGES emscripten chromium dpkg-dev tcl"
+  PACKAGES="$PACKAGES emscripten chromium dpkg-dev tcl fonttools webp"
   # A node that came with its own npm (another repository's build) is kept as it is.
   command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs npm"
 fi

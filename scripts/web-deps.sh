@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the libraries the browser build links (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, FreeType,
-# SQLite, pugixml) from Debian's source packages with emscripten, once, into a cache outside the
+# Builds the libraries the browser build links (SDL2, SDL2_image with libwebp, SDL2_ttf, SDL2_mixer,
+# FreeType, SQLite, pugixml) from Debian's source packages with emscripten, once, into a cache outside the
 # checkout keyed by the emscripten and package versions and by this script. Prints the install
 # prefix on its last line. A second run with the same versions only prints it.
 #   GC_WEB_CACHE  the cache root (default /var/cache/gravecare-web)
@@ -11,7 +11,7 @@ jobs=${GC_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -gt 6 ] && jobs=6
 
 # Source package -> the name its tarball unpacks to is found after unpacking.
-SOURCES="libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3 pugixml"
+SOURCES="libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3 pugixml libwebp"
 
 # Debian keeps source packages apart from binaries: add the deb-src twin of the main entry once.
 src_list=/etc/apt/sources.list.d/gravecare-deb-src.sources
@@ -67,14 +67,21 @@ cmake_step sdl2 "$(src_of 'SDL2-*')" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST
 cmake_step freetype "$(src_of 'freetype-*')" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_step sdl2_ttf "$(src_of 'SDL2_ttf-*')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-# Pictures through the bundled stb_image (PNG and JPEG), no other format library ("vendored"
-# keeps its package file from asking for a system libpng it does not use).
-cmake_step sdl2_image "$(src_of 'SDL2_image-*')" -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
-  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON
-# The game's sounds are WAV, which SDL2_mixer reads itself.
+# Pictures through the bundled stb_image (PNG and JPEG) and libwebp (the page's copies are WebP),
+# which SDL2_image builds as its own "vendored" library from Debian's libwebp source laid in its
+# external folder (vendored also keeps its package file from asking for a system libpng it does
+# not use). The page has no threads: libwebp is built without them.
+img=$(src_of 'SDL2_image-*')
+rm -rf "$img/external/libwebp"
+mkdir -p "$img/external"
+cp -R "$(src_of 'libwebp-*')" "$img/external/libwebp"
+cmake_step sdl2_image "$img" -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_WEBP=ON -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF
+# The game's sounds are WAV in the window and Ogg Vorbis on the page, which SDL2_mixer decodes with
+# the stb_vorbis it carries.
 cmake_step sdl2_mixer "$(src_of 'SDL2_mixer-*')" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB
 cmake_step pugixml "$(src_of 'pugixml-*')" -DPUGIXML_BUILD_TESTS=OFF
 
 # SQLite's source tree makes its one-file form with host tools (tclsh), then emcc compiles it.

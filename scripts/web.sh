@@ -50,6 +50,10 @@ if [ "$mode" != "--serve" ]; then
   mkdir -p out/web
   for f in index.html gravecare.js gravecare.wasm gravecare.data; do cp "build/web/$f" out/web/; done
   cp -R build/web-host/page-later out/web/later
+  # The loading screen's bar weighs the engine and the content package by their bytes on the wire
+  # (near enough their gzip form) and counts the engine's bytes as they stream in.
+  wire() { gzip -9c "$1" | wc -c; }
+  sed -i "s/WASM_BYTES: 0, WASM_WIRE: 0, DATA_WIRE: 0/WASM_BYTES: $(stat -c %s out/web/gravecare.wasm), WASM_WIRE: $(wire out/web/gravecare.wasm), DATA_WIRE: $(wire out/web/gravecare.data)/" out/web/index.html
   # Installable and offline: the home-screen icons, the manifest and the service worker.
   build/web-host/tools/gc_assetgen --icons --out out/web >/dev/null
   node scripts/web-offline.mjs app/web out/web

@@ -1,7 +1,8 @@
 // The game in the browser: the window backend on the page's canvas (SDL2 built for emscripten),
 // the player's store in the page's IndexedDB, one game frame per animation frame, a pause while
 // the tab is hidden (and silence), and level loads that wait for a grave the page is still fetching
-// (app/web/later.js). App layer, browser build only; the game itself is the same code.
+// (app/web/later.js), and a pause while a phone is held sideways under the page's card asking
+// to turn it upright (index.html). App layer, browser build only; the game itself is the same code.
 // The page's canvas fills the browser's viewport (index.html), and SDL keeps its pixels at the
 // viewport's size times the device pixel ratio: that is the screen, of whatever shape the phone
 // or the browser window has. The safe-area insets of the page (a notch, a gesture bar) reach the
@@ -29,6 +30,10 @@ EM_JS(int, SceneFilesHere, (const char* scene), { return Module.gcLater.ready(UT
 // The page's offline copy (index.html) is made once the first level shows, after what the visit
 // needed first has arrived.
 EM_JS(void, FirstLevelShown, (), { if (typeof gcOffline === "object" && gcOffline) gcOffline.firstLevelShown(); });
+// The page's loading screen stays until the first level's first frame is on the canvas.
+EM_JS(void, HideLoadingScreen, (), { if (typeof gcLoading === "object" && gcLoading) gcLoading.done(); });
+// Whether the page's card asking to turn the phone upright is showing (index.html).
+EM_JS(int, HeldSideways, (), { return typeof gcTurn === "object" && gcTurn && gcTurn.sideways ? 1 : 0; });
 // A page left for another (or closed, or put in the browser's back-forward store) is hidden
 // without a visibility change on some browsers: it goes silent then too, and comes back when shown.
 EM_JS(void, ListenForPageHide, (), {
@@ -48,7 +53,9 @@ EM_JS(void, ReadSafeInsets, (int* out), {
 struct Page {
     std::unique_ptr<engine::WriteBehindStore> store;
     std::unique_ptr<app::GameApp> game;
-    bool hidden = false;
+    bool hidden = false;    // the tab is out of sight
+    bool sideways = false;  // a phone held sideways, under the page's card
+    bool paused = false;    // either of them: the game's clocks stopped and the mixer muted
     int insetsForWidth = 0, insetsForHeight = 0;  // the screen size the safe area was read for
     double firstLevelFrameMs = 0.0;  // page clock when the first level's first frame was drawn
     std::string answer;  // the last text handed to the page
@@ -76,6 +83,7 @@ void Frame() {
     page.game->WindowFrame();
     if (page.firstLevelFrameMs == 0.0 && page.game->engine.scenes.activeScene.name.rfind("Level", 0) == 0) {
         page.firstLevelFrameMs = emscripten_get_now();
+        HideLoadingScreen();
         FetchLaterGraves();
         FirstLevelShown();
     }
@@ -83,19 +91,35 @@ void Frame() {
 
 // A hidden tab gets no animation frames; the game hears of it at once (it saves and stops its
 // clocks) and again when the tab is shown. Meanwhile the mixer is muted: the browser goes on
-// playing what the mixer gives it, frames or not. Its volumes stay the settings' own.
-void SetHidden(bool hidden) {
-    Page& page = ThePage();
-    if (hidden == page.hidden || !page.game) return;
-    page.hidden = hidden;
+// playing what the mixer gives it, frames or not. Its volumes stay the settings' own. A phone
+// held sideways pauses the game the same way, and it goes on only when the tab is in sight and
+// the phone upright.
+void FollowPause(Page& page) {
+    const bool paused = page.hidden || page.sideways;
+    if (paused == page.paused || !page.game) return;
+    page.paused = paused;
     engine::Engine& engine = page.game->engine;
     engine.MakeCurrent();
-    engine::AudioMixer::Get().SetMuted(hidden);
-    engine.SendPause(hidden);
-    if (hidden)
+    engine::AudioMixer::Get().SetMuted(paused);
+    engine.SendPause(paused);
+    if (paused)
         emscripten_pause_main_loop();
     else
         emscripten_resume_main_loop();
+}
+
+void SetHidden(bool hidden) {
+    Page& page = ThePage();
+    if (!page.game) return;
+    page.hidden = hidden;
+    FollowPause(page);
+}
+
+void SetSideways(bool sideways) {
+    Page& page = ThePage();
+    if (!page.game) return;
+    page.sideways = sideways;
+    FollowPause(page);
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -114,9 +138,10 @@ void ToConsole(engine::LogType type, const std::string& message) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void gc_page_hidden(int hidden) { SetHidden(hidden != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void gc_page_sideways(int sideways) { SetSideways(sideways != 0); }
 
 // What the page shows of the game, as JSON: {frame, time, scene, frameSize, screenSize (the
-// canvas's pixels), safeInsets (left, top, right, bottom pixels), hidden, unsaved,
+// canvas's pixels), safeInsets (left, top, right, bottom pixels), hidden, sideways, paused, unsaved,
 // failedWrites, storeError, record, errors, gameMs, firstLevelFrameMs, muted, popups}. gameMs: the last frame's
 // game-side milliseconds; firstLevelFrameMs: when the first level's first frame was drawn, on the
 // page's clock (milliseconds since navigation began).
@@ -133,6 +158,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gc_status() {
     const engine::SafeInsets& in = engine.screen.safeInsets;
     status["safeInsets"] = {in.left, in.top, in.right, in.bottom};
     status["hidden"] = page.hidden;
+    status["sideways"] = page.sideways;
+    status["paused"] = page.paused;
     status["unsaved"] = page.store->Unsaved();
     status["failedWrites"] = page.store->failedWrites();
     status["storeError"] = engine::BrowserStoreOpenError();
@@ -193,5 +220,6 @@ int main() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     ListenForPageHide();
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
+    SetSideways(HeldSideways() != 0);
     return 0;
 }

@@ -1,7 +1,8 @@
 // The page's side of the graves that are not in the first content package (joined to the game's
 // script as a pre-js). /generated/later.json, in the package, lists them in the order a player
 // meets their levels, and the files each level scene needs. Once the first level shows they are
-// fetched from later/ beside the page, a few at a time, into /generated; the browser's cache keeps
+// fetched from later/ beside the page, a few at a time, into /generated (a later level's backdrop,
+// listed as content/PATH, into /content); the browser's cache keeps
 // them for the next visit. A level whose grave has not arrived waits: the game asks ready() each
 // frame while its load is pending, which puts that level's files first and shows a line on the page.
 // A failed fetch is tried again, later and later, so a dropped connection only delays the grave.
@@ -74,7 +75,8 @@ Module.gcLater = {
       return response.arrayBuffer();
     }).then(function (body) {
       if (body.byteLength !== entry.bytes) throw new Error(body.byteLength + " bytes arrived of " + entry.bytes);
-      var path = "/generated/" + file;
+      // A later level's backdrop belongs to the content folder; the graves to the generated one.
+      var path = file.indexOf("content/") === 0 ? "/" + file : "/generated/" + file;
       FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
       FS.writeFile(path, new Uint8Array(body));
       entry.state = "here";

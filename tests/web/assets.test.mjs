@@ -1,9 +1,9 @@
 // The page's lighter pictures and sounds (gc_webassets, run by scripts/web.sh): small pictures
-// and sounds made here go through the tool, and what comes out is read back as the browser
-// build's libraries read it. An opaque picture becomes a JPEG; a see-through one of a few hundred
-// colours becomes a PNG of at most 256 that keeps every clear texel clear and every covering one
-// covering; one that 256 colours would spoil, and a sound whose samples no block size holds
-// exactly, stay as they are; a loop becomes ADPCM of exactly its length and close to its sound.
+// and sounds made here go through the tool, and what comes out is read back (pictures through
+// libwebp's dwebp, as the browser build's libwebp reads them). An opaque picture becomes a WebP
+// close to it; a see-through one becomes a WebP or a PNG of at most 256 colours, whichever is
+// smaller, either way keeping every clear texel clear and every covering one covering; a sound
+// becomes Ogg Vorbis whose stream ends at exactly its last sample, so a loop keeps its length.
 // Run: node --test tests/web/assets.test.mjs (after scripts/web.sh --build, which builds the tool).
 //   GC_WEBASSETS  the tool (default build/web-host/tools/gc_webassets)
 import { test } from "node:test";
@@ -90,6 +90,36 @@ function readPng(file) {
   return { w, h, type, rgba };
 }
 
+// Any copy of a picture, PNG or WebP, as {w, h, format, rgba}.
+function readPicture(file) {
+  const b = fs.readFileSync(file);
+  if (b.toString("latin1", 0, 4) !== "RIFF" || b.toString("latin1", 8, 12) !== "WEBP") return { ...readPng(file), format: "png" };
+  const pam = spawnSync("dwebp", [file, "-pam", "-o", "-"], { maxBuffer: 1 << 26 });
+  assert.equal(pam.status, 0, `dwebp reads ${path.basename(file)} (scripts/setup.sh web installs it): ${pam.stderr}`);
+  const out = pam.stdout, end = out.indexOf("ENDHDR\n");
+  const head = out.toString("latin1", 0, end);
+  const field = (name) => Number(new RegExp(`${name} (\\d+)`).exec(head)[1]);
+  assert.equal(field("DEPTH"), 4);
+  return { w: field("WIDTH"), h: field("HEIGHT"), format: "webp", rgba: out.subarray(end + 7) };
+}
+
+// An Ogg stream's pages: the last one's granule position is the sound's length in samples.
+function oggLength(file) {
+  const b = fs.readFileSync(file);
+  assert.equal(b.toString("latin1", 0, 4), "OggS", `${path.basename(file)} is Ogg`);
+  let granule = -1n, at = 0;
+  while (at + 27 <= b.length && b.toString("latin1", at, at + 4) === "OggS") {
+    granule = b.readBigInt64LE(at + 6);
+    const segments = b[at + 26];
+    let body = 0;
+    for (let i = 0; i < segments; i++) body += b[at + 27 + i];
+    at += 27 + segments + body;
+  }
+  assert.equal(at, b.length, "the stream is whole pages");
+  assert.ok(b.includes(Buffer.from("vorbis", "latin1")), "of Vorbis");
+  return Number(granule);
+}
+
 // A mono 16-bit WAV of the given samples.
 function writeWav(file, samples, rate = 44100) {
   const data = Buffer.alloc(2 * samples.length);
@@ -110,47 +140,6 @@ function writeWav(file, samples, rate = 44100) {
   fs.writeFileSync(file, Buffer.concat([head, data]));
 }
 
-const STEPS = [7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73, 80, 88, 97,
-  107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408, 449, 494, 544, 598, 658, 724, 796, 876, 963,
-  1060, 1166, 1282, 1411, 1552, 1707, 1878, 2066, 2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484,
-  7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767];
-const MOVES = [-1, -1, -1, -1, 2, 4, 6, 8];
-
-// A WAV's chunks, and its samples decoded as a player's SDL decodes them (PCM or IMA ADPCM).
-function readWav(file) {
-  const b = fs.readFileSync(file);
-  const chunks = {};
-  for (let p = 12; p + 8 <= b.length;) {
-    const len = b.readUInt32LE(p + 4);
-    chunks[b.toString("latin1", p, p + 4)] = b.subarray(p + 8, p + 8 + len);
-    p += 8 + len + (len & 1);
-  }
-  const fmt = chunks["fmt "], data = chunks.data;
-  const format = fmt.readUInt16LE(0), blockAlign = fmt.readUInt16LE(12);
-  const samples = [];
-  if (format === 1) {
-    for (let i = 0; i + 1 < data.length; i += 2) samples.push(data.readInt16LE(i));
-  } else {
-    assert.equal(data.length % blockAlign, 0, "the ADPCM data is whole blocks");
-    for (let at = 0; at < data.length; at += blockAlign) {
-      let predictor = data.readInt16LE(at), index = data[at + 2];
-      samples.push(predictor);
-      for (let k = at + 4; k < at + blockAlign; k++)
-        for (const n of [data[k] & 15, data[k] >> 4]) {
-          const step = STEPS[index];
-          let delta = step >> 3;
-          if (n & 4) delta += step;
-          if (n & 2) delta += step >> 1;
-          if (n & 1) delta += step >> 2;
-          predictor = Math.max(-32768, Math.min(32767, predictor + (n & 8 ? -delta : delta)));
-          index = Math.max(0, Math.min(88, index + MOVES[n & 7]));
-          samples.push(predictor);
-        }
-    }
-  }
-  return { format, fact: chunks.fact ? chunks.fact.readUInt32LE(0) : null, samples };
-}
-
 test("the page's copies of pictures and sounds are lighter and read back as the game's", () => {
   assert.ok(fs.existsSync(tool), `${tool} is missing: run scripts/web.sh --build`);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-webassets-"));
@@ -164,8 +153,7 @@ test("the page's copies of pictures and sounds are lighter and read back as the 
       // Noise in every channel: no 256 colours come near it.
       noise: [64, 64, (x, y) => [noise(x, y, 1), noise(x, y, 2), noise(x, y, 3), 1 + (noise(x, y, 4) % 255)]],
     };
-    // A two-second loop (88200 samples, a whole number of blocks) and a sound of a prime number
-    // of samples, which no block size holds.
+    // A two-second loop and a sound of a prime number of samples, which no Vorbis block holds.
     const tone = (n) => Array.from({ length: n }, (_, i) => Math.round(9000 * Math.sin(i * 0.031) + 4000 * Math.sin(i * 0.17)));
     const sounds = { loop: tone(88200), odd: tone(18521) };
     const args = [];
@@ -183,33 +171,37 @@ test("the page's copies of pictures and sounds are lighter and read back as the 
     const copy = (name) => fs.readFileSync(path.join(dir, "out", name));
 
     const stone = copy("stone.png");
-    assert.deepEqual([...stone.subarray(0, 3)], [0xff, 0xd8, 0xff], "the opaque stone is a JPEG");
+    assert.equal(stone.toString("latin1", 8, 12), "WEBP", "the opaque stone is a WebP");
     assert.ok(stone.length < original("stone.png").length, "and smaller");
+    const sameStone = [readPng(path.join(dir, "stone.png")), readPicture(path.join(dir, "out", "stone.png"))];
+    let stoneSquared = 0;
+    for (let i = 0; i < sameStone[0].rgba.length; i++) stoneSquared += (sameStone[0].rgba[i] - sameStone[1].rgba[i]) ** 2;
+    assert.ok(Math.sqrt(stoneSquared / sameStone[0].rgba.length) < 8, "and close to the stone");
 
-    const before = readPng(path.join(dir, "icon.png")), after = readPng(path.join(dir, "out", "icon.png"));
-    assert.equal(after.type, 3, "the icon is a PNG of a palette");
-    assert.deepEqual([after.w, after.h], [before.w, before.h]);
-    let squared = 0, covering = 0;
-    for (let i = 0; i < before.w * before.h; i++) {
-      const a = before.rgba[4 * i + 3], b = after.rgba[4 * i + 3];
-      assert.equal(b === 0, a === 0, `texel ${i}: clear stays clear and covering stays covering`);
-      if (!a) continue;
-      covering++;
-      for (let k = 0; k < 4; k++) squared += (before.rgba[4 * i + k] - after.rgba[4 * i + k]) ** 2;
-    }
-    assert.ok(Math.sqrt(squared / (4 * covering)) < 4, "the icon's colours stay close");
+    // Whatever form a see-through picture takes, clear stays clear and covering stays covering.
+    const keepsCoverage = (name, closeness) => {
+      const before = readPng(path.join(dir, `${name}.png`)), after = readPicture(path.join(dir, "out", `${name}.png`));
+      assert.deepEqual([after.w, after.h], [before.w, before.h]);
+      let squared = 0, covering = 0;
+      for (let i = 0; i < before.w * before.h; i++) {
+        const a = before.rgba[4 * i + 3], b = after.rgba[4 * i + 3];
+        assert.equal(b === 0, a === 0, `${name} texel ${i}: clear stays clear and covering stays covering`);
+        if (!a) continue;
+        covering++;
+        for (let k = 0; k < 4; k++) squared += (before.rgba[4 * i + k] - after.rgba[4 * i + k]) ** 2;
+      }
+      if (closeness) assert.ok(Math.sqrt(squared / (4 * covering)) < closeness, `${name}'s colours stay close`);
+      return after.format;
+    };
+    assert.ok(["webp", "png"].includes(keepsCoverage("icon", 8)), "the icon is a WebP or a PNG");
     assert.ok(copy("icon.png").length < original("icon.png").length, "and it is smaller");
-    assert.deepEqual(copy("noise.png"), original("noise.png"), "a picture 256 colours would spoil is copied");
+    keepsCoverage("noise", 0);
+    assert.ok(copy("noise.png").length <= original("noise.png").length, "noise is never made heavier");
 
-    const loop = readWav(path.join(dir, "out", "loop.wav"));
-    assert.equal(loop.format, 0x11, "the loop is IMA ADPCM");
-    assert.equal(loop.samples.length, sounds.loop.length, "of exactly the loop's length");
-    assert.equal(loop.fact, sounds.loop.length);
-    let signal = 0, error = 0;
-    sounds.loop.forEach((s, i) => { signal += s * s; error += (s - loop.samples[i]) ** 2; });
-    assert.ok(10 * Math.log10(signal / error) > 30, `the loop sounds as it did (${(10 * Math.log10(signal / error)).toFixed(1)} dB)`);
-    assert.ok(copy("loop.wav").length * 3 < original("loop.wav").length, "at about a quarter of the bytes");
-    assert.deepEqual(copy("odd.wav"), original("odd.wav"), "a sound no block size holds is copied");
+    for (const name of ["loop", "odd"]) {
+      assert.equal(oggLength(path.join(dir, "out", `${name}.wav`)), sounds[name].length, `the ${name} sound keeps its length to the sample`);
+      assert.ok(copy(`${name}.wav`).length * 3 < original(`${name}.wav`).length, `at under a third of its bytes`);
+    }
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

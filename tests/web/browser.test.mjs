@@ -18,7 +18,9 @@ import { editRecord, launchBrowser, locate, nextFrame, pageDir, PHONE_AGENT, rep
          STEP_BOUND, stroke, tap, toPage, waitForGame } from "./phone.mjs";
 
 const PHONE = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const FIRST_VISIT_LIMIT = 6 * 1048576;  // what a first visit downloads before the first level shows
+// What a first visit downloads besides the later graves: the 2.0 MB before the first level shows
+// (size.test.mjs holds that) and the offline copy's worker, manifest and icons asked for after it.
+const FIRST_VISIT_LIMIT = 2.25 * 1048576;
 
 // The later graves the page fetches, and the files each level scene waits for (the page's list).
 const laterList = (page) => page.evaluate(() => JSON.parse(Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));

@@ -6,7 +6,9 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import assert from "node:assert/strict";
 import puppeteer from "puppeteer-core";
+import { startServer } from "./serve.mjs";
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
@@ -39,6 +41,17 @@ export async function launchBrowser(t, profilePrefix = "gravecare-chromium-") {
     fs.rmSync(profile, { recursive: true, force: true });
   });
   return browser;
+}
+
+// The built page served for the test, with every body the server sends noted in `sent` (the
+// page's path, when the request came and its bytes on the wire); a test empties it between visits.
+export async function serveCounted(t, dir = pageDir) {
+  assert.ok(fs.existsSync(path.join(dir, "index.html")), `${dir}/index.html is missing: run scripts/web.sh --build`);
+  const served = { sent: [], url: "" };
+  const server = await startServer(dir, 0, "127.0.0.1", { sent: (s) => served.sent.push(s) });
+  served.url = `http://127.0.0.1:${server.address().port}/`;
+  t.after(() => server.close());
+  return served;
 }
 
 // A fresh browser whose first page is a phone, with the page's errors collected.

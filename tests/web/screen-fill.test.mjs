@@ -1,7 +1,8 @@
 // The browser page on screens of other shapes: in a 390x844 portrait phone viewport the game's
 // screen is the whole canvas at the phone's pixel ratio and its picture reaches every edge (no
-// black bars); turned to landscape, it follows at once and still fills the page; a tap at a
-// button's middle, as the game places it, presses it.
+// black bars); on a screen turned to landscape (a tablet's: a phone held sideways waits under the
+// card asking to turn it upright, turn.test.mjs) it follows at once and still fills the page; a
+// tap at a button's middle, as the game places it, presses it.
 // Run: node --test tests/web/ (after scripts/web.sh --build). Screenshots go to out/web-fill/.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -15,7 +16,8 @@ const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..")
 const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
 const shots = path.join(repo, "out/web-fill");
 const PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const LANDSCAPE = { ...PORTRAIT, width: 844, height: 390, isLandscape: true };
+const LANDSCAPE = { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+const LANDSCAPE_NAME = `${LANDSCAPE.width}x${LANDSCAPE.height}`;
 const START_BOUND = 120_000;
 const STEP_BOUND = 60_000;
 
@@ -66,7 +68,7 @@ function expectFills(status, viewport, what) {
   assert.ok(Math.abs(fw / fh - want[0] / want[1]) < 0.01, `${what}: a ${fw}x${fh} frame has the screen's shape`);
 }
 
-test("the page fills a phone's screen in portrait and in landscape, and taps land", { timeout: 400_000 }, async (t) => {
+test("the page fills a phone's screen in portrait and a tablet's in landscape, and taps land", { timeout: 400_000 }, async (t) => {
   assert.ok(fs.existsSync(path.join(pageDir, "index.html")), `${pageDir}/index.html is missing: run scripts/web.sh --build`);
   fs.mkdirSync(shots, { recursive: true });
   const server = await startServer(pageDir, 0, "127.0.0.1");
@@ -86,11 +88,11 @@ test("the page fills a phone's screen in portrait and in landscape, and taps lan
 
   // Turned: the screen follows, with no bars either.
   await page.setViewport(LANDSCAPE);
-  s = await waitForGame(page, "the landscape screen", (st) => st.screenSize[0] === LANDSCAPE.width * 3);
+  s = await waitForGame(page, "the landscape screen", (st) => st.screenSize[0] === LANDSCAPE.width * LANDSCAPE.deviceScaleFactor);
   for (let i = 0; i < 10; i++) await nextFrame(page);
   s = await page.evaluate(() => Module.status());
   expectFills(s, LANDSCAPE, "landscape");
-  const landscapeBlack = await blackEdgeShare(page, path.join(shots, "fill-844x390.png"));
+  const landscapeBlack = await blackEdgeShare(page, path.join(shots, `fill-${LANDSCAPE_NAME}.png`));
   t.diagnostic(`black edge pixels: portrait ${(portraitBlack * 100).toFixed(2)} %, landscape ${(landscapeBlack * 100).toFixed(2)} %; frames ${s.frameSize.join("x")} on a ${s.screenSize.join("x")} screen`);
   assert.ok(landscapeBlack < 0.02, `${(landscapeBlack * 100).toFixed(1)} % of the landscape page's edges are black`);
 
@@ -109,5 +111,5 @@ test("the page fills a phone's screen in portrait and in landscape, and taps lan
     return false;
   })();
   assert.ok(opened, "the tap at the settings button's middle opened the settings");
-  await page.screenshot({ path: path.join(shots, "fill-844x390-settings.png") });
+  await page.screenshot({ path: path.join(shots, `fill-${LANDSCAPE_NAME}-settings.png`) });
 });

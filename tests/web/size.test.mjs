@@ -12,16 +12,15 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { startServer } from "./serve.mjs";
-import { launchBrowser } from "./phone.mjs";
+import { launchBrowser, serveCounted } from "./phone.mjs";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const pageDir = path.resolve(repo, process.env.GC_WEB_DIR || "out/web");
 const shots = path.join(repo, "out/web-size");  // the browser test clears out/web-test
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const MB = 1048576;
-const BEFORE_FIRST_FRAME_LIMIT = 6 * MB;  // what moves before the first level shows
-const WHOLE_GAME_LIMIT = 25 * MB;         // and for every grave of the game
+const BEFORE_FIRST_FRAME_LIMIT = 2.0 * MB;  // what moves before the first level shows
+const WHOLE_GAME_LIMIT = 6 * MB;          // and for every grave of the game
 const VISITS = 5;
 const START_BOUND = 120_000;  // loading and compiling the game on a busy 2-core machine
 
@@ -62,12 +61,9 @@ async function allArrived(page) {
 }
 
 test("a first visit downloads little before the first level shows, the whole game stays light, and both visits' first frames are timed", { timeout: 900_000 }, async (t) => {
-  assert.ok(fs.existsSync(path.join(pageDir, "index.html")), `${pageDir}/index.html is missing: run scripts/web.sh --build`);
   fs.mkdirSync(shots, { recursive: true });
-  let sent = [];
-  const server = await startServer(pageDir, 0, "127.0.0.1", { sent: (s) => sent.push(s) });
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  t.after(() => server.close());
+  const served = await serveCounted(t, pageDir);
+  const url = served.url;
   const browser = await launchBrowser(t, "gravecare-chromium-");
 
   const firstMs = [];
@@ -77,13 +73,13 @@ test("a first visit downloads little before the first level shows, the whole gam
     // Each round is a new player: its own browser context starts with an empty cache and storage.
     const context = await browser.createBrowserContext();
     const { page, problems } = await phoneTab(context);
-    sent = [];
+    served.sent = [];
     const first = await visit(page, url);
     firstMs.push(first.ms);
-    const before = sent.filter((s) => s.at <= first.at);
+    const before = served.sent.filter((s) => s.at <= first.at);
     const arrived = await allArrived(page);
     if (round === 0) await page.screenshot({ path: path.join(shots, "size-first-level.png") });
-    const whole = [...sent];
+    const whole = [...served.sent];
     assert.deepEqual(arrived.errors, [], "the game logged no error on the first visit");
     const bytes = (list) => list.reduce((n, s) => n + s.bytes, 0);
     rounds.push({ before: bytes(before), whole: bytes(whole), files: before.map((s) => `${s.name} ${s.bytes}${s.encoding ? " " + s.encoding : ""}`) });

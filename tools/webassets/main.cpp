@@ -1,19 +1,21 @@
 // gc_webassets: writes the browser's copies of the game's pictures and sounds. A picture with no
-// see-through texel goes as a JPEG (a fraction of the PNG's bytes for the stones and the
-// cemeteries, which are photographs in all but name). One with transparency (the dirt, the
-// icons, the buttons) goes as a PNG of at most 256 colours when those stay within a hair of the
-// picture's own: fully clear texels stay fully clear, and no other texel becomes clear. Any
-// other picture, or one the new form would not make smaller, is copied as it is. The copy keeps
-// the picture's name: the browser build's image library tells the format from the file's first
+// see-through texel goes as a lossy WebP (libwebp; a fraction of the PNG's bytes for the stones
+// and the cemeteries, which are photographs in all but name). One with transparency (the dirt,
+// the icons, the buttons) goes as a lossy WebP whose coverage is kept exactly, or as a PNG of at
+// most 256 colours when those stay within a hair of the picture's own, whichever is smaller:
+// either way fully clear texels stay fully clear, and no other texel becomes clear. Any other
+// picture, or one the new form would not make smaller, is copied as it is. The copy keeps the
+// picture's name: the browser build's image library tells the format from the file's first
 // bytes, so the game asks for the same files in the window and on the page. A sound (a WAV of
-// 16-bit mono samples) goes as a WAV of 4-bit IMA ADPCM, a quarter of the bytes, which the
-// browser build's SDL decodes as it loads the sound; only when its blocks can hold exactly its
-// samples, so that a loop keeps its length to the sample. Content tool layer, run by
-// scripts/web-graves.mjs.
+// 16-bit PCM) goes as Ogg Vorbis (libvorbis), which the browser build's SDL_mixer decodes as it
+// loads the sound; the stream's last granule position holds its length to the sample, so a loop
+// keeps its length. Content tool layer, run by scripts/web-graves.mjs.
 //   gc_webassets [--quality Q] [--verbose] FROM TO [FROM TO ...]
 // A picture that cannot be read or written is reported and the exit code is 1.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <vorbis/vorbisenc.h>
+#include <webp/encode.h>
 
 #include <CLI/CLI.hpp>
 
@@ -237,8 +239,45 @@ bool WritePalettePng(SDL_Surface* rgba, const fs::path& path, double& error) {
     return written;
 }
 
+// The picture as a lossy WebP of the given quality, its coverage kept exactly; "" when libwebp
+// fails.
+std::string WebP(SDL_Surface* rgba, int quality, bool opaque) {
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigPreset(&config, WEBP_PRESET_PICTURE, static_cast<float>(quality)) || !WebPPictureInit(&picture))
+        return "";
+    config.method = 6;
+    config.use_sharp_yuv = 1;  // the icons' thin coloured edges keep their colour
+    config.alpha_quality = 100;
+    config.alpha_compression = 1;  // lossless: coverage exactly the picture's
+    picture.use_argb = 0;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    SDL_LockSurface(rgba);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    const int imported = opaque ? WebPPictureImportRGBX(&picture, pixels, rgba->pitch)
+                                : WebPPictureImportRGBA(&picture, pixels, rgba->pitch);
+    SDL_UnlockSurface(rgba);
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool encoded = imported && WebPEncode(&config, &picture);
+    std::string out = encoded ? std::string(reinterpret_cast<const char*>(writer.mem), writer.size) : std::string();
+    WebPMemoryWriterClear(&writer);
+    WebPPictureFree(&picture);
+    return out;
+}
+
+bool WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
 // The new form is written beside the target first, so a failed write never leaves half a picture.
-// What became of the picture: "jpeg", "palette" or "copy", with the palette's error.
+// What became of the picture: "webp", "palette" or "copy", with the palette's error.
 std::string Convert(const fs::path& from, const fs::path& to, int quality, std::string& how) {
     how = "copy";
     SDL_Surface* loaded = IMG_Load(from.c_str());
@@ -259,17 +298,18 @@ std::string Convert(const fs::path& from, const fs::path& to, int quality, std::
         return false;
     };
     double error = 0.0;
-    if (!Opaque(rgba)) {
-        if (WritePalettePng(rgba, part, error) && (written = take())) how = "palette";
+    const bool opaque = Opaque(rgba);
+    const std::string webp = WebP(rgba, quality, opaque);
+    bool palette = false;
+    if (!opaque) {
+        // The palette form is kept only where it beats the WebP.
+        palette = WritePalettePng(rgba, part, error) && (webp.empty() || fs::file_size(part, ec) < webp.size());
+        if (palette && (written = take())) how = "palette";
         how += " (error " + std::to_string(error) + ")";
         fs::remove(part, ec);
-    } else {
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-        if (rgb && IMG_SaveJPG(rgb, part.c_str(), quality) == 0) written = take();
-        if (written) how = "jpeg";
-        if (rgb) SDL_FreeSurface(rgb);
-        fs::remove(part, ec);
     }
+    if (!palette && !webp.empty() && WriteFile(part, webp) && (written = take())) how = "webp";
+    fs::remove(part, ec);
     SDL_FreeSurface(rgba);
     if (!written) {
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
@@ -280,57 +320,6 @@ std::string Convert(const fs::path& from, const fs::path& to, int quality, std::
 
 // --- Sounds -------------------------------------------------------------------------------
 
-constexpr int kSteps[89] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55,
-                            60, 66, 73, 80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307,
-                            337, 371, 408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411,
-                            1552, 1707, 1878, 2066, 2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358,
-                            5894, 6484, 7132, 7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500,
-                            20350, 22385, 24623, 27086, 29794, 32767};
-constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-
-struct Adpcm {
-    int predictor = 0;
-    int index = 0;
-    // The nibble for the next sample, moving the state as the decoder will.
-    uint8_t Encode(int sample) {
-        int diff = sample - predictor;
-        uint8_t code = 0;
-        if (diff < 0) {
-            code = 8;
-            diff = -diff;
-        }
-        int step = kSteps[index];
-        int delta = step >> 3;
-        if (diff >= step) {
-            code |= 4;
-            diff -= step;
-            delta += step;
-        }
-        step >>= 1;
-        if (diff >= step) {
-            code |= 2;
-            diff -= step;
-            delta += step;
-        }
-        step >>= 1;
-        if (diff >= step) {
-            code |= 1;
-            delta += step;
-        }
-        predictor = std::clamp(predictor + ((code & 8) ? -delta : delta), -32768, 32767);
-        index = std::clamp(index + kIndexMoves[code & 7], 0, 88);
-        return code;
-    }
-};
-
-void Put16(std::string& out, unsigned v) {
-    out.push_back(static_cast<char>(v & 255));
-    out.push_back(static_cast<char>((v >> 8) & 255));
-}
-void Put32(std::string& out, uint32_t v) {
-    Put16(out, v & 0xffff);
-    Put16(out, v >> 16);
-}
 uint32_t Get32(const std::string& s, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 16 |
@@ -340,21 +329,23 @@ unsigned Get16(const std::string& s, size_t at) {
     return static_cast<unsigned>(static_cast<uint8_t>(s[at])) | static_cast<unsigned>(static_cast<uint8_t>(s[at + 1])) << 8;
 }
 
-// The sound as an IMA ADPCM WAV, or "" when it is not a 16-bit mono PCM WAV or no block size
-// between 256 and 4096 bytes holds its samples exactly (a last block cut short is dropped by
-// the decoder, and the sound with it).
-std::string AdpcmWav(const std::string& wav) {
-    if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0) return "";
-    unsigned format = 0, channels = 0, bits = 0;
+// The samples of a 16-bit PCM WAV, or false when it is none.
+struct Pcm {
+    unsigned channels = 0;
     uint32_t rate = 0;
+    std::vector<int16_t> samples;  // interleaved
+};
+bool ReadPcm(const std::string& wav, Pcm& pcm) {
+    if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0) return false;
+    unsigned format = 0, bits = 0;
     size_t data = 0, dataSize = 0;
     for (size_t at = 12; at + 8 <= wav.size();) {
         const uint32_t size = Get32(wav, at + 4);
-        if (at + 8 + size > wav.size()) return "";
+        if (at + 8 + size > wav.size()) return false;
         if (wav.compare(at, 4, "fmt ") == 0 && size >= 16) {
             format = Get16(wav, at + 8);
-            channels = Get16(wav, at + 10);
-            rate = Get32(wav, at + 12);
+            pcm.channels = Get16(wav, at + 10);
+            pcm.rate = Get32(wav, at + 12);
             bits = Get16(wav, at + 22);
         } else if (wav.compare(at, 4, "data") == 0) {
             data = at + 8;
@@ -362,52 +353,77 @@ std::string AdpcmWav(const std::string& wav) {
         }
         at += 8 + size + (size & 1);
     }
-    if (format != 1 || channels != 1 || bits != 16 || data == 0) return "";
-    const size_t samples = dataSize / 2;
-    // A block holds its first sample in its header and two in each byte after it, eight to a
-    // group of four bytes.
-    size_t groups = 0;
-    for (size_t g = 1023; g >= 63; --g)
-        if (samples % (1 + 8 * g) == 0) {
-            groups = g;
-            break;
-        }
-    if (groups == 0 || samples == 0) return "";
-    const size_t perBlock = 1 + 8 * groups;
-    const size_t blockBytes = 4 + 4 * groups;
-    const auto sample = [&](size_t i) { return static_cast<int16_t>(Get16(wav, data + 2 * i)); };
-    std::string body;
-    Adpcm state;
-    for (size_t block = 0; block < samples / perBlock; ++block) {
-        const size_t first = block * perBlock;
-        state.predictor = sample(first);
-        Put16(body, static_cast<uint16_t>(state.predictor));
-        body.push_back(static_cast<char>(state.index));
-        body.push_back(0);
-        for (size_t i = first + 1; i < first + perBlock; i += 2) {
-            const uint8_t low = state.Encode(sample(i));
-            const uint8_t high = state.Encode(sample(i + 1));
-            body.push_back(static_cast<char>(low | high << 4));
-        }
+    if (format != 1 || bits != 16 || pcm.channels < 1 || pcm.channels > 2 || pcm.rate == 0 || data == 0) return false;
+    const size_t count = dataSize / 2 / pcm.channels * pcm.channels;
+    if (count == 0) return false;
+    pcm.samples.resize(count);
+    for (size_t i = 0; i < count; ++i) pcm.samples[i] = static_cast<int16_t>(Get16(wav, data + 2 * i));
+    return true;
+}
+
+// The quality of the page's sounds (libvorbis's scale, -0.1 to 1): under a third of the 4-bit
+// form's bytes, with no hiss a phone's speaker can tell.
+constexpr float kVorbisQuality = 0.0f;
+
+// The sound as Ogg Vorbis, or "" when it is not a 16-bit PCM WAV or libvorbis fails.
+std::string OggVorbis(const std::string& wav) {
+    Pcm pcm;
+    if (!ReadPcm(wav, pcm)) return "";
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, static_cast<long>(pcm.channels), static_cast<long>(pcm.rate), kVorbisQuality) != 0) {
+        vorbis_info_clear(&info);
+        return "";
     }
-    std::string out = "RIFF";
-    Put32(out, static_cast<uint32_t>(4 + 8 + 20 + 8 + 4 + 8 + body.size()));
-    out += "WAVEfmt ";
-    Put32(out, 20);
-    Put16(out, 0x11);  // IMA ADPCM
-    Put16(out, 1);
-    Put32(out, rate);
-    Put32(out, static_cast<uint32_t>(rate * blockBytes / perBlock));
-    Put16(out, static_cast<unsigned>(blockBytes));
-    Put16(out, 4);
-    Put16(out, 2);
-    Put16(out, static_cast<unsigned>(perBlock));
-    out += "fact";
-    Put32(out, 4);
-    Put32(out, static_cast<uint32_t>(samples));
-    out += "data";
-    Put32(out, static_cast<uint32_t>(body.size()));
-    return out + body;
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);  // one stream in the file: its serial number is fixed, the bytes repeatable
+    std::string out;
+    ogg_page page;
+    const auto put = [&]() { out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+                             out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len)); };
+    ogg_packet header, commentPacket, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentPacket, &codebooks);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentPacket);
+    ogg_stream_packetin(&stream, &codebooks);
+    while (ogg_stream_flush(&stream, &page) != 0) put();
+    const size_t frames = pcm.samples.size() / pcm.channels;
+    constexpr size_t kChunk = 4096;
+    for (size_t at = 0;; at += kChunk) {
+        const size_t count = at < frames ? std::min(kChunk, frames - at) : 0;
+        if (count == 0) {
+            vorbis_analysis_wrote(&dsp, 0);  // the end of the sound
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (size_t i = 0; i < count; ++i)
+                for (unsigned c = 0; c < pcm.channels; ++c)
+                    buffer[c][i] = static_cast<float>(pcm.samples[(at + i) * pcm.channels + c]) / 32768.0f;
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) put();
+            }
+        }
+        if (count == 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) put();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
 }
 
 std::string ConvertSound(const fs::path& from, const fs::path& to, std::string& how) {
@@ -424,16 +440,13 @@ std::string ConvertSound(const fs::path& from, const fs::path& to, std::string& 
     if (!in.eof() && in.fail()) return "cannot read it";
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
-    const std::string adpcm = AdpcmWav(wav);
-    if (!adpcm.empty() && adpcm.size() < wav.size()) {
+    const std::string ogg = OggVorbis(wav);
+    if (!ogg.empty() && ogg.size() < wav.size()) {
         const fs::path part = to.string() + ".part";
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(adpcm.data(), static_cast<std::streamsize>(adpcm.size()));
-        out.close();
-        if (out) {
+        if (WriteFile(part, ogg)) {
             fs::rename(part, to, ec);
             if (!ec) {
-                how = "adpcm";
+                how = "vorbis";
                 return "";
             }
         }
@@ -446,12 +459,12 @@ std::string ConvertSound(const fs::path& from, const fs::path& to, std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes the browser's copies of Gravecare's pictures (opaque ones as JPEG, the others in at most 256 colours where that is close enough) and sounds (IMA ADPCM)."};
+    CLI::App app{"Writes the browser's copies of Gravecare's pictures (WebP, or at most 256 colours where that is close enough and smaller) and sounds (Ogg Vorbis)."};
     int quality = 85;
     bool verbose = false;
     std::vector<std::string> pairs;
     app.add_flag("--verbose", verbose, "say what became of each picture");
-    app.add_option("--quality", quality, "JPEG quality, 1 to 100")->check(CLI::Range(1, 100));
+    app.add_option("--quality", quality, "WebP quality, 1 to 100")->check(CLI::Range(1, 100));
     app.add_option("pairs", pairs, "FROM TO pairs: each picture or sound and where its copy goes")->required();
     CLI11_PARSE(app, argc, argv);
     if (pairs.size() % 2 != 0) {
