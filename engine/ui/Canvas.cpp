@@ -252,7 +252,7 @@ Graphic* Canvas::Raycast(glm::vec2 screenPx) const {
         if (!it->hittable) continue;
         if (it->clipped && !it->clip.Contains(p)) continue;
         glm::vec2 local = ui2d::Apply(glm::inverse(it->toCanvas), p);
-        if (it->area.Contains(local) && it->graphic->HitsPoint(local, it->area)) return it->graphic;
+        if (it->graphic->TouchRect(it->area).Contains(local) && it->graphic->HitsPoint(local, it->area)) return it->graphic;
     }
     return nullptr;
 }

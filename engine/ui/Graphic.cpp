@@ -1,8 +1,14 @@
 #include "engine/ui/Graphic.h"
+#include <algorithm>
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+UIRect Graphic::TouchRect(const UIRect& area) const {
+    const float left = touchPadding.x, bottom = touchPadding.y, right = touchPadding.z, top = touchPadding.w;
+    return {area.x - left, area.y - bottom, std::max(0.0f, area.width + left + right), std::max(0.0f, area.height + bottom + top)};
+}
 
 glm::vec2 UIVertexWriter::ToTarget(glm::vec2 local) const {
     glm::vec2 c = ui2d::Apply(toCanvas, local);

@@ -33,6 +33,11 @@ class Graphic : public Behaviour {
 public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
+    // How far the touch area reaches past the drawn rectangle, in the element's own units:
+    // left, bottom, right, top. A small button keeps its picture and still takes a fingertip
+    // (the finger needs about 120 canvas units); negative values pull the area in. Only the hit
+    // test reads it: a mask still cuts the touch area, and what is drawn above still wins.
+    glm::vec4 touchPadding{0.0f};
     // Multiplied with color when drawn; a button's transition writes it.
     glm::vec4 tint{1.0f};
 
@@ -42,7 +47,9 @@ public:
 
     // Appends the graphic's triangles for its laid-out rectangle.
     virtual void Populate(UIVertexWriter& out, const UIRect& area) = 0;
-    // Whether a point of the rectangle (own space) counts as a hit; the whole rectangle by default.
+    // The laid-out rectangle grown by touchPadding: where the finger hits this graphic.
+    UIRect TouchRect(const UIRect& area) const;
+    // Whether a point of the touch rectangle (own space) counts as a hit; all of it by default.
     virtual bool HitsPoint(glm::vec2 /*local*/, const UIRect& /*area*/) const { return true; }
 
 protected:

@@ -79,10 +79,12 @@ struct DrawnText {
     Box layout;  // the label's rectangle
     Box ink;     // the glyphs, clipped by the text's mask and the screen
     Box inkUnclipped;
+    Box inkWhole;  // the glyphs before any mask
     std::optional<Box> clip;
     glm::vec4 colour{1.0f};
     glm::vec2 origin{0.0f}, alongU{0.0f}, alongV{0.0f};  // uv -> target: origin + u*alongU + v*alongV
     glm::ivec4 glyphs{0};                                 // texel bounds of the letters: x0, y0, x1, y1 (exclusive)
+    float fontUnits = 0;                                  // the font size in canvas units, scaled as drawn
     bool hidden = false;
 };
 
@@ -160,6 +162,70 @@ void TakeQuad(const Quad& q, DrawnText& out) {
 
 glm::vec2 TexelToTarget(const DrawnText& t, const Texture& tex, float x, float y) {
     return t.origin + t.alongU * (x / static_cast<float>(tex.width)) + t.alongV * (y / static_cast<float>(tex.height));
+}
+
+// The frame drawn on a picture's edges, in texels from each side (left, bottom, right, top): from
+// the edge inwards, the transparent margin and then a band of one colour that stands out from
+// the picture's middle (a contrast of 2:1 or more), read along the middle row and column. A frame
+// runs round all four edges in the same colour; a photograph (sky above, ground below) has none,
+// and a band deeper than an eighth of the picture is its design, not a frame.
+glm::vec4 FrameBorder(const Sprite& sprite) {
+    const Texture* t = sprite.texture.get();
+    if (!t || t->width <= 0 || t->height <= 0) return glm::vec4(0.0f);
+    const int x0 = std::clamp(static_cast<int>(sprite.rect.x), 0, t->width - 1);
+    const int y0 = std::clamp(static_cast<int>(sprite.rect.y), 0, t->height - 1);
+    const int w = std::clamp(static_cast<int>(sprite.rect.z), 1, t->width - x0), h = std::clamp(static_cast<int>(sprite.rect.w), 1, t->height - y0);
+    auto colour = [&](int x, int y) { return t->data()[static_cast<size_t>(y) * t->width + x]; };
+    auto lum = [](Rgba c) { return RelativeLuminance(glm::vec3(c.r, c.g, c.b) / 255.0f); };
+    auto near = [](Rgba a, Rgba b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) <= 40; };
+    const double midLum = lum(colour(x0 + w / 2, y0 + h / 2));
+    struct Side {
+        float depth = 0;
+        std::optional<Rgba> band;
+    };
+    auto side = [&](int fromX, int fromY, int dx, int dy, int length) {
+        Side s;
+        int n = 0;
+        for (; n < length / 2; ++n) {
+            const Rgba c = colour(fromX + dx * n, fromY + dy * n);
+            if (c.a < 128 && !s.band) continue;
+            if (c.a < 128 || ContrastRatio(lum(c), midLum) < 2.0 || (s.band && !near(c, *s.band))) break;
+            if (!s.band) s.band = c;
+        }
+        if (n * 8 > length) s.band.reset();
+        s.depth = static_cast<float>(n);
+        return s;
+    };
+    // Texel rows run top to bottom: the bottom edge is the last row.
+    const Side sides[4] = {side(x0, y0 + h / 2, 1, 0, w), side(x0 + w / 2, y0 + h - 1, 0, -1, h), side(x0 + w - 1, y0 + h / 2, -1, 0, w),
+                           side(x0 + w / 2, y0, 0, 1, h)};
+    for (const Side& s : sides)
+        if (!s.band || !near(*s.band, *sides[0].band)) return glm::vec4(0.0f);
+    return {sides[0].depth, sides[1].depth, sides[2].depth, sides[3].depth};
+}
+
+// A panel's rectangle less the frame drawn on its edges.
+Box InsideFrame(const Placed& panel, std::unordered_map<const Sprite*, glm::vec4>& known) {
+    auto* image = dynamic_cast<const Image*>(panel.item->graphic);
+    if (!image || !image->sprite || image->type != Image::Type::Simple || image->sprite->rect.z <= 0 || image->sprite->rect.w <= 0)
+        return panel.box;
+    auto found = known.find(image->sprite.get());
+    if (found == known.end()) found = known.emplace(image->sprite.get(), FrameBorder(*image->sprite)).first;
+    const glm::vec4 b = found->second;
+    const float sx = (panel.layout.x1 - panel.layout.x0) / image->sprite->rect.z, sy = (panel.layout.y1 - panel.layout.y0) / image->sprite->rect.w;
+    const Box inner{panel.layout.x0 + b.x * sx, panel.layout.y0 + b.w * sy, panel.layout.x1 - b.z * sx, panel.layout.y1 - b.y * sy};
+    return inner.Intersect(panel.box);
+}
+
+// How much a canvas matrix stretches each axis of the element's own space.
+glm::vec2 AxisScale(const glm::mat3& m) {
+    return {glm::length(glm::vec2(m[0][0], m[0][1])), glm::length(glm::vec2(m[1][0], m[1][1]))};
+}
+
+std::string Units(float v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%.0f", v);
+    return s;
 }
 
 }  // namespace
@@ -246,6 +312,7 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         t.path = text->gameObject()->Path();
         t.order = p.order;
         t.layout = p.layout;
+        t.fontUnits = static_cast<float>(text->fontSize) * AxisScale(p.item->toCanvas).y;
         TakeQuad(*nearest, t);
         if (t.colour.a < 0.3f) continue;
         const Texture& tex = *text->texture();
@@ -257,6 +324,7 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
             const glm::vec2 s = TexelToTarget(t, tex, c.x, c.y);
             ink = {std::min(ink.x0, s.x), std::min(ink.y0, s.y), std::max(ink.x1, s.x), std::max(ink.y1, s.y)};
         }
+        t.inkWhole = ink;
         if (nearest->clip) {
             t.clip = FromClip(*nearest->clip);
             ink = ink.Intersect(*t.clip);
@@ -271,7 +339,9 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
     struct ShownButton {
         const Button* button;
         std::string path;
+        const Placed* own;  // the button's own picture
         Box extent;
+        Box touch;          // where the finger presses it, in target pixels
     };
     std::vector<ShownButton> buttons;
     std::unordered_map<const GameObject*, size_t> buttonOf;
@@ -280,7 +350,22 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         GameObject* go = p.item->graphic->gameObject();
         if (auto* button = go->GetComponent<Button>(); button && button->enabled() && !buttonOf.count(go)) {
             buttonOf[go] = buttons.size();
-            buttons.push_back({button, go->Path(), p.box});
+            buttons.push_back({button, go->Path(), &p, p.box, {}});
+        }
+    }
+    // A press on any hittable graphic goes to the nearest button up its parents: the touch area is
+    // all of them, each grown by its touch padding and cut by its mask.
+    for (const Placed& p : placed) {
+        if (p.order < firstRead || !p.item->hittable) continue;
+        for (Transform* t = p.item->graphic->transform(); t; t = t->parent()) {
+            auto* button = t->gameObject()->GetComponent<Button>();
+            if (!button || !button->enabled()) continue;
+            if (auto b = buttonOf.find(t->gameObject()); b != buttonOf.end()) {
+                Box touch = ToScreen(*p.canvas, p.item->toCanvas, p.item->graphic->TouchRect(p.item->area));
+                if (p.item->clipped) touch = touch.Intersect(ToScreen(*p.canvas, glm::mat3(1.0f), p.item->clip));
+                buttons[b->second].touch = buttons[b->second].touch.Union(touch);
+            }
+            break;
         }
     }
     for (const Placed& p : placed) {
@@ -293,11 +378,23 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
     }
 
     const Frame shown{frame}, behind{bare};
+    std::unordered_map<const Sprite*, glm::vec4> frameBorders;
     for (DrawnText& t : texts) {
         if (!t.inkUnclipped.Inside(screen, kSlack))
             problems.push_back({kOffScreen, t.path, "letters at " + Px(t.inkUnclipped) + " on a " + Px(screen) + " screen"});
+        if (t.fontUnits < kMinFontSize - 0.5f)
+            problems.push_back({kSmallText, t.path, "font size " + Units(t.fontUnits) + " on the 1080-wide frame"});
 
-        // Its panel: the nearest picture above it that the label was placed on.
+        // A mask through the words (a list card cut at the view's edge) leaves a word the player
+        // cannot read whole; words scrolled wholly out of the view were left out above.
+        if (t.clip && !t.inkWhole.Inside(*t.clip, kSlack)) {
+            t.hidden = true;
+            problems.push_back({kHidden, t.path, "letters at " + Px(t.inkWhole) + " cut by a mask at " + Px(*t.clip)});
+            continue;
+        }
+
+        // Its panel: the nearest picture above it that the label was placed on; the letters keep
+        // inside the frame drawn on the picture's edges, not on it.
         for (Transform* a = t.text->transform()->parent(); a; a = a->parent()) {
             auto* image = a->gameObject()->GetComponent<Image>();
             if (!image) continue;
@@ -305,9 +402,11 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
             if (at == byGraphic.end()) continue;
             const Placed& panel = placed[at->second];
             if (panel.alpha < 0.3f || !panel.layout.Contains(t.layout.centre())) continue;
-            if (!t.inkUnclipped.Inside(panel.box, kSlack))
+            const Box inner = InsideFrame(panel, frameBorders);
+            if (!t.inkUnclipped.Inside(inner, kSlack))
                 problems.push_back({kOutOfPanel, t.path,
-                                    "letters at " + Px(t.inkUnclipped) + " past " + a->gameObject()->Path() + " at " + Px(panel.box)});
+                                    "letters at " + Px(t.inkUnclipped) + " past " + a->gameObject()->Path() + " at " + Px(panel.box) +
+                                        (inner.area() < panel.box.area() ? ", inside its frame " + Px(inner) : std::string())});
             break;
         }
 
@@ -435,6 +534,24 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         if (b.extent.Intersect(screen).empty()) continue;  // slid away, out of sight
         if (!b.extent.Inside(screen, kSlack))
             problems.push_back({kButtonOffScreen, b.path, "at " + Px(b.extent) + " on a " + Px(screen) + " screen"});
+        if (!b.touch.empty() && !screen.Inside(b.touch, kSlack)) {
+            const float scale = b.own->canvas->scaleFactor();
+            const float w = (b.touch.x1 - b.touch.x0) / scale, h = (b.touch.y1 - b.touch.y0) / scale;
+            if (std::min(w, h) < kMinTouch - 0.5f)
+                problems.push_back({kSmallTouch, b.path, Units(w) + "x" + Units(h) + " on the 1080-wide frame"});
+        }
+        // Its panel: the nearest picture above it that the button was placed on.
+        for (Transform* a = b.button->transform()->parent(); a; a = a->parent()) {
+            auto* image = a->gameObject()->GetComponent<Image>();
+            if (!image) continue;
+            auto at = byGraphic.find(image);
+            if (at == byGraphic.end()) continue;
+            const Placed& panel = placed[at->second];
+            if (panel.alpha < 0.3f || !panel.layout.Contains(b.own->box.centre())) continue;
+            if (!screen.Inside(panel.box, kSlack) && !b.own->box.Inside(panel.box, kSlack))
+                problems.push_back({kButtonOutOfPanel, b.path, "at " + Px(b.own->box) + " past " + a->gameObject()->Path() + " at " + Px(panel.box)});
+            break;
+        }
         // Two buttons on one spot: the finger cannot tell which it presses (a button inside
         // another, as a price on its entry, is part of it).
         for (size_t j = i + 1; j < buttons.size(); ++j) {

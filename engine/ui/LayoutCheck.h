@@ -2,7 +2,8 @@
 // off the screen or out of its panel, a text under another text or under a button it is not
 // part of, a text hidden by what is drawn over it, a line of a picture through a text, a text
 // whose colour stands out too little from what is behind it, a button partly off the screen or
-// over another (a price badge on the ad banner).
+// over another (a price badge on the ad banner), out of its panel or too small for a fingertip,
+// a text too small to read.
 // Engine ui layer. Works on the canvases as the last frame laid them out, that frame's draw list,
 // the frame as drawn and the same frame drawn without its texts (what lies behind each letter).
 // Elements behind a full-screen layer (a dialog's dimming, the menu) are not read.
@@ -20,6 +21,11 @@ struct LayoutProblem {
     std::string detail;  // what was measured, in words
 };
 
+// Sizes are asked in canvas units, the pixels of the 1080-wide reference frame: a fingertip needs
+// a touch area of 120 (about 7 mm on a phone) on its short side, an eye letters of 32.
+inline constexpr float kMinTouch = 120.0f;
+inline constexpr float kMinFontSize = 32.0f;
+
 namespace layoutrule {
 inline constexpr const char* kOffScreen = "text off the screen";
 inline constexpr const char* kOutOfPanel = "text out of its panel";
@@ -30,6 +36,9 @@ inline constexpr const char* kStruck = "a line of the picture through the text";
 inline constexpr const char* kContrast = "text contrast below 4.5:1";
 inline constexpr const char* kButtonOffScreen = "button partly off the screen";
 inline constexpr const char* kButtonOverButton = "button over another button";
+inline constexpr const char* kSmallTouch = "touch area under 120 px";
+inline constexpr const char* kSmallText = "text under 32 px";
+inline constexpr const char* kButtonOutOfPanel = "button out of its panel";
 }  // namespace layoutrule
 
 // The relative luminance of a colour (sRGB, 0..1 channels) and the contrast ratio of two

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/ui/UiTestKit.h"
 
@@ -180,4 +181,46 @@ TEST_F(EventSystemTest, InterfaceBlocksCollidersBehindIt) {
     Press({540, 960});
     Release({540, 960});
     EXPECT_EQ(log, (std::vector<std::string>{"grave.mouseDown", "grave.mouseUp"}));
+}
+
+// A small button with its touch area grown: a tap just past its picture presses it, a mask still
+// cuts the grown area, what is drawn above it still takes the finger, and nothing past the
+// padding counts.
+TEST_F(EventSystemTest, TouchPaddingGrowsTheHitAreaPastThePicture) {
+    auto* small = Box("small", {540, 960}, {100, 60});
+    small->gameObject()->AddComponent<PointerRecorder>();
+    small->touchPadding = {30, 40, 10, 20};  // left, bottom, right, top
+    auto* over = Box("over", {540, 1200}, {400, 100});
+    over->gameObject()->AddComponent<PointerRecorder>();
+    canvas->Layout();
+    const glm::vec2 c{540, 960};
+    struct Tap {
+        glm::vec2 at;
+        bool hits;
+    } taps[] = {{c + glm::vec2(-50 - 28, 0), true},  {c + glm::vec2(-50 - 32, 0), false}, {c + glm::vec2(50 + 8, 0), true},
+                {c + glm::vec2(50 + 12, 0), false},  {c + glm::vec2(0, -30 - 38), true}, {c + glm::vec2(0, -30 - 42), false},
+                {c + glm::vec2(0, 30 + 18), true},   {c + glm::vec2(0, 30 + 22), false}};
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(testing::Message() << t.at.x << "," << t.at.y);
+        EXPECT_EQ(canvas->Raycast(Px(t.at)), t.hits ? small : nullptr);
+    }
+    Press(c + glm::vec2(-70, 0));
+    Release(c + glm::vec2(-70, 0));
+    EXPECT_EQ(log, (std::vector<std::string>{"small.down", "small.up", "small.click"}));
+
+    // Grown into a picture drawn above it, the picture keeps the finger.
+    small->touchPadding = {0, 0, 0, 300};
+    canvas->Layout();
+    EXPECT_EQ(canvas->Raycast(Px({540, 1200})), over);
+    EXPECT_EQ(canvas->Raycast(Px({540, 1100})), small);
+
+    // Inside a mask the grown area stops at the mask's edge.
+    auto* view = Box("view", {300, 400}, {200, 200});
+    view->raycastTarget = false;
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* inside = Box("inside", {0, 0}, {100, 100}, view->transform());
+    inside->touchPadding = glm::vec4(80.0f);
+    canvas->Layout();
+    EXPECT_EQ(canvas->Raycast(Px({300 + 95, 400})), inside);
+    EXPECT_EQ(canvas->Raycast(Px({300 + 105, 400})), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutCheck.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
 
@@ -61,6 +62,15 @@ struct Drawn {
         return text;
     }
     Transform* Panel() { return Box("panel", canvas, {0, 0}, {800, 400}, kCream)->transform(); }
+    // A cream panel whose picture has a purple frame a tenth of its size deep on every edge.
+    Transform* FramedPanel(glm::vec2 size) {
+        auto picture = std::make_shared<Texture>(60, 60, Rgba{107, 74, 142, 255});
+        for (int y = 6; y < 54; ++y)
+            for (int x = 6; x < 54; ++x) picture->At(x, y) = {245, 241, 232, 255};
+        Image* panel = Box("framed", canvas, {0, 0}, size, {1, 1, 1, 1});
+        panel->sprite = Sprite::Create(picture);
+        return panel->transform();
+    }
 
     std::vector<LayoutProblem> Check() {
         const DrawList& list = RenderSystem::Get().BuildFrame();
@@ -160,6 +170,58 @@ TEST(LayoutCheck, EachRuleNamesTheElementThatBreaksIt) {
              s.Words("title", p, "Bonus grave", {0, 0}, {760, 100}, kDark);
          },
          kStruck, "panel/title"},
+        {"a button too small for a fingertip",
+         [](Drawn& s) { s.Box("skipBtn", s.Panel(), {0, 0}, {320, 90}, kDark)->gameObject()->AddComponent<Button>(); },
+         kSmallTouch, "panel/skipBtn"},
+        {"a small button whose touch area reaches past its picture",
+         [](Drawn& s) {
+             Image* face = s.Box("closeBtn", s.Panel(), {0, 0}, {110, 110}, kDark);
+             face->gameObject()->AddComponent<Button>();
+             face->touchPadding = glm::vec4(5.0f);
+         },
+         nullptr, ""},
+        {"a small picture inside a button large enough",
+         [](Drawn& s) {
+             Image* face = s.Box("gearBtn", s.Panel(), {0, 0}, {140, 140}, {0.5f, 0.5f, 0.5f, 0.0f});
+             face->gameObject()->AddComponent<Button>();
+             s.Box("icon", face->transform(), {0, 0}, {60, 60}, kDark)->raycastTarget = false;
+         },
+         nullptr, ""},
+        {"a caption too small to read",
+         [](Drawn& s) { s.Words("caption", s.Panel(), "Unlocks at Level 4", {0, 0}, {700, 60}, kDark, 24); }, kSmallText,
+         "panel/caption"},
+        {"a button pushed past the bottom of its panel",
+         [](Drawn& s) {
+             s.Box("continueBtn", s.Panel(), {0, -190}, {400, 130}, {0.55f, 0.80f, 0.55f, 1.0f})
+                 ->gameObject()
+                 ->AddComponent<Button>();
+         },
+         kButtonOutOfPanel, "panel/continueBtn"},
+        {"words on the frame drawn on the panel's edge",
+         [](Drawn& s) {
+             s.Words("hint", s.FramedPanel({900, 200}), "Drag the flower", {0, 0}, {880, 120}, kDark)->alignment =
+                 TextAnchor::MiddleLeft;
+         },
+         kOutOfPanel, "framed/hint"},
+        {"words inside the frame",
+         [](Drawn& s) { s.Words("hint", s.FramedPanel({900, 200}), "Drag the flower", {0, 0}, {700, 140}, kDark, 60); },
+         nullptr, ""},
+        {"a list's mask through the words of a card",
+         [](Drawn& s) {
+             Image* view = s.Box("view", s.canvas, {0, 0}, {600, 300}, kCream);
+             view->gameObject()->AddComponent<RectMask2D>();
+             Transform* card = s.Box("card", view->transform(), {0, 150}, {500, 200}, {0.9f, 0.85f, 0.75f, 1.0f})->transform();
+             s.Words("name", card, "Iron brush", {0, 0}, {480, 100}, kDark);
+         },
+         kHidden, "card/name"},
+        {"a card scrolled wholly out of its list is not read",
+         [](Drawn& s) {
+             Image* view = s.Box("view", s.canvas, {0, 0}, {600, 300}, kCream);
+             view->gameObject()->AddComponent<RectMask2D>();
+             Transform* card = s.Box("card", view->transform(), {0, 500}, {500, 200}, {0.9f, 0.85f, 0.75f, 1.0f})->transform();
+             s.Words("name", card, "Iron brush", {0, 0}, {480, 100}, kDark);
+         },
+         nullptr, ""},
         {"white words on cream under a dimming layer are not read",
          [](Drawn& s) {
              s.Words("title", s.Panel(), "Clean", {0, 0}, {700, 100}, {1, 1, 1, 1});
