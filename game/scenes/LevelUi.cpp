@@ -184,7 +184,9 @@ SettingManager* BuildSettings(Transform* canvas, GameObject*& settingsGo) {
     privacy->onClick.Bind(legal, &PrivacySettingsButton::OnClickPrivacySettings);
     legal->PrivacySettings = privacy->gameObject();
 
-    panel->versionText = AddInk("versionText", frame, "", 36, {0, -570}, {600, 60});
+    // Bold and in the panel's ink: thin small letters fade into the cream on a small screen.
+    panel->versionText = AddText("versionText", frame, "", 40, kCentre, {0, -560}, {600, 64});
+    panel->versionText->color = kPanelInk;
 
     // Opening and closing as the level-select menu does: the click sound, the panel switched,
     // then the switches brought up to date.

@@ -63,6 +63,7 @@ void BuildQuizScene() {
     AddLabel("text", wrong->transform(), "Not quite.", 46, kMiddle, {-200, 0}, {380, 120}, kInk);
     Button* again = AddButton("tryAgainBtn", wrong->transform(), "art/ui/button_wide_video.png", "Try again",
                               kMiddle, {190, 0}, {400, 130});
+    MarkAsVideo(again, {400, 130});
     again->onClick.Bind(quiz, &MiniGame::OnClickTryAgain);
     quiz->wrongGo = wrong->gameObject();
     Button* cont = AddButton("continueBtn", b, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
