@@ -37,8 +37,14 @@ struct DialMark {
     float degrees;
     const char* label;
 };
+// Each mark at the middle of the band its arrow angle pays (the right-hand x2 band runs to the
+// arrow's farthest swing, as the left-hand one runs from its start), so the marks stand evenly.
 constexpr DialMark kDial[] = {{45.0f, "x2"}, {63.0f, "x3"}, {76.5f, "x4"}, {89.5f, "x5"},
-                              {103.0f, "x4"}, {116.5f, "x3"}, {129.0f, "x2"}};
+                              {103.0f, "x4"}, {116.5f, "x3"}, {134.5f, "x2"}};
+// The dial picture's ring, in canvas units from the arrow's pivot: the marks on its middle.
+constexpr glm::vec2 kDialSize{880.0f, 440.0f};
+constexpr float kDialCentreFromBottom = 7.5f;
+constexpr float kMarkRadius = 355.0f;
 // The arrow sweeps across the whole dial and a little past its ends, where the value holds.
 constexpr float kSwingFrom = 34.0f;
 constexpr float kSwingTo = 146.0f;
@@ -105,15 +111,18 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
 
     // The dial: the multiplier marks on an arc, the arrow swinging over them from its pivot.
     GameObject* dial = GameObject::Create("dial", p);
-    Rect(dial, kTop, {0, -680}, {10, 10});
+    Rect(dial, kTop, {0, -760}, {10, 10});
+    Image* face = AddImage("dialFace", dial->transform(), "art/ui/dial.png", kMiddle, {0, 0}, kDialSize);
+    face->rectTransform()->pivot = {0.5f, kDialCentreFromBottom / kDialSize.y};
+    face->raycastTarget = false;
     for (size_t i = 0; i < std::size(kDial); ++i) {
         const float a = glm::radians(kDial[i].degrees);
         const bool top = std::string(kDial[i].label) == "x5";
-        Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
-                           {std::cos(a) * 320.0f, std::sin(a) * 320.0f}, {130, 80}, top ? kAmber : kInk);
+        Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 46 : 40, kMiddle,
+                              {std::cos(a) * kMarkRadius, std::sin(a) * kMarkRadius}, {76, 60}, kInk);
         mark->transform()->localScale = glm::vec3(1.0f);
     }
-    Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {300, 120});
+    Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {320, 124});
     arrow->raycastTarget = false;
     auto* arrowRect = arrow->gameObject()->GetComponent<RectTransform>();
     arrowRect->pivot = {0.08f, 0.5f};
@@ -123,19 +132,19 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     controller->multiAnim = swing;
     controller->multiplierArrow = arrowRect;
     controller->multiplierText = AddLabel("multiplierText", p, "Spin for more karma", 40, kTop, {0, -275}, {800, 60}, kInk);
-    controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 50, kMiddle, {0, -60},
-                                           {300, 80}, kAmber);
+    controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 48, kMiddle, {0, -34},
+                                           {300, 60}, kAmber);
 
     // The offer: watch a video for the karma the arrow shows.
-    Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 300},
-                               {620, 170});
-    controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {0, 0},
-                                            {400, 120}, kButtonInk);
-    MarkAsVideo(reward, {620, 170}, controller->multiplierKarmaText);
+    Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 280},
+                               {620, 150});
+    controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 56, kMiddle, {0, 0},
+                                            {400, 110}, kButtonInk);
+    MarkAsVideo(reward, {620, 150}, controller->multiplierKarmaText);
     reward->onClick.Bind(controller, &LevelController::OnClickRewardCoins);
     controller->mulitiplierKarmaBtnGo = {reward->gameObject()};
 
-    Button* cont = AddButton("continueBtnGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 130}, {520, 150});
+    Button* cont = AddButton("continueBtnGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
     cont->onClick.Bind(controller, &LevelController::Finish);
     controller->continueBtnGo = Hidden(cont->gameObject());
 

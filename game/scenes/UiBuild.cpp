@@ -82,11 +82,6 @@ float MarkAsVideo(Button* button, glm::vec2 size, Text* label) {
 
 Text* AddFrameTitle(Transform* frame, const std::string& words, int size, glm::vec2 position, glm::vec2 box,
                     glm::vec4 colour, const std::string& name) {
-    // About as wide as the words (DejaVu Bold runs near 0.56 of its size a letter) and a margin.
-    const float wide = words.empty() ? box.x : std::min(box.x, static_cast<float>(words.size()) * size * 0.56f + 40.0f);
-    Image* plate = AddImage("titlePlate", frame, "", kTop, position, {wide, size * 1.25f});
-    plate->color = {0.973f, 0.957f, 0.925f, 1.0f};  // the frame's cream at its top
-    plate->raycastTarget = false;
     return AddLabel(name, frame, words, size, kTop, position, box, colour);
 }
 

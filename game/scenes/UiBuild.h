@@ -41,9 +41,8 @@ engine::Button* AddButton(const std::string& name, engine::Transform* parent, co
 // The button's label (and any label given) moves right, centred on the rest of the face; the
 // shift is returned for labels added later.
 float MarkAsVideo(engine::Button* button, glm::vec2 size, engine::Text* label = nullptr);
-// A frame's title: the label over a plate of the frame's cream, so the frame's ribbon runs behind
-// the words rather than through them. The plate is drawn first, as the label's older sibling.
-// A title whose words come later (set by the game) gets a plate as wide as its box.
+// A frame's title on the frame's plain cream near its top: every panel's title in one place and
+// style, however long its words.
 engine::Text* AddFrameTitle(engine::Transform* frame, const std::string& words, int size, glm::vec2 position,
                             glm::vec2 box, glm::vec4 colour, const std::string& name = "title");
 // A root canvas object.
