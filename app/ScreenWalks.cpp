@@ -1,6 +1,7 @@
 // The walks of the layout check: from a starting record to each screen a player meets, by the
 // taps a player gives. Each `checkpoint NAME` is a screen the check reads. Cleaning steps are
 // finished with the golden tool's video, which cleans the grave by itself, so the walks stay short.
+// A tap after a checkpoint on what it is there to show stops the walk when that is not on screen.
 #include "app/ScreensCheck.h"
 
 namespace app {
@@ -49,6 +50,11 @@ checkpoint candle-step
 tap candleSelect/noneBtn
 wait 4
 checkpoint finish
+tap beforeAfterGo/beforeImg
+wait 0.5
+checkpoint picture-enlarged
+tap beforeAfterGo/beforeImg
+wait 0.5
 tap mulitiplierKarmaBtnGo
 wait 6
 checkpoint finish-rewarded
@@ -122,6 +128,37 @@ tap flowerSelect/noneBtn
 wait 3
 checkpoint special-item-step
 )"},
+        {"auto-clean", R"(# record: playerLevel=1 levelUnlocked=1 autoComplete=1
+wait 3
+drag 0.22 0.330 0.78 0.330 0.6
+drag 0.78 0.360 0.22 0.360 0.6
+drag 0.22 0.390 0.78 0.390 0.6
+drag 0.78 0.420 0.22 0.420 0.6
+drag 0.22 0.450 0.78 0.450 0.6
+drag 0.78 0.480 0.22 0.480 0.6
+drag 0.22 0.510 0.78 0.510 0.6
+wait 0.5
+checkpoint auto-clean
+tap autoCompleteBtnGo
+)"},
+        {"all-cleaned", R"(# record: playerLevel=30 levelUnlocked=31 loadSceneIndex=30 karmaPts=1000
+wait 3
+checkpoint all-cleaned-menu
+)"},
+        {"list-bought", R"(# record: playerLevel=5 levelUnlocked=5 karmaPts=5000
+wait 2.6
+tap scrapeSelect/selectItemsGo/allToolsBtn
+wait 0.4
+tap scrapeSelect/toolList/view/container/scrapeEntry/costGo
+wait 0.3
+checkpoint list-item-bought
+)"},
+        {"save-failed", R"(# record: playerLevel=5 levelUnlocked=5 karmaPts=1000
+wait 2.6
+tap scrapeSelect/selectItemsGo/buyBtn
+wait 1
+checkpoint save-failed
+)", true},
     };
     return walks;
 }

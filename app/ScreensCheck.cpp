@@ -1,4 +1,5 @@
 #include "app/ScreensCheck.h"
+#include <sqlite3.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,29 @@ bool Wanted(const std::vector<std::string>& names, const std::string& name) {
     return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The store's write lock taken by a connection of its own, as a second copy of the game open on
+// the same folder would hold it: readers go on, every write of the game fails as busy.
+class HeldStoreLock {
+public:
+    bool Take(const fs::path& saveDir, std::string& error) {
+        const std::string path = (saveDir / "store.db").string();
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = "cannot hold the write lock of " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+            return false;
+        }
+        return true;
+    }
+    ~HeldStoreLock() {
+        if (!db) return;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+private:
+    sqlite3* db = nullptr;
+};
+
 // One walk at one size: its record seeded into a fresh store, then played a command at a time,
 // each checkpoint read and kept.
 void PlayWalk(const ScreenWalk& walk, const ScreensOptions& options, ScreensResult& result, std::vector<Shot>& shots,
@@ -143,10 +167,16 @@ void PlayWalk(const ScreenWalk& walk, const ScreensOptions& options, ScreensResu
         result.errors.push_back(where + ": " + error);
         return;
     }
+    HeldStoreLock lock;
+    if (walk.storeHeldElsewhere && !lock.Take(saveDir, error)) {
+        result.errors.push_back(where + ": " + error);
+        return;
+    }
     RunOptions run;
     run.saveDir = saveDir.string();
     run.quiet = true;
     run.screenSize = engine::ScreenSize{result.size.width, result.size.height};
+    run.safeInsets = options.safeInsets;
     {
         GameApp game(run);
         if (std::string started = game.Start(GameApp::Display::Headless); !started.empty()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/screen/Screen.h"
 #include "engine/ui/LayoutCheck.h"
 
 namespace app {
@@ -29,6 +30,9 @@ bool ScreenSizeAvailable(ScreenSize size);
 struct ScreenWalk {
     std::string name;
     std::string script;
+    // Another program holds the store's write lock all the walk long (a second copy of the game
+    // open on the same save folder): the record reads, and every save fails as busy.
+    bool storeHeldElsewhere = false;
 };
 const std::vector<ScreenWalk>& ScreenWalks();
 
@@ -44,6 +48,7 @@ struct ScreensOptions {
     std::vector<ScreenWalk> ownWalks; // when given, these instead of the game's walks
     std::vector<std::string> screens; // empty: every screen of the walks
     std::string workDir;              // where each walk's player store goes (a fresh folder per walk)
+    engine::SafeInsets safeInsets;    // at every size: the edges a notch or gesture bar takes
 };
 
 struct ScreensResult {

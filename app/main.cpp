@@ -4,7 +4,7 @@
 //             [--size WxH] [--safe-insets L,T,R,B]
 //   gravecare store keys|get KEY|set KEY FILE [--force]|delete KEY|seed SCRIPT [--save-dir D]
 //   gravecare check-content                       list every problem of the content folder
-//   gravecare screens --out DIR --sizes WxH,...    the layout check of every screen, with pictures
+//   gravecare screens --out DIR --sizes WxH,... [--safe-insets L,T,R,B]   the layout check of every screen, with pictures
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -139,7 +139,7 @@ int PlayDemo(const std::string& saveDir) {
 // The layout check of every screen: one line per screen, then one per problem; exit code 1 when
 // any screen breaks a rule or a walk cannot reach its screens.
 int CheckScreens(const std::string& out, const std::string& sizesText, const std::vector<std::string>& only,
-                 const std::string& script) {
+                 const std::string& script, const std::string& insets) {
     std::string error;
     auto sizes = app::ParseScreenSizes(sizesText, error);
     if (!sizes) {
@@ -147,6 +147,10 @@ int CheckScreens(const std::string& out, const std::string& sizesText, const std
         return 2;
     }
     app::ScreensOptions options;
+    if (!insets.empty() && !engine::ParseSafeInsets(insets, options.safeInsets, error)) {
+        std::fprintf(stderr, "gravecare screens: --safe-insets: %s\n", error.c_str());
+        return 2;
+    }
     options.sizes = *sizes;
     options.outDir = out;
     options.screens = only;
@@ -276,6 +280,9 @@ int main(int argc, char** argv) {
     std::string screensScript;
     screensCmd->add_option("--script", screensScript, "walk this script instead (its checkpoints are the screens)")
         ->check(CLI::ExistingFile);
+    std::string screensInsets;
+    screensCmd->add_option("--safe-insets", screensInsets, "at every size: the screen edges a notch or gesture bar takes, "
+                                                           "LEFT,TOP,RIGHT,BOTTOM pixels");
 
     try {
         cli.parse(argc, argv);
@@ -310,7 +317,7 @@ int main(int argc, char** argv) {
     }
 
     if (!ContentIsPlayable()) return 1;
-    if (screensCmd->parsed()) return CheckScreens(screensOut, screensSizes, screensOnly, screensScript);
+    if (screensCmd->parsed()) return CheckScreens(screensOut, screensSizes, screensOnly, screensScript, screensInsets);
     app::RunOptions options;
     options.saveDir = saveDir;
     options.seed = seed;

@@ -109,6 +109,7 @@ void RenderSystem::Build(DrawList& out) {
         glm::vec2 size = camera->pixelSize();
         out.AddQuad(nullptr, {0.0f, 0.0f}, size, camera->backgroundColor);
     }
+    drawnSpriteList.clear();
     RunLayers(out, true);
     if (camera) {
         DrawMeshes(out, *camera);
@@ -263,7 +264,7 @@ void RenderSystem::DrawSprites(DrawList& out, const Camera& camera) {
         if (r->flipX) std::swap(uv0.x, uv1.x);
         if (r->flipY) std::swap(uv0.y, uv1.y);
         const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
-        Quad q{r->sortingOrder, 0.0f, quads.size(), s.texture.get(), {}};
+        Quad q{r->sortingOrder, 0.0f, quads.size(), s.texture.get(), {}, r};
         bool visible = true;
         for (int k = 0; k < 4; ++k) {
             glm::vec3 p = glm::vec3(modelView * glm::vec4(local[k], 0.0f, 1.0f));
@@ -283,7 +284,11 @@ void RenderSystem::DrawSprites(DrawList& out, const Camera& camera) {
         return a.index < b.index;
     });
     static const uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    for (const Quad& q : quads) out.AddTriangles(q.texture, q.v, 4, kQuad, 6);
+    drawnSpriteList.clear();
+    for (const Quad& q : quads) {
+        out.AddTriangles(q.texture, q.v, 4, kQuad, 6);
+        drawnSpriteList.push_back({q.renderer, q.texture, {q.v[0], q.v[1], q.v[2], q.v[3]}});
+    }
     lastStats.sprites = quads.size();
 }
 

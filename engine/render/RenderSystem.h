@@ -56,6 +56,16 @@ public:
     };
     const Stats& stats() const { return lastStats; }
 
+    // The scene's sprites as the last frame drew them, in draw order: corners top-left, top-right,
+    // bottom-right, bottom-left of the picture in target pixels, with their uvs. The layout check
+    // reads them to find a picture of the scene lying under the interface.
+    struct DrawnSprite {
+        const SpriteRenderer* renderer;
+        const Texture* texture;
+        DrawVertex corners[4];
+    };
+    const std::vector<DrawnSprite>& drawnSprites() const { return drawnSpriteList; }
+
 private:
     struct Layer {
         int id;
@@ -73,6 +83,7 @@ private:
         size_t index;
         const Texture* texture;
         DrawVertex v[4];
+        const SpriteRenderer* renderer;
     };
     void DrawMeshes(DrawList& out, const Camera& camera);
     void DrawSprites(DrawList& out, const Camera& camera);
@@ -92,6 +103,7 @@ private:
     std::vector<glm::vec4> viewPositions;
     std::vector<DrawVertex> projected;
     std::vector<SpriteQuad> spriteQuads;
+    std::vector<DrawnSprite> drawnSpriteList;
     std::vector<int> layerIds;
 };
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
@@ -217,6 +220,20 @@ Box InsideFrame(const Placed& panel, std::unordered_map<const Sprite*, glm::vec4
     return inner.Intersect(panel.box);
 }
 
+// Whether a picture shows at a point of its rectangle: a plain colour everywhere, a sprite where
+// its texel is mostly opaque.
+bool OpaqueAt(const Placed& p, glm::vec2 at) {
+    auto* image = dynamic_cast<const Image*>(p.item->graphic);
+    if (!image || !image->sprite || !image->sprite->texture) return true;
+    const Texture& t = *image->sprite->texture;
+    const float fx = (at.x - p.layout.x0) / std::max(1.0f, p.layout.x1 - p.layout.x0);
+    const float fy = (at.y - p.layout.y0) / std::max(1.0f, p.layout.y1 - p.layout.y0);
+    const glm::vec4 r = image->sprite->rect;
+    const int x = std::clamp(static_cast<int>(r.x + fx * r.z), 0, t.width - 1);
+    const int y = std::clamp(static_cast<int>(r.y + fy * r.w), 0, t.height - 1);
+    return t.data()[static_cast<size_t>(y) * t.width + x].a >= 128;
+}
+
 // How much a canvas matrix stretches each axis of the element's own space.
 glm::vec2 AxisScale(const glm::mat3& m) {
     return {glm::length(glm::vec2(m[0][0], m[0][1])), glm::length(glm::vec2(m[1][0], m[1][1]))};
@@ -259,6 +276,14 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         return problems;
     }
     constexpr float kSlack = 1.5f;
+    // Texts and buttons keep inside the screen's safe area (clear of a notch or a gesture bar).
+    Box safe = screen;
+    std::string safeWords;
+    if (const ScreenState& s = Engine::Current().screen; s.renderWidth == frame.width && s.renderHeight == frame.height) {
+        const ScreenRect r = s.SafeArea();
+        safe = Box{r.x, r.y, r.x + r.width, r.y + r.height}.Intersect(screen);
+        if (safe.area() < screen.area()) safeWords = " whose safe area is " + Px(safe);
+    }
 
     // Every laid-out graphic in the order it is drawn: the backdrops, then the other canvases.
     std::vector<Placed> placed;
@@ -380,8 +405,8 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
     const Frame shown{frame}, behind{bare};
     std::unordered_map<const Sprite*, glm::vec4> frameBorders;
     for (DrawnText& t : texts) {
-        if (!t.inkUnclipped.Inside(screen, kSlack))
-            problems.push_back({kOffScreen, t.path, "letters at " + Px(t.inkUnclipped) + " on a " + Px(screen) + " screen"});
+        if (!t.inkUnclipped.Inside(safe, kSlack))
+            problems.push_back({kOffScreen, t.path, "letters at " + Px(t.inkUnclipped) + " on a " + Px(screen) + " screen" + safeWords});
         if (t.fontUnits < kMinFontSize - 0.5f)
             problems.push_back({kSmallText, t.path, "font size " + Units(t.fontUnits) + " on the 1080-wide frame"});
 
@@ -532,8 +557,8 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
     for (size_t i = 0; i < buttons.size(); ++i) {
         const ShownButton& b = buttons[i];
         if (b.extent.Intersect(screen).empty()) continue;  // slid away, out of sight
-        if (!b.extent.Inside(screen, kSlack))
-            problems.push_back({kButtonOffScreen, b.path, "at " + Px(b.extent) + " on a " + Px(screen) + " screen"});
+        if (!b.extent.Inside(safe, kSlack) && !screen.Inside(b.extent, kSlack))
+            problems.push_back({kButtonOffScreen, b.path, "at " + Px(b.extent) + " on a " + Px(screen) + " screen" + safeWords});
         if (!b.touch.empty() && !screen.Inside(b.touch, kSlack)) {
             const float scale = b.own->canvas->scaleFactor();
             const float w = (b.touch.x1 - b.touch.x0) / scale, h = (b.touch.y1 - b.touch.y0) / scale;
@@ -563,6 +588,59 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
             if (both.x1 - both.x0 >= 2.0f && both.y1 - both.y0 >= 2.0f && both.area() > 16.0f)
                 problems.push_back({kButtonOverButton, b.path, "under " + o.path + " at " + Px(both)});
         }
+    }
+
+    // The scene's sprites (a resting tool, a flower) partly under a panel, plate or button: the
+    // player sees a piece of a thing poking out from behind the interface. A sprite wholly under
+    // one is not seen at all, and one seen through a panel's transparent window is not under it.
+    std::vector<const Placed*> plates;
+    for (const Placed& p : placed)
+        if (p.order >= firstRead && !p.canvas->behindScene && p.alpha >= 0.5f && dynamic_cast<const Image*>(p.item->graphic) &&
+            !p.box.empty() && !screen.Inside(p.box, kSlack))
+            plates.push_back(&p);
+    for (const RenderSystem::DrawnSprite& sprite : RenderSystem::Get().drawnSprites()) {
+        if (!sprite.texture || !sprite.renderer || sprite.corners[0].color.a < 0.3f) continue;
+        const Texture& tex = *sprite.texture;
+        const DrawVertex *tl = &sprite.corners[0], *tr = &sprite.corners[1], *bl = &sprite.corners[3];
+        const glm::vec2 uv0 = tl->uv, uv1{tr->uv.x, bl->uv.y};
+        // About 64x64 samples over the picture, each texel read where the quad puts it.
+        std::unordered_map<const Placed*, int> under;
+        int shownSamples = 0, opaque = 0;
+        for (int j = 0; j < 64; ++j)
+            for (int i = 0; i < 64; ++i) {
+                const float s = (i + 0.5f) / 64.0f, t = (j + 0.5f) / 64.0f;
+                const glm::vec2 uv = uv0 + (uv1 - uv0) * glm::vec2(s, t);
+                const int tx = std::clamp(static_cast<int>(uv.x * tex.width), 0, tex.width - 1);
+                const int ty = std::clamp(static_cast<int>(uv.y * tex.height), 0, tex.height - 1);
+                if (tex.data()[static_cast<size_t>(ty) * tex.width + tx].a < 128) continue;
+                const glm::vec2 at = tl->position + (tr->position - tl->position) * s + (bl->position - tl->position) * t;
+                if (!screen.Contains(at)) continue;
+                ++opaque;
+                bool covered = false;
+                for (const Placed* plate : plates)
+                    if (plate->box.Contains(at) && OpaqueAt(*plate, at)) {
+                        ++under[plate];
+                        covered = true;
+                    }
+                if (!covered) ++shownSamples;
+            }
+        if (opaque == 0 || shownSamples * 20 < opaque) continue;
+        // Named once, with the plate that covers most of it.
+        const GameObject* go = sprite.renderer->gameObject();
+        const Placed* most = nullptr;
+        int plateCount = 0;
+        for (const Placed* plate : plates) {
+            auto found = under.find(plate);
+            if (found == under.end() || found->second * 50 < opaque) continue;  // a sliver of its edge
+            if (IsAncestor(plate->item->graphic->gameObject(), go)) continue;
+            ++plateCount;
+            if (!most || found->second > under[most]) most = plate;
+        }
+        if (most)
+            problems.push_back({kSceneUnderPanel, go->Path(),
+                                std::to_string(under[most] * 100 / opaque) + "% of it under " + most->item->graphic->gameObject()->Path() +
+                                    " at " + Px(most->box) +
+                                    (plateCount > 1 ? " and " + std::to_string(plateCount - 1) + " more" : std::string())});
     }
     return problems;
 }

@@ -1,12 +1,14 @@
 // Reads a drawn frame of the interface as a player would and says what cannot be read: a text
-// off the screen or out of its panel, a text under another text or under a button it is not
+// off the screen (or under its notch: outside the safe area) or out of its panel, a text under another text or under a button it is not
 // part of, a text hidden by what is drawn over it, a line of a picture through a text, a text
 // whose colour stands out too little from what is behind it, a button partly off the screen or
 // over another (a price badge on the ad banner), out of its panel or too small for a fingertip,
-// a text too small to read.
+// a text too small to read, a picture of the scene (a resting tool, a flower) lying partly under
+// a panel, plate or button it is no part of.
 // Engine ui layer. Works on the canvases as the last frame laid them out, that frame's draw list,
 // the frame as drawn and the same frame drawn without its texts (what lies behind each letter).
-// Elements behind a full-screen layer (a dialog's dimming, the menu) are not read.
+// Elements behind a full-screen layer (a dialog's dimming, the menu) are not read. The scene's
+// sprites are those the RenderSystem drew for the same frame.
 #pragma once
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ inline constexpr const char* kButtonOverButton = "button over another button";
 inline constexpr const char* kSmallTouch = "touch area under 120 px";
 inline constexpr const char* kSmallText = "text under 32 px";
 inline constexpr const char* kButtonOutOfPanel = "button out of its panel";
+inline constexpr const char* kSceneUnderPanel = "a picture of the scene under the interface";
 }  // namespace layoutrule
 
 // The relative luminance of a colour (sRGB, 0..1 channels) and the contrast ratio of two

@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Backend.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
@@ -62,6 +64,15 @@ struct Drawn {
         return text;
     }
     Transform* Panel() { return Box("panel", canvas, {0, 0}, {800, 400}, kCream)->transform(); }
+    // A picture of the scene, one world unit square, before a camera at the origin: at 5 units
+    // away it is about 330 canvas units across, its middle at canvas (0, 0) when at is (0, 0).
+    void ScenePicture(const std::string& name, glm::vec2 at) {
+        if (!Camera::main()) GameObject::Create("Main Camera")->AddComponent<Camera>();
+        auto picture = std::make_shared<Texture>(100, 100, Rgba{90, 90, 100, 255});
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition({at.x, at.y, 5.0f});
+        go->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(picture);
+    }
     // A cream panel whose picture has a purple frame a tenth of its size deep on every edge.
     Transform* FramedPanel(glm::vec2 size) {
         auto picture = std::make_shared<Texture>(60, 60, Rgba{107, 74, 142, 255});
@@ -220,6 +231,27 @@ TEST(LayoutCheck, EachRuleNamesTheElementThatBreaksIt) {
              view->gameObject()->AddComponent<RectMask2D>();
              Transform* card = s.Box("card", view->transform(), {0, 500}, {500, 200}, {0.9f, 0.85f, 0.75f, 1.0f})->transform();
              s.Words("name", card, "Iron brush", {0, 0}, {480, 100}, kDark);
+         },
+         nullptr, ""},
+        {"a title under the notch of a phone",
+         [](Drawn& s) {
+             s.engine.screen.deviceWidth = 1080;
+             s.engine.screen.deviceHeight = 1920;
+             s.engine.screen.safeInsets = {0, 140, 0, 100};
+             s.Words("title", s.canvas, "Level 5", {0, 900}, {400, 100}, {1, 1, 1, 1});
+         },
+         kOffScreen, "Canvas/title"},
+        {"a resting tool half under a plate",
+         [](Drawn& s) {
+             s.Panel();
+             s.ScenePicture("tool", {0.0f, 0.6f});
+         },
+         kSceneUnderPanel, "tool"},
+        {"a tool clear of the interface, and one wholly under a panel",
+         [](Drawn& s) {
+             s.Panel();
+             s.ScenePicture("tool", {0.0f, 2.0f});
+             s.ScenePicture("hidden", {0.0f, 0.0f});
          },
          nullptr, ""},
         {"white words on cream under a dimming layer are not read",
