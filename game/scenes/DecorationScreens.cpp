@@ -233,7 +233,7 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
     Image* hintPanel = AddImage("tutorial", hintGo->transform(), "art/ui/popup_frame.png", kTop, {0, -700}, {900, 180});
     hintPanel->raycastTarget = false;  // a hint: the finger reaches the grave through it
     Label("text", hintPanel->transform(), "Pick " + plural + ", drag them onto the grave, then press Done", 40, kMiddle,
-          {0, 0}, {820, 170});
+          {0, 0}, {760, 150});
     hint->tutorial = hintPanel->gameObject();
 
     // The three choices are the step's selection screen: the step controller closes them with the
@@ -373,10 +373,13 @@ std::vector<GameObject*> BuildDecorationScreens(SimController* sim, Transform* p
                                                                           &SimController::OnClickFlower,
                                                                           &SimController::OnFlowerPlaced);
             screen->flowerScriptable = &catalogs->flowers;
-            Image* tip = AddImage("tutorialGo", screen->transform(), "art/ui/popup_frame.png", kTop, {0, 560}, {820, 150});
+            // Over the stone's top, where the world's middle keeps it on every shape: clear of the
+            // strip above and of the flower below, which appears at the stone's foot.
+            Image* tip = AddImage("tutorialGo", objects.stepUiGo->transform(), "art/ui/popup_frame.png", kMiddle,
+                                  {0, 285}, {820, 150});
             tip->raycastTarget = false;
             Label("text", tip->transform(), "Drag the flower to its place. Tap it to remove it.", 38, kMiddle, {0, 0},
-                  {760, 130});
+                  {700, 120});
             screen->tutorialGo = tip->gameObject();
             auto* list = objects.stepUiGo->GetComponentInChildren<FlowersManager>(true);
             list->flowersScriptable = &catalogs->flowers;
@@ -386,7 +389,7 @@ std::vector<GameObject*> BuildDecorationScreens(SimController* sim, Transform* p
             Image* listTip = AddImage("tutorialGo", list->transform(), "art/ui/popup_frame.png", kBottom, {0, -60},
                                       {820, 110});
             listTip->raycastTarget = false;
-            Label("text", listTip->transform(), "More flowers: buy them here with karma", 36, kMiddle, {0, 0}, {760, 90});
+            Label("text", listTip->transform(), "More flowers: buy them here with karma", 36, kMiddle, {0, 0}, {720, 80});
             list->tutorialGo = listTip->gameObject();
             sim->flowersManager = list;
         } else if (kind == "candle") {

@@ -91,9 +91,9 @@ void BuildBeforeAfter(SimController* sim, Transform* finish) {
     pictures->enlargedGo = dim->gameObject();
     Image* frame = AddImage("enlargedFrame", dim->transform(), "art/ui/popup_frame.png", kMiddle, {0, 0}, {920, 1180});
     AddLabel("beforeText", frame->transform(), "Before", 56, kTop, {0, -85}, {600, 80}, kInk);
-    pictures->enlargedImg = AddImage("enlargedImg", frame->transform(), "", kMiddle, {0, -40}, {800, 960});
+    pictures->enlargedImg = AddImage("enlargedImg", frame->transform(), "", kMiddle, {0, -50}, {780, 940});
     pictures->enlargedImg->raycastTarget = false;
-    AddButton("closeBtn", frame->transform(), "art/ui/close.png", "", {1.0f, 1.0f}, {-80, -80}, {110, 110})
+    AddButton("closeBtn", frame->transform(), "art/ui/close.png", "", {1.0f, 1.0f}, {-100, -95}, {110, 110})
         ->onClick.Bind(pictures, &BeforeAfter::OnClickCloseEnlarged);
     pictures->enlargedGo->SetActive(false);
 }

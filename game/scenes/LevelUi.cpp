@@ -209,10 +209,12 @@ void BuildPopups(Transform* canvas) {
     GameObject* msgGo = GameObject::Create("MsgPopup", canvas);
     Rect(msgGo, kCentre, {0, 0}, {0, 0})->StretchToParent();
     auto* msg = msgGo->AddComponent<MsgPopup>();
-    Image* msgFrame = AddImage("msgPopup", msgGo->transform(), "art/ui/popup_frame.png", kCentre, {0, 260}, {780, 300});
+    // Wide enough that the longest message (a save that failed, with its reason) keeps to two
+    // lines, well in from the frame's border.
+    Image* msgFrame = AddImage("msgPopup", msgGo->transform(), "art/ui/popup_frame.png", kCentre, {0, 260}, {920, 300});
     msgFrame->raycastTarget = false;
     msg->msgPopup = msgFrame->gameObject();
-    msg->msgText = AddInk("msgText", msgFrame->transform(), "", 56, {0, 0}, {720, 240});
+    msg->msgText = AddInk("msgText", msgFrame->transform(), "", 50, {0, 0}, {780, 220});
     msg->msgPopup->SetActive(false);
 
     GameObject* adsGo = GameObject::Create("PopupManager", canvas);

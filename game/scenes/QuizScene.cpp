@@ -42,7 +42,7 @@ void BuildQuizScene() {
     Image* coin = AddImage("karmaCoin", b, "art/ui/karma_coin.png", kTop, {-120, -220}, {80, 80});
     coin->raycastTarget = false;
     quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
-    quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
+    quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {840, 240}, kInk);
     // Four answer buttons: a question of three shows the first three (the quiz hides the rest).
     for (int i = 0; i < static_cast<int>(kQuizAnswerButtons); ++i) {
         // Cream answers: the right and wrong tints stay light enough for the dark words on them.
