@@ -100,7 +100,7 @@ GameObject* NorvaOverlay::BuildDialog(const std::string& name, const std::string
     GameObject* root = Root(name, kSortOrder - 1);
     Backdrop(root, "dim", kDim);
     const float buttonHeight = 140.0f, gap = 30.0f;
-    const float panelHeight = 520.0f + static_cast<float>(buttons.size()) * (buttonHeight + gap);
+    const float panelHeight = 420.0f + static_cast<float>(buttons.size()) * (buttonHeight + gap);
     // In the game's look when it gave one: its frame, its button faces, its fonts and ink.
     const NorvaCore::DialogLook& look = NorvaStandIn::Get().dialogLook;
     GameObject* panel = GameObject::Create("panel", root->transform());
@@ -111,9 +111,9 @@ GameObject* NorvaOverlay::BuildDialog(const std::string& name, const std::string
     const glm::vec4 ink = look.frame ? look.ink : kDarkText;
     engine::Text* titleText = Label(panel, "titleText", title, 60, ink);
     if (!look.titleFont.empty()) titleText->font = look.titleFont;
-    Place(titleText->gameObject(), {0, 1}, {1, 1}, {0, -110}, {-120, 120});
+    Place(titleText->gameObject(), {0, 1}, {1, 1}, {0, -105}, {-120, 110});
     Place(Label(panel, "bodyText", body, 44, ink, engine::TextAnchor::UpperCenter)->gameObject(), {0, 1}, {1, 1},
-          {0, -300}, {-140, 240});
+          {0, -250}, {-140, 160});
     float y = gap + buttonHeight * 0.5f;
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
         engine::Button* button = MakeButton(panel, it->name, it->label, std::move(it->onClick));

@@ -214,7 +214,7 @@ void BuildPopups(Transform* canvas) {
     Image* msgFrame = AddImage("msgPopup", msgGo->transform(), "art/ui/popup_frame.png", kCentre, {0, 260}, {920, 300});
     msgFrame->raycastTarget = false;
     msg->msgPopup = msgFrame->gameObject();
-    msg->msgText = AddInk("msgText", msgFrame->transform(), "", 50, {0, 0}, {780, 220});
+    msg->msgText = AddInk("msgText", msgFrame->transform(), "", 44, {0, 0}, {820, 220});
     msg->msgPopup->SetActive(false);
 
     GameObject* adsGo = GameObject::Create("PopupManager", canvas);
