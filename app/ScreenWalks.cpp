@@ -139,7 +139,9 @@ drag 0.78 0.480 0.22 0.480 0.6
 drag 0.22 0.510 0.78 0.510 0.6
 wait 0.5
 checkpoint auto-clean
-tap autoCompleteBtnGo
+wait 20
+checkpoint skip-button
+tap waterSelect/skipBtnGo
 )"},
         {"all-cleaned", R"(# record: playerLevel=30 levelUnlocked=31 loadSceneIndex=30 karmaPts=1000
 wait 3

@@ -1,6 +1,10 @@
 // One frame as a list of textured, vertex-coloured triangles in target pixels (origin top-left),
 // batched by texture and clip rectangle. Engine render layer. The 3D pass appends first (sorted
 // back to front), the interface after; a backend draws the commands in order and does nothing else.
+// The scene is drawn at the rendering resolution; the commands from interfaceStart on are the
+// interface, which a backend draws over the scene (scaled up to the screen) at the screen's own
+// resolution, so its letters are as sharp at a fifth of the resolution as at full. Their
+// positions are target pixels too: the backend scales them.
 #pragma once
 #include <cstdint>
 #include <algorithm>
@@ -34,13 +38,20 @@ public:
     std::vector<DrawVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<DrawCommand> commands;
+    // The first command of the interface (commands.size() or more: the list is all scene).
+    size_t interfaceStart = static_cast<size_t>(-1);
 
     void Clear() {
         vertices.clear();
         indices.clear();
         commands.clear();
         clipStack.clear();
+        interfaceStart = static_cast<size_t>(-1);
     }
+    // What is appended from now on is the interface.
+    void BeginInterface() { interfaceStart = commands.size(); }
+    bool hasInterface() const { return interfaceStart < commands.size(); }
+    size_t sceneCommandCount() const { return std::min(interfaceStart, commands.size()); }
 
     // Appends triangles (indices relative to the given vertices) drawn with texture.
     void AddTriangles(const Texture* texture, const DrawVertex* verts, size_t vertCount, const uint32_t* idx,
@@ -76,7 +87,7 @@ private:
     void Batch(const Texture* texture, size_t idxCount) {
         std::optional<ClipRect> clip;
         if (!clipStack.empty()) clip = clipStack.back();
-        if (commands.empty() || commands.back().texture != texture || commands.back().clip != clip)
+        if (commands.empty() || commands.size() == interfaceStart || commands.back().texture != texture || commands.back().clip != clip)
             commands.push_back({texture, clip, static_cast<uint32_t>(indices.size()), 0});
         commands.back().indexCount += static_cast<uint32_t>(idxCount);
     }

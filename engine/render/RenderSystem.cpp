@@ -91,6 +91,8 @@ void RenderSystem::RunLayers(DrawList& out, bool below) {
     for (int id : ids) {
         auto it = std::find_if(layers.begin(), layers.end(), [id](const Layer& l) { return l.id == id; });
         if (it == layers.end() || !it->draw) continue;
+        if (!below && it->order >= kInterfaceOrder && out.interfaceStart == static_cast<size_t>(-1))
+            out.BeginInterface();
         auto draw = it->draw;  // the callback may remove its own layer
         draw(out);
     }

@@ -6,7 +6,9 @@
 //      lit per vertex by one directional light and ambient, back faces culled, clipped at the
 //      near plane, all triangles sorted back to front
 //   4. enabled SpriteRenderers on active objects: sortingOrder, then back to front
-//   5. layers with order >= 0 in order (the interface canvas registers at 100)
+//   5. layers with order >= 0 in order (the interface canvas registers at 100); from
+//      kInterfaceOrder on they are the interface (DrawList::interfaceStart), drawn by the backend
+//      at the screen's own resolution
 // Without a main camera, steps 1, 3 and 4 draw nothing.
 #pragma once
 #include <functional>
@@ -25,6 +27,7 @@ class SpriteRenderer;
 class RenderSystem : public Engine::ServiceBase {
 public:
     static RenderSystem& Get();
+    static constexpr int kInterfaceOrder = 100;
 
     // Direction the light travels, in world space (need not be unit length).
     glm::vec3 lightDirection{0.3f, -1.0f, 0.6f};

@@ -45,6 +45,10 @@ public:
     void SetSafeInsets(SafeInsets insets);
     // The safe area in rendering pixels.
     ScreenRect SafeArea() const;
+    // Screen pixels per rendering pixel, across and down: the interface is drawn at the screen's
+    // own resolution over the scene drawn at the rendering resolution and scaled up.
+    float InterfaceScaleX() const { return static_cast<float>(deviceWidth) / static_cast<float>(renderWidth > 0 ? renderWidth : 1); }
+    float InterfaceScaleY() const { return static_cast<float>(deviceHeight) / static_cast<float>(renderHeight > 0 ? renderHeight : 1); }
 
     int deviceWidth = 1080;
     int deviceHeight = 1920;

@@ -220,6 +220,8 @@ void Canvas::Draw(DrawList& out) {
     writer.list = &out;
     writer.scale = scaleFactor();
     writer.offset = {0.0f, 0.0f};
+    // The interface is drawn at the screen's resolution; a backdrop goes with the scene.
+    if (!behindScene) writer.density = std::min(Engine::Current().screen.InterfaceScaleX(), Engine::Current().screen.InterfaceScaleY());
     writer.canvasHeight = size().y;
     bool pushed = false;
     ClipRect current;

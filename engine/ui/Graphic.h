@@ -20,6 +20,9 @@ struct UIVertexWriter {
     glm::vec2 offset{0.0f};        // the canvas's top-left corner in target pixels
     float canvasHeight = 1920.0f;  // canvas units (y flips: canvas y up, target y down)
     float alpha = 1.0f;            // canvas group alpha
+    // Screen pixels per target pixel where the backend draws this interface at the screen's own
+    // resolution over a scene drawn smaller: letters are rendered at that many more pixels.
+    float density = 1.0f;
 
     glm::vec2 ToTarget(glm::vec2 local) const;
     // A rectangle of the element's space; uv0 is the texture point at the rectangle's top-left.

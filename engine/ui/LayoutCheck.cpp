@@ -37,8 +37,10 @@ struct Box {
     bool Contains(glm::vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 
-Box FromClip(const ClipRect& c) {
-    return {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.x + c.w), static_cast<float>(c.y + c.h)};
+// Target pixels (the draw list's) to the frame's: the frame may be drawn at the screen's own
+// resolution, larger than the rendering resolution the list is laid out in.
+Box FromClip(const ClipRect& c, glm::vec2 k) {
+    return {c.x * k.x, c.y * k.y, (c.x + c.w) * k.x, (c.y + c.h) * k.y};
 }
 
 std::string Px(const Box& b) {
@@ -64,11 +66,11 @@ struct Placed {
     float alpha = 0;  // what shows of it: group, colour and tint together
 };
 
-Box ToScreen(const Canvas& canvas, const glm::mat3& toCanvas, const UIRect& r) {
+Box ToScreen(const Canvas& canvas, const glm::mat3& toCanvas, const UIRect& r, glm::vec2 k) {
     const glm::vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
     Box b{1e9f, 1e9f, -1e9f, -1e9f};
     for (glm::vec2 c : corners) {
-        const glm::vec2 p = canvas.CanvasToScreen(ui2d::Apply(toCanvas, c));
+        const glm::vec2 p = canvas.CanvasToScreen(ui2d::Apply(toCanvas, c)) * k;
         b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
     }
     return b;
@@ -131,7 +133,7 @@ struct Quad {
 
 // The quads of every textured command, by texture. Labels of the same words share a texture, so a
 // label is matched to the quad drawn where it stands.
-std::unordered_map<const Texture*, std::vector<Quad>> QuadsOf(const DrawList& list) {
+std::unordered_map<const Texture*, std::vector<Quad>> QuadsOf(const DrawList& list, glm::vec2 k) {
     std::unordered_map<const Texture*, std::vector<Quad>> out;
     for (const DrawCommand& c : list.commands) {
         if (!c.texture) continue;
@@ -148,7 +150,7 @@ std::unordered_map<const Texture*, std::vector<Quad>> QuadsOf(const DrawList& li
                 lo = glm::min(lo, v.position);
                 hi = glm::max(hi, v.position);
             }
-            quad.centre = (lo + hi) * 0.5f;
+            quad.centre = (lo + hi) * 0.5f * k;
             if (quad.v00 && quad.v10 && quad.v01) out[c.texture].push_back(quad);
         }
     }
@@ -156,10 +158,10 @@ std::unordered_map<const Texture*, std::vector<Quad>> QuadsOf(const DrawList& li
 }
 
 // The uv-to-target map from a quad's corners, so turned or mirrored labels are read where they are drawn.
-void TakeQuad(const Quad& q, DrawnText& out) {
-    out.origin = q.v00->position;
-    out.alongU = q.v10->position - q.v00->position;
-    out.alongV = q.v01->position - q.v00->position;
+void TakeQuad(const Quad& q, DrawnText& out, glm::vec2 k) {
+    out.origin = q.v00->position * k;
+    out.alongU = (q.v10->position - q.v00->position) * k;
+    out.alongV = (q.v01->position - q.v00->position) * k;
     out.colour = q.v00->color;
 }
 
@@ -262,8 +264,11 @@ DrawList WithoutTexts(const DrawList& list) {
     DrawList out;
     out.vertices = list.vertices;
     out.indices = list.indices;
-    for (const DrawCommand& c : list.commands)
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        if (i == list.interfaceStart) out.BeginInterface();
+        const DrawCommand& c = list.commands[i];
         if (!c.texture || !texts.count(c.texture)) out.commands.push_back(c);
+    }
     return out;
 }
 
@@ -279,9 +284,12 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
     // Texts and buttons keep inside the screen's safe area (clear of a notch or a gesture bar).
     Box safe = screen;
     std::string safeWords;
-    if (const ScreenState& s = Engine::Current().screen; s.renderWidth == frame.width && s.renderHeight == frame.height) {
-        const ScreenRect r = s.SafeArea();
-        safe = Box{r.x, r.y, r.x + r.width, r.y + r.height}.Intersect(screen);
+    const ScreenState& state = Engine::Current().screen;
+    const glm::vec2 k{static_cast<float>(frame.width) / static_cast<float>(std::max(state.renderWidth, 1)),
+                      static_cast<float>(frame.height) / static_cast<float>(std::max(state.renderHeight, 1))};
+    {
+        const ScreenRect r = state.SafeArea();
+        safe = Box{r.x * k.x, r.y * k.y, (r.x + r.width) * k.x, (r.y + r.height) * k.y}.Intersect(screen);
         if (safe.area() < screen.area()) safeWords = " whose safe area is " + Px(safe);
     }
 
@@ -298,9 +306,9 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
             p.order = static_cast<int>(placed.size());
             UIRect drawn = item.area;
             if (auto* image = dynamic_cast<const Image*>(item.graphic)) drawn = image->DrawnRect(item.area);
-            p.layout = ToScreen(*canvas, item.toCanvas, drawn);
+            p.layout = ToScreen(*canvas, item.toCanvas, drawn, k);
             p.box = p.layout;
-            if (item.clipped) p.box = p.box.Intersect(ToScreen(*canvas, glm::mat3(1.0f), item.clip));
+            if (item.clipped) p.box = p.box.Intersect(ToScreen(*canvas, glm::mat3(1.0f), item.clip, k));
             p.alpha = item.alpha * item.graphic->color.a * item.graphic->tint.a;
             byGraphic[item.graphic] = placed.size();
             placed.push_back(p);
@@ -314,7 +322,7 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
             firstRead = p.order + 1;
 
     // The texts as drawn.
-    auto quads = QuadsOf(list);
+    auto quads = QuadsOf(list, k);
     std::vector<DrawnText> texts;
     for (const Placed& p : placed) {
         auto* text = dynamic_cast<const Text*>(p.item->graphic);
@@ -338,7 +346,7 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         t.order = p.order;
         t.layout = p.layout;
         t.fontUnits = static_cast<float>(text->fontSize) * AxisScale(p.item->toCanvas).y;
-        TakeQuad(*nearest, t);
+        TakeQuad(*nearest, t, k);
         if (t.colour.a < 0.3f) continue;
         const Texture& tex = *text->texture();
         t.glyphs = GlyphBounds(tex);
@@ -351,7 +359,7 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         }
         t.inkWhole = ink;
         if (nearest->clip) {
-            t.clip = FromClip(*nearest->clip);
+            t.clip = FromClip(*nearest->clip, k);
             ink = ink.Intersect(*t.clip);
         }
         if (ink.empty()) continue;  // scrolled out of its view
@@ -386,8 +394,8 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
             auto* button = t->gameObject()->GetComponent<Button>();
             if (!button || !button->enabled()) continue;
             if (auto b = buttonOf.find(t->gameObject()); b != buttonOf.end()) {
-                Box touch = ToScreen(*p.canvas, p.item->toCanvas, p.item->graphic->TouchRect(p.item->area));
-                if (p.item->clipped) touch = touch.Intersect(ToScreen(*p.canvas, glm::mat3(1.0f), p.item->clip));
+                Box touch = ToScreen(*p.canvas, p.item->toCanvas, p.item->graphic->TouchRect(p.item->area), k);
+                if (p.item->clipped) touch = touch.Intersect(ToScreen(*p.canvas, glm::mat3(1.0f), p.item->clip, k));
                 buttons[b->second].touch = buttons[b->second].touch.Union(touch);
             }
             break;
@@ -560,7 +568,7 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
         if (!b.extent.Inside(safe, kSlack) && !screen.Inside(b.extent, kSlack))
             problems.push_back({kButtonOffScreen, b.path, "at " + Px(b.extent) + " on a " + Px(screen) + " screen" + safeWords});
         if (!b.touch.empty() && !screen.Inside(b.touch, kSlack)) {
-            const float scale = b.own->canvas->scaleFactor();
+            const float scale = b.own->canvas->scaleFactor() * k.x;
             const float w = (b.touch.x1 - b.touch.x0) / scale, h = (b.touch.y1 - b.touch.y0) / scale;
             if (std::min(w, h) < kMinTouch - 0.5f)
                 problems.push_back({kSmallTouch, b.path, Units(w) + "x" + Units(h) + " on the 1080-wide frame"});
@@ -613,7 +621,7 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
                 const int tx = std::clamp(static_cast<int>(uv.x * tex.width), 0, tex.width - 1);
                 const int ty = std::clamp(static_cast<int>(uv.y * tex.height), 0, tex.height - 1);
                 if (tex.data()[static_cast<size_t>(ty) * tex.width + tx].a < 128) continue;
-                const glm::vec2 at = tl->position + (tr->position - tl->position) * s + (bl->position - tl->position) * t;
+                const glm::vec2 at = (tl->position + (tr->position - tl->position) * s + (bl->position - tl->position) * t) * k;
                 if (!screen.Contains(at)) continue;
                 ++opaque;
                 bool covered = false;

@@ -52,8 +52,8 @@ double ContrastRatio(double luminanceA, double luminanceB);
 // The draw list without the commands that draw text labels.
 DrawList WithoutTexts(const DrawList& list);
 
-// Every problem of the frame, in draw order. frame and bare are the target's pixels (as large as
-// the rendering resolution) drawn from list and from WithoutTexts(list).
+// Every problem of the frame, in draw order. frame and bare are the pixels a backend drew from list
+// and from WithoutTexts(list): the screen's size, the list's target pixels scaled to it.
 std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& frame, const Texture& bare);
 
 }  // namespace engine

@@ -8,9 +8,11 @@ namespace engine {
 
 void Text::Populate(UIVertexWriter& out, const UIRect& area) {
     if (text.empty() || fontSize <= 0) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * out.scale)));
+    // Glyphs at the pixels of the screen they are shown on, not of the (smaller) target.
+    const float pixelsPerUnit = out.scale * std::max(out.density, 1e-3f);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
     // A rectangle without width does not wrap (one glyph a line helps nobody).
-    const int wrapPx = (wrap && area.width >= 1.0f) ? std::max(1, static_cast<int>(std::floor(area.width * out.scale))) : 0;
+    const int wrapPx = (wrap && area.width >= 1.0f) ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
     const int col = static_cast<int>(alignment) % 3;  // left, centre, right
     if (pixelSize != cachedPixelSize || wrapPx != cachedWrap || text != cachedText || font != cachedFont ||
         col != cachedColumn) {
@@ -30,7 +32,7 @@ void Text::Populate(UIVertexWriter& out, const UIRect& area) {
         ++renders;
     }
     if (!cached || cached->width <= 0 || cached->height <= 0) return;
-    glm::vec2 size = glm::vec2(static_cast<float>(cached->width), static_cast<float>(cached->height)) / out.scale;
+    glm::vec2 size = glm::vec2(static_cast<float>(cached->width), static_cast<float>(cached->height)) / pixelsPerUnit;
     const int row = static_cast<int>(alignment) / 3;  // upper, middle, lower
     glm::vec2 lo;
     lo.x = col == 0 ? area.x : col == 1 ? area.x + (area.width - size.x) * 0.5f : area.x + area.width - size.x;

@@ -56,6 +56,15 @@ GameObject* Hidden(GameObject* go) {
 }
 
 
+// A picture's caption on a small plate across its top edge: the words read on the cream, never on
+// the sky of the picture.
+void CaptionTab(const std::string& name, Transform* picture, const std::string& words, glm::vec2 size) {
+    Image* tab = AddImage("captionTab", picture, "art/ui/panel.png", kTop, {0, -size.y * 0.3f}, size);
+    tab->raycastTarget = false;
+    AddLabel(name, tab->transform(), words, 34, kMiddle, {0, 0}, size - glm::vec2(30.0f, 16.0f), kInk)->raycastTarget =
+        false;
+}
+
 // Above the finish panel: the grave as it was (a small inset; a tap grows it) beside the clean,
 // decorated grave, and the button that keeps a picture of it.
 void BuildBeforeAfter(SimController* sim, Transform* finish) {
@@ -71,11 +80,11 @@ void BuildBeforeAfter(SimController* sim, Transform* finish) {
     Image* after = AddImage("afterImg", g, "art/ui/popup_frame.png", kMiddle, {150, 640}, {400, 420});
     after->raycastTarget = false;
     pictures->afterImg = after;
-    AddLabel("afterText", after->transform(), "After", 40, kTop, {0, -30}, {300, 60}, kInk)->raycastTarget = false;
+    CaptionTab("afterText", after->transform(), "After", {210, 66});
     Button* inset = AddButton("beforeImg", g, "art/ui/popup_frame.png", "", kMiddle, {-260, 620}, {240, 270});
     inset->onClick.Bind(pictures, &BeforeAfter::OnClickInset);
     pictures->beforeImg = inset->gameObject()->GetComponent<Image>();
-    AddLabel("beforeText", inset->transform(), "Before", 36, kTop, {0, -28}, {220, 56}, kInk)->raycastTarget = false;
+    CaptionTab("beforeText", inset->transform(), "Before", {190, 62});
     Button* keep = AddButton("keepBtnGo", g, "art/ui/button_wide.png", "Keep a picture", kMiddle, {-260, 440},
                              {340, 96});
     keep->onClick.Bind(pictures, &BeforeAfter::OnClickKeepPicture);

@@ -174,7 +174,7 @@ TEST_P(ScreenShapes, GraveStaysWholeAtLeastAtItsPortraitSize) {
     ASSERT_EQ(game->Shot((dir / "shape.png").string()), "");
     engine::TexturePtr frame = game->CaptureFrame();
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->width, game->engine.screen.renderWidth);
+    EXPECT_EQ(frame->width, GetParam().w);  // the screen's own pixels: the scene is scaled up to them
     EXPECT_NEAR(static_cast<float>(frame->width) / frame->height, static_cast<float>(GetParam().w) / GetParam().h, 0.01f);
 }
 

@@ -28,14 +28,14 @@ const Shape kShapes[] = {{{1080, 1920}}, {{1080, 2400}}, {{1170, 2532}, {0, 141,
 
 // The screens read at every size: each kind a player meets (the play band with its choices and
 // lists, a decoration step, the finish, unlock and bonus frames, the quiz both ways, the menu,
-// settings, the ads and the popups, the enlarged picture, the auto-clean button, the menu once every grave
+// settings, the ads and the popups, the enlarged picture, a cleaning step's auto-clean and skip buttons, the menu once every grave
 // is clean, a list purchase and a save that fails). The decoration strips are read by `gravecare screens`.
 const std::vector<std::string> kScreens = {
     "level-start", "scrape-choices", "scrape-list", "rewarded-video", "interstitial", "brush-choices", "brush-list",
     "water-choices", "water-list", "finish", "finish-rewarded", "rate-us", "unlock", "unlock-offer", "bonus-bar",
     "quiz", "quiz-wrong", "quiz-right", "menu-page-1", "menu-page-2", "settings", "popup-not-enough-karma",
     "popup-no-video", "popup-list-not-enough-karma", "special-item-step", "flower-step", "flower-picked",
-    "candle-step", "flower-step-level9", "popup-item-bought", "picture-enlarged", "auto-clean", "all-cleaned-menu",
+    "candle-step", "flower-step-level9", "popup-item-bought", "picture-enlarged", "auto-clean", "skip-button", "all-cleaned-menu",
     "list-item-bought", "save-failed"};
 
 // What the game's screens are still being brought up to: a rule, the end of an element's path and

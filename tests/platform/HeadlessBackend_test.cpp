@@ -27,6 +27,12 @@ struct HeadlessTest : ::testing::Test {
         ASSERT_TRUE(backend->Init(engine, error)) << error;
     }
     static Rgba At(const TexturePtr& frame, int x, int y) { return frame->At(x, y); }
+    // A screen as large as the rendering resolution: the frame's pixels are the target's.
+    void ScreenOfTheTargetsSize() {
+        const int w = engine.screen.renderWidth, h = engine.screen.renderHeight;
+        backend->SetScreenSize({w, h});
+        engine.screen.SetResolution(w, h, true, 0);
+    }
     static void ExpectColor(Rgba actual, Rgba expected, int tol = 3) {
         EXPECT_NEAR(actual.r, expected.r, tol);
         EXPECT_NEAR(actual.g, expected.g, tol);
@@ -49,6 +55,7 @@ TEST_F(HeadlessTest, ReportsPhoneAndKeepsResolution) {
 }
 
 TEST_F(HeadlessTest, FixedSceneAtSampledPixels) {
+    ScreenOfTheTargetsSize();
     // Scene: dark background, a red unlit quad covering the middle, a UI-like quad with a
     // blue texture at the top-left drawn by a layer, half-transparent white over the quad's corner.
     Camera* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
@@ -83,6 +90,7 @@ TEST_F(HeadlessTest, FixedSceneAtSampledPixels) {
 }
 
 TEST_F(HeadlessTest, UploadsOnlyChangedRectangles) {
+    ScreenOfTheTargetsSize();
     auto texture = std::make_shared<Texture>(32, 32, Rgba{255, 255, 255, 255});
     texture->linearFilter = false;
     DrawList list;
@@ -112,13 +120,17 @@ TEST_F(HeadlessTest, UploadsOnlyChangedRectangles) {
 }
 
 TEST_F(HeadlessTest, TargetFollowsResolutionAndScreenshotReadsBack) {
+    backend->SetScreenSize({240, 480});
     DrawList list;
     list.AddQuad(nullptr, {0, 0}, {10, 6}, {0, 1, 0, 1});
     engine.screen.SetResolution(24, 48, true, 0);  // the instant clean lowers it like this
     backend->Present(list);
+    // The scene drawn at 24x48 fills the screen's 240x480 frame, ten pixels to a target pixel.
     TexturePtr frame = backend->CaptureFrame();
-    ASSERT_EQ(frame->width, 24);
-    ASSERT_EQ(frame->height, 48);
+    ASSERT_EQ(frame->width, 240);
+    ASSERT_EQ(frame->height, 480);
+    ExpectColor(frame->At(45, 25), {0, 255, 0, 255}, 0);
+    ExpectColor(frame->At(150, 25), {0, 0, 0, 255}, 0);
 
     auto path = (std::filesystem::temp_directory_path() / "gc_headless_shot.png").string();
     std::string error;
@@ -126,9 +138,9 @@ TEST_F(HeadlessTest, TargetFollowsResolutionAndScreenshotReadsBack) {
     TexturePtr loaded = engine.Service<ImageLoader>()->Load(path);
     std::remove(path.c_str());
     ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->width, 24);
-    ExpectColor(loaded->At(5, 3), {0, 255, 0, 255}, 0);
-    ExpectColor(loaded->At(15, 3), {0, 0, 0, 255}, 0);
+    ASSERT_EQ(loaded->width, 240);
+    ExpectColor(loaded->At(45, 25), {0, 255, 0, 255}, 0);
+    ExpectColor(loaded->At(150, 25), {0, 0, 0, 255}, 0);
     EXPECT_FALSE(backend->SaveScreenshot("/nonexistent/dir/shot.png", error));
     EXPECT_NE(error.find("/nonexistent/dir/shot.png"), std::string::npos);
 }

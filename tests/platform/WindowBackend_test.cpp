@@ -1,5 +1,6 @@
-// The window backend under SDL's dummy video driver (set for the test run): it starts, draws into
-// its rendering-resolution target, reads that target back, survives a resolution change,
+// The window backend under SDL's dummy video driver (set for the test run): it starts, draws the
+// scene into its rendering-resolution target and the interface over it at the window's pixels,
+// reads that frame back, survives a resolution change,
 // takes the window's own size as the screen's, and its window events put the game in the
 // background and back.
 #include <gtest/gtest.h>
@@ -31,18 +32,25 @@ TEST(WindowBackendTest, DrawsIntoRenderingResolutionTarget) {
     DrawList list;
     list.AddQuad(nullptr, {0, 0}, {30, 100}, {1, 0, 0, 1});
     backend->Present(list);
+    // The frame is the window's: the 60x100 scene scaled up over 540x960.
     TexturePtr frame = backend->CaptureFrame();
     ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->width, 60);
-    EXPECT_EQ(frame->At(10, 50), (Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(frame->At(50, 50), (Rgba{0, 0, 0, 255}));
+    ASSERT_EQ(frame->width, 540);
+    ASSERT_EQ(frame->height, 960);
+    EXPECT_EQ(frame->At(90, 480), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame->At(450, 480), (Rgba{0, 0, 0, 255}));
 
+    // The interface goes over it at the window's pixels: a target pixel is nine of them across.
     engine.screen.SetResolution(30, 50, true, 0);
+    list.BeginInterface();
+    list.AddQuad(nullptr, {0, 0}, {1, 1}, {0, 0, 1, 1});
     backend->Present(list);
     frame = backend->CaptureFrame();
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->width, 30);
-    EXPECT_EQ(frame->At(29, 10), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame->width, 540);
+    EXPECT_EQ(frame->At(535, 200), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame->At(17, 18), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(frame->At(19, 20), (Rgba{255, 0, 0, 255}));
     EXPECT_GT(backend->FrameSeconds(), 0.0);
 }
 
@@ -65,8 +73,8 @@ TEST(WindowBackendTest, AResizedWindowIsANewScreenShape) {
     backend->Present(list);
     TexturePtr frame = backend->CaptureFrame();
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->width, 500);
-    EXPECT_EQ(frame->height, 300);
+    EXPECT_EQ(frame->width, 1000);  // the window's pixels
+    EXPECT_EQ(frame->height, 600);
 }
 
 TEST(WindowBackendTest, OpensAtTheSizeAskedFor) {

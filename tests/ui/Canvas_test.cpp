@@ -277,8 +277,10 @@ TEST(TextLabel, RendersOnceUntilTextOrSizeChangesAndAlignsInItsRectangle) {
     DrawList list = DrawCanvas(ui.canvas);
     DrawCanvas(ui.canvas);
     EXPECT_EQ(renderer->calls, 1);
-    EXPECT_EQ(renderer->lastSize, 40);  // 80 canvas units at half scale
-    EXPECT_EQ(renderer->lastWrap, 300);
+    // Glyphs at the screen's pixels (1080 wide), where the interface is drawn, not at the half-size
+    // target: 80 canvas units are 80 pixels, the wrap 600.
+    EXPECT_EQ(renderer->lastSize, 80);
+    EXPECT_EQ(renderer->lastWrap, 600);
     // Lower-right: the texture's bottom-right corner is the rectangle's (840, 860) in canvas units.
     Extent e = Measure(list);
     EXPECT_NEAR(e.hi.x, 840 * 0.5f, 1e-3f);

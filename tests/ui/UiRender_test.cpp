@@ -1,5 +1,6 @@
 // The interface as the player sees it: a canvas drawn through the frame's interface layer by the
-// headless backend's software renderer, read back pixel by pixel.
+// headless backend's software renderer, read back pixel by pixel, at the screen's own resolution
+// over a scene drawn at half of it.
 #include <gtest/gtest.h>
 #include "engine/platform/Backend.h"
 #include "engine/render/RenderSystem.h"
@@ -36,9 +37,10 @@ TEST(UiRender, ImagesFillsAndLabelsReachTheScreen) {
     backend->Present(RenderSystem::Get().BuildFrame());
     TexturePtr frame = backend->CaptureFrame();
     ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->width, 540);
+    ASSERT_EQ(frame->width, 1080);  // the screen, not the 540-wide target
+    ASSERT_EQ(frame->height, 1920);
     auto at = [&](glm::vec2 canvasPoint) {
-        glm::vec2 px = ui.canvas->CanvasToScreen(canvasPoint);
+        glm::vec2 px = ui.canvas->CanvasToScreen(canvasPoint) * 2.0f;
         return frame->At(static_cast<int>(px.x), static_cast<int>(px.y));
     };
     EXPECT_EQ(at({540, 1500}), (Rgba{255, 0, 0, 255}));
@@ -50,4 +52,11 @@ TEST(UiRender, ImagesFillsAndLabelsReachTheScreen) {
         for (int x = 300; x <= 780; x += 2) lit += at({float(x), float(y)}).r > 200 ? 1 : 0;
     EXPECT_GT(lit, 20);
     EXPECT_EQ(at({100, 460}), at({100, 300}));
+    // The letters were rendered at the screen's pixels: as tall as at full resolution.
+    ASSERT_TRUE(label->texture());
+    EXPECT_GE(label->texture()->height, 100);
+    // The box's edge falls on the screen's own pixels: no half-lit column of a scaled-up target.
+    // (The red box's left edge is canvas x 340: target pixel 170, screen pixel 340.)
+    EXPECT_EQ(frame->At(340, 420), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(frame->At(339, 420), (Rgba{0, 0, 0, 255}));
 }

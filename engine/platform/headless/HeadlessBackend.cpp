@@ -21,7 +21,7 @@ bool HeadlessBackend::Init(Engine& e, std::string& error) {
     e.screen.SetDeviceSize(device.width, device.height);
     e.screen.SetSafeInsets(deviceInsets);
     AttachSdlServices(e, context, false);
-    if (!EnsureTarget(e.screen.renderWidth, e.screen.renderHeight)) {
+    if (!EnsureTarget(e.screen.deviceWidth, e.screen.deviceHeight, e.screen.renderWidth, e.screen.renderHeight)) {
         error = std::string("cannot make the off-screen frame: ") + SDL_GetError();
         return false;
     }
@@ -39,15 +39,35 @@ void HeadlessBackend::SetScreenSize(ScreenSize size, SafeInsets insets) {
 
 void HeadlessBackend::ReleaseTarget() {
     drawer.reset();  // its textures belong to the renderer
+    if (sceneTarget) SDL_DestroyTexture(sceneTarget);
+    sceneTarget = nullptr;
+    sceneWidth = sceneHeight = 0;
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     renderer = nullptr;
     surface = nullptr;
 }
 
-bool HeadlessBackend::EnsureTarget(int width, int height) {
-    if (surface && surface->w == width && surface->h == height) return true;
-    ReleaseTarget();
+bool HeadlessBackend::EnsureTarget(int width, int height, int sceneW, int sceneH) {
+    if (!surface || surface->w != width || surface->h != height) {
+        ReleaseTarget();
+        if (!MakeFrame(width, height)) return false;
+    }
+    const bool own = sceneW != width || sceneH != height;
+    if (own == (sceneTarget != nullptr) && (!own || (sceneWidth == sceneW && sceneHeight == sceneH))) return true;
+    if (sceneTarget) SDL_DestroyTexture(sceneTarget);
+    sceneTarget = nullptr;
+    sceneWidth = sceneHeight = 0;
+    if (!own) return true;
+    sceneTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, sceneW, sceneH);
+    if (!sceneTarget) return false;
+    SDL_SetTextureScaleMode(sceneTarget, SDL_ScaleModeLinear);
+    sceneWidth = sceneW;
+    sceneHeight = sceneH;
+    return true;
+}
+
+bool HeadlessBackend::MakeFrame(int width, int height) {
     presented = false;
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
@@ -69,13 +89,13 @@ void HeadlessBackend::ReleaseRetiredTextures() {
 void HeadlessBackend::Present(const DrawList& list) {
     if (!engine) return;
     // The game may change the rendering resolution between frames; the target follows it.
-    if (!EnsureTarget(engine->screen.renderWidth, engine->screen.renderHeight)) {
+    const ScreenState& s = engine->screen;
+    if (!EnsureTarget(s.deviceWidth, s.deviceHeight, s.renderWidth, s.renderHeight)) {
         engine->log.Write(LogType::Error, std::string("HeadlessBackend:: cannot make the frame target: ") + SDL_GetError());
         return;
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    drawer->Draw(list, counters);
+    drawer->DrawFrame(list, counters, sceneTarget, nullptr, s.InterfaceScaleX(), s.InterfaceScaleY());
+    SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderFlush(renderer);
     ++counters.frames;
     presented = true;

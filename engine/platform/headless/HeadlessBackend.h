@@ -9,6 +9,7 @@
 
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -32,13 +33,18 @@ public:
     const BackendStats& stats() const override { return counters; }
 
 private:
-    bool EnsureTarget(int width, int height);
+    // The frame at the screen's size and, when the rendering resolution is lower, the scene's
+    // target at that resolution.
+    bool EnsureTarget(int width, int height, int sceneWidth, int sceneHeight);
     void ReleaseTarget();
+    bool MakeFrame(int width, int height);
 
     Engine* engine = nullptr;
     std::shared_ptr<SdlContext> context;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Texture* sceneTarget = nullptr;
+    int sceneWidth = 0, sceneHeight = 0;
     std::unique_ptr<GeometryDrawer> drawer;
     BackendStats counters;
     bool presented = false;

@@ -80,7 +80,7 @@ void GeometryDrawer::Evict() {
     }
 }
 
-void GeometryDrawer::Draw(const DrawList& list, BackendStats& stats) {
+void GeometryDrawer::BeginFrame(const DrawList& list) {
     ++frame;
     // The copies of textures gone since the last frame go before this frame's new ones come in.
     ReleaseRetired();
@@ -93,10 +93,22 @@ void GeometryDrawer::Draw(const DrawList& list, BackendStats& stats) {
         colors[i * 4 + 2] = ToByte(c.b);
         colors[i * 4 + 3] = ToByte(c.a);
     }
+}
+
+void GeometryDrawer::Draw(const DrawList& list, BackendStats& stats) {
+    BeginFrame(list);
+    DrawCommands(list, stats, 0, list.commands.size());
+    Evict();
+}
+
+void GeometryDrawer::DrawCommands(const DrawList& list, BackendStats& stats, size_t first, size_t last) {
+    const size_t n = list.vertices.size();
+    last = std::min(last, list.commands.size());
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     bool clipping = false;
     const auto* base = reinterpret_cast<const uint8_t*>(list.vertices.data());
-    for (const DrawCommand& cmd : list.commands) {
+    for (size_t c = first; c < last; ++c) {
+        const DrawCommand& cmd = list.commands[c];
         if (cmd.indexCount == 0 || n == 0) continue;
         if (cmd.firstIndex + static_cast<size_t>(cmd.indexCount) > list.indices.size()) continue;  // a malformed list
         if (cmd.clip) {
@@ -133,6 +145,26 @@ void GeometryDrawer::Draw(const DrawList& list, BackendStats& stats) {
         ++stats.drawCalls;
     }
     if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void GeometryDrawer::DrawFrame(const DrawList& list, BackendStats& stats, SDL_Texture* sceneTarget, SDL_Texture* frameTarget,
+                               float interfaceScaleX, float interfaceScaleY) {
+    SDL_SetRenderTarget(renderer, sceneTarget);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    BeginFrame(list);
+    const size_t scene = list.sceneCommandCount();
+    if (sceneTarget == frameTarget) {
+        DrawCommands(list, stats, 0, list.commands.size());
+    } else {
+        DrawCommands(list, stats, 0, scene);
+        // The scene scaled up to the frame, then the interface over it at the frame's own pixels.
+        SDL_SetRenderTarget(renderer, frameTarget);
+        SDL_RenderCopy(renderer, sceneTarget, nullptr, nullptr);
+        SDL_RenderSetScale(renderer, interfaceScaleX, interfaceScaleY);
+        DrawCommands(list, stats, scene, list.commands.size());
+        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+    }
     Evict();
 }
 

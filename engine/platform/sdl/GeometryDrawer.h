@@ -23,6 +23,11 @@ public:
 
     // Draws every command in order into the renderer's current target; counts into stats.
     void Draw(const DrawList& list, BackendStats& stats);
+    // The backends' frame: the scene into sceneTarget (at the rendering resolution), that scaled
+    // up over frameTarget (null: the renderer's own output), then the interface over it with its
+    // target pixels scaled by interfaceScale to the frame's own. Both targets the same: all at once.
+    void DrawFrame(const DrawList& list, BackendStats& stats, SDL_Texture* sceneTarget, SDL_Texture* frameTarget,
+                   float interfaceScaleX, float interfaceScaleY);
     size_t cachedTextures() const { return cache.size(); }
     // Destroys the copies of textures that died since the last call.
     void ReleaseRetired();
@@ -36,6 +41,10 @@ private:
         bool linear = true;
     };
     SDL_Texture* Prepare(const Texture& texture, BackendStats& stats);
+    // The frame's bookkeeping: textures gone, the vertices' colours as bytes.
+    void BeginFrame(const DrawList& list);
+    // The commands [first, last) at the renderer's current target and scale.
+    void DrawCommands(const DrawList& list, BackendStats& stats, size_t first, size_t last);
     void Evict();
 
     SDL_Renderer* renderer;

@@ -16,6 +16,7 @@ WindowBackend::WindowBackend() = default;
 WindowBackend::~WindowBackend() {
     drawer.reset();
     if (target) SDL_DestroyTexture(target);
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (haptics) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
@@ -59,6 +60,16 @@ bool WindowBackend::EnsureTarget(int width, int height) {
     presented = false;
     if (target) SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
     return target != nullptr;
+}
+
+bool WindowBackend::EnsureFrame(int width, int height) {
+    if (frameTexture && frameWidth == width && frameHeight == height) return true;
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
+    frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    frameWidth = frameTexture ? width : 0;
+    frameHeight = frameTexture ? height : 0;
+    presented = false;
+    return frameTexture != nullptr;
 }
 
 void WindowBackend::OutputSize(int& width, int& height) const {
@@ -233,23 +244,27 @@ void WindowBackend::Present(const DrawList& list) {
         engine->log.Write(LogType::Error, std::string("WindowBackend:: cannot make the frame target: ") + SDL_GetError());
         return;
     }
-    SDL_SetRenderTarget(renderer, target);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    drawer->Draw(list, counters);
+    int ow, oh;
+    OutputSize(ow, oh);
+    if (!EnsureFrame(ow, oh)) {
+        engine->log.Write(LogType::Error, std::string("WindowBackend:: cannot make the frame: ") + SDL_GetError());
+        return;
+    }
+    drawer->DrawFrame(list, counters, target, frameTexture, static_cast<float>(ow) / static_cast<float>(targetWidth),
+                      static_cast<float>(oh) / static_cast<float>(targetHeight));
     SDL_SetRenderTarget(renderer, nullptr);
-    // The frame has the window's shape, so it covers the window edge to edge.
-    SDL_RenderCopy(renderer, target, nullptr, nullptr);
+    // The frame has the window's shape and pixels, so it covers the window edge to edge.
+    SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     ++counters.frames;
     presented = true;
 }
 
 TexturePtr WindowBackend::CaptureFrame() {
-    if (!presented || !target) return nullptr;
-    auto frame = std::make_shared<Texture>(targetWidth, targetHeight);
-    SDL_SetRenderTarget(renderer, target);
-    int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame->data(), targetWidth * 4);
+    if (!presented || !frameTexture) return nullptr;
+    auto frame = std::make_shared<Texture>(frameWidth, frameHeight);
+    SDL_SetRenderTarget(renderer, frameTexture);
+    int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame->data(), frameWidth * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     if (rc != 0) return nullptr;
     frame->TakeDirty();

@@ -1,8 +1,9 @@
 // The window backend: a resizable window (540x960 to begin with) with an accelerated SDL renderer
 // (software if none). Engine platform layer. The window is the device: its size in pixels, of
-// whatever shape the player drags it to, is the screen's size. Each frame is drawn into a target
-// texture of the rendering resolution (the screen's shape) and scaled over the whole window, with
-// no bars; pointer positions are mapped back into rendering pixels. Mouse button 1 is finger 0;
+// whatever shape the player drags it to, is the screen's size. Each frame's scene is drawn into a
+// target texture of the rendering resolution (the screen's shape) and scaled over a frame of the
+// window's own pixels, with no bars, and the interface is drawn over it at those pixels; pointer
+// positions are mapped back into rendering pixels. Mouse button 1 is finger 0;
 // touches are fingers 1 and up.
 #pragma once
 #include <cstdint>
@@ -59,6 +60,10 @@ private:
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* target = nullptr;
     int targetWidth = 0, targetHeight = 0;
+    // The frame as shown, at the window's pixels: the scene scaled up and the interface.
+    SDL_Texture* frameTexture = nullptr;
+    int frameWidth = 0, frameHeight = 0;
+    bool EnsureFrame(int width, int height);
     std::unique_ptr<GeometryDrawer> drawer;
     BackendStats counters;
     std::map<int64_t, int> fingerIds;  // SDL finger id -> engine finger id
