@@ -64,8 +64,8 @@ Button* AddButton(const std::string& name, Transform* parent, const std::string&
     return button;
 }
 
-float MarkAsVideo(Button* button, glm::vec2 size, Text* label) {
-    if (!button) return 0.0f;
+void MarkAsVideo(Button* button, glm::vec2 size, Text* label) {
+    if (!button) return;
     const float mark = size.y * 0.58f, inset = size.y * 0.24f;
     AddImage("videoMark", button->transform(), "art/ui/video.png", {0.0f, 0.5f}, {inset + mark * 0.5f, 0}, {mark, mark})
         ->raycastTarget = false;
@@ -77,7 +77,6 @@ float MarkAsVideo(Button* button, glm::vec2 size, Text* label) {
     };
     if (Transform* own = button->transform()->Find("label")) move(own->gameObject()->GetComponent<Text>());
     move(label);
-    return shift;
 }
 
 Text* AddFrameTitle(Transform* frame, const std::string& words, int size, glm::vec2 position, glm::vec2 box,

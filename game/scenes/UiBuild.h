@@ -38,9 +38,8 @@ void ReachFingertip(engine::Graphic* graphic, glm::vec2 size);
 engine::Button* AddButton(const std::string& name, engine::Transform* parent, const std::string& picture,
                           const std::string& label, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // The mark every button that plays a video wears: the play sign at the left end of its face.
-// The button's label (and any label given) moves right, centred on the rest of the face; the
-// shift is returned for labels added later.
-float MarkAsVideo(engine::Button* button, glm::vec2 size, engine::Text* label = nullptr);
+// The button's label (and any label given) moves right, centred on the rest of the face.
+void MarkAsVideo(engine::Button* button, glm::vec2 size, engine::Text* label = nullptr);
 // A frame's title on the frame's plain cream near its top: every panel's title in one place and
 // style, however long its words.
 engine::Text* AddFrameTitle(engine::Transform* frame, const std::string& words, int size, glm::vec2 position,
