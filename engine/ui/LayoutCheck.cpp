@@ -412,6 +412,19 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
 
     const Frame shown{frame}, behind{bare};
     std::unordered_map<const Sprite*, glm::vec4> frameBorders;
+    // The panel an element was placed on: the nearest picture above it that shows and holds the
+    // element's middle.
+    auto panelOf = [&](const Transform* element, glm::vec2 middle) -> const Placed* {
+        for (Transform* a = element->parent(); a; a = a->parent()) {
+            auto* image = a->gameObject()->GetComponent<Image>();
+            if (!image) continue;
+            auto at = byGraphic.find(image);
+            if (at == byGraphic.end()) continue;
+            const Placed& panel = placed[at->second];
+            if (panel.alpha >= 0.3f && panel.layout.Contains(middle)) return &panel;
+        }
+        return nullptr;
+    };
     for (DrawnText& t : texts) {
         if (!t.inkUnclipped.Inside(safe, kSlack))
             problems.push_back({kOffScreen, t.path, "letters at " + Px(t.inkUnclipped) + " on a " + Px(screen) + " screen" + safeWords});
@@ -428,19 +441,13 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
 
         // Its panel: the nearest picture above it that the label was placed on; the letters keep
         // inside the frame drawn on the picture's edges, not on it.
-        for (Transform* a = t.text->transform()->parent(); a; a = a->parent()) {
-            auto* image = a->gameObject()->GetComponent<Image>();
-            if (!image) continue;
-            auto at = byGraphic.find(image);
-            if (at == byGraphic.end()) continue;
-            const Placed& panel = placed[at->second];
-            if (panel.alpha < 0.3f || !panel.layout.Contains(t.layout.centre())) continue;
-            const Box inner = InsideFrame(panel, frameBorders);
+        if (const Placed* panel = panelOf(t.text->transform(), t.layout.centre())) {
+            const Box inner = InsideFrame(*panel, frameBorders);
             if (!t.inkUnclipped.Inside(inner, kSlack))
                 problems.push_back({kOutOfPanel, t.path,
-                                    "letters at " + Px(t.inkUnclipped) + " past " + a->gameObject()->Path() + " at " + Px(panel.box) +
-                                        (inner.area() < panel.box.area() ? ", inside its frame " + Px(inner) : std::string())});
-            break;
+                                    "letters at " + Px(t.inkUnclipped) + " past " + panel->item->graphic->gameObject()->Path() +
+                                        " at " + Px(panel->box) +
+                                        (inner.area() < panel->box.area() ? ", inside its frame " + Px(inner) : std::string())});
         }
 
         // The letters, pixel by pixel: shown as drawn (else something covers them), and how far
@@ -574,17 +581,10 @@ std::vector<LayoutProblem> CheckLayout(const DrawList& list, const Texture& fram
                 problems.push_back({kSmallTouch, b.path, Units(w) + "x" + Units(h) + " on the 1080-wide frame"});
         }
         // Its panel: the nearest picture above it that the button was placed on.
-        for (Transform* a = b.button->transform()->parent(); a; a = a->parent()) {
-            auto* image = a->gameObject()->GetComponent<Image>();
-            if (!image) continue;
-            auto at = byGraphic.find(image);
-            if (at == byGraphic.end()) continue;
-            const Placed& panel = placed[at->second];
-            if (panel.alpha < 0.3f || !panel.layout.Contains(b.own->box.centre())) continue;
-            if (!screen.Inside(panel.box, kSlack) && !b.own->box.Inside(panel.box, kSlack))
-                problems.push_back({kButtonOutOfPanel, b.path, "at " + Px(b.own->box) + " past " + a->gameObject()->Path() + " at " + Px(panel.box)});
-            break;
-        }
+        if (const Placed* panel = panelOf(b.button->transform(), b.own->box.centre());
+            panel && !screen.Inside(panel->box, kSlack) && !b.own->box.Inside(panel->box, kSlack))
+            problems.push_back({kButtonOutOfPanel, b.path,
+                                "at " + Px(b.own->box) + " past " + panel->item->graphic->gameObject()->Path() + " at " + Px(panel->box)});
         // Two buttons on one spot: the finger cannot tell which it presses (a button inside
         // another, as a price on its entry, is part of it).
         for (size_t j = i + 1; j < buttons.size(); ++j) {

@@ -64,6 +64,13 @@ struct Drawn {
         return text;
     }
     Transform* Panel() { return Box("panel", canvas, {0, 0}, {800, 400}, kCream)->transform(); }
+    // A card with a name in a list 300 units tall that masks it, its middle at y in the list.
+    void CardInList(float y) {
+        Image* view = Box("view", canvas, {0, 0}, {600, 300}, kCream);
+        view->gameObject()->AddComponent<RectMask2D>();
+        Transform* card = Box("card", view->transform(), {0, y}, {500, 200}, {0.9f, 0.85f, 0.75f, 1.0f})->transform();
+        Words("name", card, "Iron brush", {0, 0}, {480, 100}, kDark);
+    }
     // A picture of the scene, one world unit square, before a camera at the origin: at 5 units
     // away it is about 330 canvas units across, its middle at canvas (0, 0) when at is (0, 0).
     void ScenePicture(const std::string& name, glm::vec2 at) {
@@ -217,22 +224,8 @@ TEST(LayoutCheck, EachRuleNamesTheElementThatBreaksIt) {
         {"words inside the frame",
          [](Drawn& s) { s.Words("hint", s.FramedPanel({900, 200}), "Drag the flower", {0, 0}, {700, 140}, kDark, 60); },
          nullptr, ""},
-        {"a list's mask through the words of a card",
-         [](Drawn& s) {
-             Image* view = s.Box("view", s.canvas, {0, 0}, {600, 300}, kCream);
-             view->gameObject()->AddComponent<RectMask2D>();
-             Transform* card = s.Box("card", view->transform(), {0, 150}, {500, 200}, {0.9f, 0.85f, 0.75f, 1.0f})->transform();
-             s.Words("name", card, "Iron brush", {0, 0}, {480, 100}, kDark);
-         },
-         kHidden, "card/name"},
-        {"a card scrolled wholly out of its list is not read",
-         [](Drawn& s) {
-             Image* view = s.Box("view", s.canvas, {0, 0}, {600, 300}, kCream);
-             view->gameObject()->AddComponent<RectMask2D>();
-             Transform* card = s.Box("card", view->transform(), {0, 500}, {500, 200}, {0.9f, 0.85f, 0.75f, 1.0f})->transform();
-             s.Words("name", card, "Iron brush", {0, 0}, {480, 100}, kDark);
-         },
-         nullptr, ""},
+        {"a list's mask through the words of a card", [](Drawn& s) { s.CardInList(150); }, kHidden, "card/name"},
+        {"a card scrolled wholly out of its list is not read", [](Drawn& s) { s.CardInList(500); }, nullptr, ""},
         {"a title under the notch of a phone",
          [](Drawn& s) {
              s.engine.screen.deviceWidth = 1080;

@@ -51,23 +51,30 @@ bool WindowBackend::Init(Engine& e, std::string& error) {
     return true;
 }
 
+namespace {
+
+// Keeps a render target of the size asked for: true when the one there has it already, else it is
+// made anew (null when it cannot be).
+bool KeepTarget(SDL_Renderer* renderer, SDL_Texture*& texture, int& w, int& h, int width, int height) {
+    if (texture && w == width && h == height) return true;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    w = texture ? width : 0;
+    h = texture ? height : 0;
+    return false;
+}
+
+}  // namespace
+
 bool WindowBackend::EnsureTarget(int width, int height) {
-    if (target && targetWidth == width && targetHeight == height) return true;
-    if (target) SDL_DestroyTexture(target);
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    targetWidth = target ? width : 0;
-    targetHeight = target ? height : 0;
+    if (KeepTarget(renderer, target, targetWidth, targetHeight, width, height)) return true;
     presented = false;
     if (target) SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
     return target != nullptr;
 }
 
 bool WindowBackend::EnsureFrame(int width, int height) {
-    if (frameTexture && frameWidth == width && frameHeight == height) return true;
-    if (frameTexture) SDL_DestroyTexture(frameTexture);
-    frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    frameWidth = frameTexture ? width : 0;
-    frameHeight = frameTexture ? height : 0;
+    if (KeepTarget(renderer, frameTexture, frameWidth, frameHeight, width, height)) return true;
     presented = false;
     return frameTexture != nullptr;
 }
