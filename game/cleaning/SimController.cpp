@@ -347,9 +347,6 @@ void SimController::PickTool(int SaveState::*selected, int index) {
     Show(Entry(stepGos, currentStep), true);
     Show(Entry(stepUIGos, currentStep), false);
     if (currentStep <= 2) {
-        // The finished step's full bar stayed through the cheer; the new step starts empty.
-        ShowStepBar(currentStep);
-        if (percentageText) percentageText->text = PercentLabel(Fill(currentStep));
         canDoTask = true;
         for (ScreenPainter* p : screenPainters)
             if (p) p->doPaint = true;

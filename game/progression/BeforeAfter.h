@@ -1,8 +1,9 @@
 // Before and after: the finish screen's picture of the grave as it was when the level began, a
-// small inset that a tap shows large over the dimmed screen, beside the clean, decorated grave, and "Keep a picture", which
-// saves the decorated grave as a PNG in pictures/ of the save folder. Game layer, progression;
-// registers `instance` and dies with its scene. The pictures are frames drawn without the
-// interface, cut to the grave; a run that draws nothing has none and the panel shows without them.
+// small inset that a tap shows large over the dimmed screen, beside the clean, decorated grave,
+// and "Keep a picture", which saves the decorated grave as a PNG in pictures/ of the save folder.
+// Game layer, progression; registers `instance` and dies with its scene. The pictures are frames
+// drawn without the interface, cut to the grave; a run that draws nothing has none and the panel
+// shows without them.
 #pragma once
 #include <string>
 #include <vector>
