@@ -203,11 +203,13 @@ void GenerateInterface(AssetSink& sink) {
   }
   sink.SavePicture("art/ui/dial.png", Dial(704, 352), true,
                    "the finish screen's multiplier dial: its bands round the centre of its lower edge, the x5 band gold");
-  sink.SavePicture("art/ui/button_wide.png", Pill(512, 160, 0x48B85C, 0.4f), true,
+  // The wide buttons' faces are light enough that their dark words keep well clear of the
+  // 4.5:1 line even where small letters blur into the gloss.
+  sink.SavePicture("art/ui/button_wide.png", Pill(512, 160, 0x5AC86E, 0.4f), true,
                    "wide green button for labels such as continue; nine-slice border 72 px");
   sink.SavePicture("art/ui/button_wide_video.png", Pill(512, 160, 0xF29A2E, 0.4f), true,
                    "wide orange button for rewarded-video offers; nine-slice border 72 px");
-  sink.SavePicture("art/ui/button_wide_grey.png", Pill(512, 160, 0x9AA1AA, 0.3f), true,
+  sink.SavePicture("art/ui/button_wide_grey.png", Pill(512, 160, 0xAFB5BD, 0.3f), true,
                    "wide grey button for a choice that cannot be taken; nine-slice border 72 px");
   const Vec2 mid{64, 62};
   const struct {
