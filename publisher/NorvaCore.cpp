@@ -23,6 +23,7 @@ void NorvaCore::SetDataDirectory(const std::string& path) {
 }
 
 void NorvaCore::SetFontFile(const std::string& path) { NorvaStandIn::Get().fontFile = path; }
+void NorvaCore::SetDialogLook(const DialogLook& look) { NorvaStandIn::Get().dialogLook = look; }
 const std::string& NorvaCore::DataDirectory() { return NorvaStandIn::Get().dataDirectory; }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // Publisher layer; all static, through the current engine's NorvaService.
 #pragma once
 #include <string>
+#include <glm/glm.hpp>
+#include "engine/render/Sprite.h"
 #include "publisher/NorvaEvent.h"
 
 namespace norva {
@@ -24,6 +26,15 @@ public:
     static const std::string& DataDirectory();
     // The font of the stand-in's screens; "" uses the text renderer's default.
     static void SetFontFile(const std::string& path);
+    // How the stand-in's dialogs (rate-us) are drawn, so that they read as part of the game they
+    // open over: the game's frame behind the panel and its button face, its heavier font for the
+    // title and buttons, its ink. Empty pictures leave the plain panel.
+    struct DialogLook {
+        engine::SpritePtr frame, button;
+        std::string titleFont;
+        glm::vec4 ink{0.12f, 0.12f, 0.12f, 1.0f}, buttonInk{1.0f};
+    };
+    static void SetDialogLook(const DialogLook& look);
 };
 
 }  // namespace norva

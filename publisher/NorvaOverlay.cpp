@@ -100,17 +100,34 @@ GameObject* NorvaOverlay::BuildDialog(const std::string& name, const std::string
     GameObject* root = Root(name, kSortOrder - 1);
     Backdrop(root, "dim", kDim);
     const float buttonHeight = 140.0f, gap = 30.0f;
-    const float panelHeight = 520.0f + static_cast<float>(buttons.size()) * (buttonHeight + gap);
+    const float panelHeight = 420.0f + static_cast<float>(buttons.size()) * (buttonHeight + gap);
+    // In the game's look when it gave one: its frame, its button faces, its fonts and ink.
+    const NorvaCore::DialogLook& look = NorvaStandIn::Get().dialogLook;
     GameObject* panel = GameObject::Create("panel", root->transform());
     Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, panelHeight});
-    panel->AddComponent<engine::Image>()->color = kPanel;
-    Place(Label(panel, "titleText", title, 60, kDarkText)->gameObject(), {0, 1}, {1, 1}, {0, -90}, {-80, 120});
-    Place(Label(panel, "bodyText", body, 40, kDarkText, engine::TextAnchor::UpperCenter)->gameObject(), {0, 1}, {1, 1},
-          {0, -300}, {-100, 240});
+    auto* face = panel->AddComponent<engine::Image>();
+    face->sprite = look.frame;
+    face->color = look.frame ? glm::vec4(1.0f) : kPanel;
+    const glm::vec4 ink = look.frame ? look.ink : kDarkText;
+    engine::Text* titleText = Label(panel, "titleText", title, 60, ink);
+    if (!look.titleFont.empty()) titleText->font = look.titleFont;
+    Place(titleText->gameObject(), {0, 1}, {1, 1}, {0, -105}, {-120, 110});
+    Place(Label(panel, "bodyText", body, 44, ink, engine::TextAnchor::UpperCenter)->gameObject(), {0, 1}, {1, 1},
+          {0, -250}, {-140, 160});
     float y = gap + buttonHeight * 0.5f;
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        Place(MakeButton(panel, it->name, it->label, std::move(it->onClick))->gameObject(), {0.5f, 0}, {0.5f, 0},
-              {0, y + gap}, {760, buttonHeight});
+        engine::Button* button = MakeButton(panel, it->name, it->label, std::move(it->onClick));
+        if (look.button) {
+            auto* buttonFace = button->GetComponent<engine::Image>();
+            buttonFace->sprite = look.button;
+            buttonFace->color = glm::vec4(1.0f);
+            if (engine::Transform* label = button->transform()->Find("label"))
+                if (auto* words = label->gameObject()->GetComponent<engine::Text>()) {
+                    words->color = look.buttonInk;
+                    if (!look.titleFont.empty()) words->font = look.titleFont;
+                }
+        }
+        Place(button->gameObject(), {0.5f, 0}, {0.5f, 0}, {0, y + gap + 20.0f}, {look.button ? 600.0f : 760.0f, buttonHeight});
         y += buttonHeight + gap;
     }
     return root;

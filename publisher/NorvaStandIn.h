@@ -34,6 +34,7 @@ public:
     bool setUp = false;
     std::string storeAddress;
     std::string fontFile;
+    NorvaCore::DialogLook dialogLook;
     NorvaPrivacySettings::ConsentFormType remoteConsentMode = NorvaPrivacySettings::ConsentFormType::ANY;
     bool ccpa = false;
 

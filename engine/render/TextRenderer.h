@@ -12,6 +12,16 @@ class TextRenderer : public Engine::ServiceBase {
 public:
     // pixelSize is the font's height in target pixels; wrapWidth > 0 wraps lines at that width.
     virtual TexturePtr Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth) = 0;
+    // Where each wrapped line sits in the block's width: a centred label's shorter lines are
+    // centred under its longest, not left against its edge.
+    enum class LineAlign { Left, Centre, Right };
+    // The same with the wrapped lines placed by align; a renderer that cannot place them draws
+    // them from the left.
+    virtual TexturePtr RenderAligned(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                                     LineAlign align) {
+        (void)align;
+        return Render(fontFile, pixelSize, utf8, wrapWidth);
+    }
 };
 
 // Reads picture files (PNG) into textures and writes them back; the platform backends implement it with SDL2_image.

@@ -13,10 +13,18 @@ void Text::Populate(UIVertexWriter& out, const UIRect& area) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
     // A rectangle without width does not wrap (one glyph a line helps nobody).
     const int wrapPx = (wrap && area.width >= 1.0f) ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-    if (pixelSize != cachedPixelSize || wrapPx != cachedWrap || text != cachedText || font != cachedFont) {
+    const int col = static_cast<int>(alignment) % 3;  // left, centre, right
+    if (pixelSize != cachedPixelSize || wrapPx != cachedWrap || text != cachedText || font != cachedFont ||
+        col != cachedColumn) {
         auto* renderer = Engine::Current().Service<TextRenderer>();
         if (!renderer) return;
-        cached = renderer->Render(font.empty() ? CanvasSystem::Get().defaultFont : font, pixelSize, text, wrapPx);
+        // Wrapped lines line up as the label does: a centred label centres each of its lines.
+        const auto lines = col == 1 ? TextRenderer::LineAlign::Centre
+                           : col == 2 ? TextRenderer::LineAlign::Right
+                                      : TextRenderer::LineAlign::Left;
+        cached = renderer->RenderAligned(font.empty() ? CanvasSystem::Get().defaultFont : font, pixelSize, text, wrapPx,
+                                         lines);
+        cachedColumn = col;
         cachedText = text;
         cachedFont = font;
         cachedPixelSize = pixelSize;
@@ -25,8 +33,7 @@ void Text::Populate(UIVertexWriter& out, const UIRect& area) {
     }
     if (!cached || cached->width <= 0 || cached->height <= 0) return;
     glm::vec2 size = glm::vec2(static_cast<float>(cached->width), static_cast<float>(cached->height)) / pixelsPerUnit;
-    const int a = static_cast<int>(alignment);
-    const int col = a % 3, row = a / 3;  // col: left, centre, right; row: upper, middle, lower
+    const int row = static_cast<int>(alignment) / 3;  // upper, middle, lower
     glm::vec2 lo;
     lo.x = col == 0 ? area.x : col == 1 ? area.x + (area.width - size.x) * 0.5f : area.x + area.width - size.x;
     lo.y = row == 0 ? area.y + area.height - size.y : row == 1 ? area.y + (area.height - size.y) * 0.5f : area.y;

@@ -32,7 +32,7 @@ public:
 private:
     TexturePtr cached;
     std::string cachedText, cachedFont;
-    int cachedPixelSize = -1, cachedWrap = -1;
+    int cachedPixelSize = -1, cachedWrap = -1, cachedColumn = -1;
     int renders = 0;
 };
 

@@ -7,6 +7,9 @@
 #include "engine/paint/ScreenPainter.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Toggle.h"
 #include "engine/screen/Screen.h"
 #include "game/progression/MenuManager.h"
 #include "game/cleaning/SimController.h"
@@ -18,6 +21,16 @@ Scrape* Scrape::instance = nullptr;
 
 namespace {
 bool SavedVibrationOn() { return SaveManager::Instance && SaveManager::Instance->state.vibrationOn; }
+
+// Whether this frame's press went to a button: a tap on a choice or on "Back" is no stroke, and
+// the tool stays where it rests instead of jumping under the finger.
+bool PressOnControl() {
+    auto* events = Engine::HasCurrent() ? Engine::Current().Service<EventSystem>() : nullptr;
+    for (Transform* t = events && events->pressedObject() ? events->pressedObject()->transform() : nullptr; t;
+         t = t->parent())
+        if (t->gameObject()->GetComponent<Button>() || t->gameObject()->GetComponent<Toggle>()) return true;
+    return false;
+}
 
 bool SettingsPanelShown() {
     return MenuManager::instance && MenuManager::instance->settingsGo &&
@@ -71,6 +84,12 @@ Routine Scrape::Init() {
 void Scrape::Update() {
     if (obj) obj->SetActive(true);
     if (!controller || !controller->canDoTask || SettingsPanelShown()) {
+        EndStroke();
+        return;
+    }
+    if (Input::GetMouseButtonDown(0)) _pressOnControl = PressOnControl();
+    else if (!Input::GetMouseButton(0)) _pressOnControl = false;
+    if (_pressOnControl) {
         EndStroke();
         return;
     }

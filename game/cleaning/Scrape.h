@@ -44,10 +44,13 @@ private:
     engine::ParticleSystem* _ps = nullptr;
     std::vector<glm::vec2> way;  // this frame's finger points, kept to spare an allocation a frame
     glm::vec2 lastPoint{-1.0f};  // the finger's last point on its way
+    bool _pressOnControl = false;  // the finger went down on a button: it moves no tool until lifted
 
 public:
-    // Every tool rests here when it is shown.
-    static constexpr glm::vec3 kRestPosition{0.0f, 4.0f, 2.0f};
+    // Every tool rests here when it is shown: beside the stone's right shoulder, in the middle band
+    // of the screen that no panel, plate or button covers on any shape, as a tool laid by the grave
+    // ready for the hand.
+    static constexpr glm::vec3 kRestPosition{0.45f, 2.45f, 2.0f};
     static constexpr float kRestSeconds = 0.2f;
 
     void SetPos();

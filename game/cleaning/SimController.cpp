@@ -110,6 +110,7 @@ void SimController::LevelStart() {
     for (Image* img : stepImgs) ShowOwner(img, false);
 
     for (int s = 0; s < static_cast<int>(progressImgs.size()); ++s) SetFill(s, 0.0f);
+    ShowStepBar(currentStep);
     if (percentageText) percentageText->text = PercentLabel(0.0f);
 
     progressAmt = 0.0f;
@@ -206,6 +207,9 @@ Routine SimController::StepTextCo() {
         toolsManager->SelectWater(Record()->selectedHose);
     }
     if (currentStep <= 2) {
+        // The finished step's full bar stayed through the cheer; the new step starts empty.
+        ShowStepBar(currentStep);
+        if (percentageText) percentageText->text = PercentLabel(Fill(currentStep));
         canDoTask = true;
         for (ScreenPainter* p : screenPainters)
             if (p) p->doPaint = true;
@@ -616,6 +620,10 @@ void SimController::SetIcon(int index, int picture) {
 void SimController::SetFill(int step, float fill) {
     // Equal references (or a broken count) give no number; an empty bar is the honest reading.
     if (Image* bar = Entry(progressImgs, step)) bar->SetFillAmount(std::isfinite(fill) ? fill : 0.0f);
+}
+
+void SimController::ShowStepBar(int step) {
+    for (int s = 0; s < static_cast<int>(progressImgs.size()); ++s) ShowOwner(progressImgs[static_cast<size_t>(s)], s == step);
 }
 
 float SimController::Fill(int step) const {

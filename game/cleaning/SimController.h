@@ -181,6 +181,9 @@ private:
     void SetIcon(int index, int picture);
     void SetFill(int step, float fill);
     float Fill(int step) const;
+    // The bar on show is the step's own, from the bar's left end: the others lie under it and are
+    // hidden, so an earlier step's full bar never reads as part of this one's figure.
+    void ShowStepBar(int step);
     engine::ScreenPainter* Painter(int step) const;
     // x, y: pixels of the current rendering resolution from the bottom-left corner, as the
     // completions lay out their points (the engine's screen points are from the top-left).

@@ -35,6 +35,7 @@ void BeforeAfter::Start() {
     if (afterImg) afterImg->gameObject()->SetActive(false);
     if (beforeImg) beforeImg->gameObject()->SetActive(false);
     if (keepBtnGo) keepBtnGo->SetActive(false);
+    if (enlargedGo) enlargedGo->SetActive(false);
     TakePicture(dirtyGraveGo, &BeforeAfter::beforePicture);
 }
 
@@ -110,12 +111,18 @@ void BeforeAfter::OnClickInset() {
     if (!beforeImg) return;
     AudioManager::PlaySound(&AudioManager::btnClick);
     grown = !grown;
-    auto* rect = beforeImg->gameObject()->GetComponent<RectTransform>();
-    if (!rect) return;
-    rect->anchoredPosition = grown ? grownPos : insetPos;
-    rect->sizeDelta = grown ? grownSize : insetSize;
-    // Grown, it lies over the after picture and the buttons; a tap anywhere on it shrinks it.
-    if (grown) beforeImg->transform()->SetAsLastSibling();
+    if (grown && enlargedImg) {
+        enlargedImg->sprite = beforeImg->sprite;
+        enlargedImg->preserveAspect = true;
+    }
+    if (enlargedGo) enlargedGo->SetActive(grown);
+}
+
+void BeforeAfter::OnClickCloseEnlarged() {
+    if (!grown) return;
+    AudioManager::PlaySound(&AudioManager::btnClick);
+    grown = false;
+    if (enlargedGo) enlargedGo->SetActive(false);
 }
 
 std::string BeforeAfter::FreePictureName(const std::string& folder, const std::string& level) {

@@ -1,8 +1,9 @@
 // Before and after: the finish screen's picture of the grave as it was when the level began, a
-// small inset that grows on a tap, beside the clean, decorated grave, and "Keep a picture", which
-// saves the decorated grave as a PNG in pictures/ of the save folder. Game layer, progression;
-// registers `instance` and dies with its scene. The pictures are frames drawn without the
-// interface, cut to the grave; a run that draws nothing has none and the panel shows without them.
+// small inset that a tap shows large over the dimmed screen, beside the clean, decorated grave,
+// and "Keep a picture", which saves the decorated grave as a PNG in pictures/ of the save folder.
+// Game layer, progression; registers `instance` and dies with its scene. The pictures are frames
+// drawn without the interface, cut to the grave; a run that draws nothing has none and the panel
+// shows without them.
 #pragma once
 #include <string>
 #include <vector>
@@ -27,16 +28,19 @@ public:
     engine::GameObject* keepBtnGo = nullptr;
     // Effects left out of the pictures (the step-complete sparkle bursts over the stone then).
     std::vector<engine::ParticleSystem*> effects;
-    // The inset's place and size, small and grown, in its parent's units.
-    glm::vec2 insetPos{0.0f}, insetSize{200.0f};
-    glm::vec2 grownPos{0.0f}, grownSize{600.0f};
+    // The inset enlarged: a layer over the whole screen (dimmed, taking every touch, a tap on it
+    // closes it) with the picture framed large on it, its label and a close button.
+    engine::GameObject* enlargedGo = nullptr;
+    engine::Image* enlargedImg = nullptr;
 
     static constexpr const char* kSavedText = "Picture Kept";
     static constexpr const char* kFailedText = "Picture Not Saved";
 
     // The level is finished and the decorated grave on show: take the after picture.
     void TakeAfter();
+    // A tap on the inset opens the enlarged picture, a tap on the open one closes it.
     void OnClickInset();
+    void OnClickCloseEnlarged();
     void OnClickKeepPicture();
 
     void Awake() override;

@@ -35,16 +35,21 @@ namespace {
 
 const glm::vec4 kFrame{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kHighlight{1.0f, 0.85f, 0.35f, 1.0f};
+// The decoration strip: its height and the width of one entry's cell ("Unlocks at" at the
+// smallest readable size is about 190 units wide).
+constexpr float kStripHeight = 260.0f;
+constexpr float kStripCell = 210.0f;
 
 // Lays its children out in one row from the left and makes itself as wide as the row, as the
 // list's authored layout would; the scroll view around it slides the row sideways.
 class RowLayout : public Behaviour {
 public:
-    float spacing = 140.0f;
+    // Four entries in view at a time, each caption's two lines under its own circle.
+    float spacing = kStripCell;
     // The strip's picture is stretched wide, so its rounded ends take about 100 units: the first
     // entry and its caption start inside them.
     float padding = 100.0f;
-    float rise = 46.0f;  // room below each entry for its price and caption
+    float rise = 56.0f;  // room below each entry for its price and caption
     void LateUpdate() override {
         const int n = transform()->childCount();
         for (int i = 0; i < n; ++i)
@@ -147,19 +152,24 @@ Prefab EntryTemplate(const std::string& name, Image* Entry::*img, void (Entry::*
                       Image* frame = AddImage(name, parent, "art/ui/button_round.png", kMiddle, {0, 30}, {112, 112});
                       auto* entry = frame->gameObject()->AddComponent<Entry>();
                       Button* pick = frame->gameObject()->AddComponent<Button>();
+                      ReachFingertip(frame, {112, 112});
                       pick->onClick.Bind(entry, select);
                       Image* picture = AddImage("img", frame->transform(), "", kMiddle, {0, 6}, {96, 96});
                       picture->raycastTarget = false;
                       entry->*img = picture;
+                      // The price hangs on the circle's foot; its touch area reaches down over the
+                      // caption, never up over the picture that picks the decoration.
                       Button* buy = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom,
-                                              {0, -4}, {126, 44});
+                                              {0, -4}, {150, 54});
+                      buy->GetComponent<Image>()->touchPadding = {0.0f, kFingertip - 54.0f, 0.0f, 0.0f};
                       buy->onClick.Bind(entry, &Entry::OnBuy);
                       entry->costGo = buy->gameObject();
-                      entry->requiredKarmaText = AddText("requiredKarmaText", buy->transform(), "", 30, kMiddle, {0, 0},
-                                                         {120, 44});
+                      entry->requiredKarmaText = AddText("requiredKarmaText", buy->transform(), "", 34, kMiddle, {0, 0},
+                                                         {140, 50});
                       entry->requiredKarmaText->color = kButtonInk;
-                      // Two short lines under the price, clear of the strip's lower edge.
-                      entry->unlockText = AddText("unlockText", frame->transform(), "", 17, kBottom, {0, -50}, {136, 40});
+                      // Two lines under the price, centred under the circle, clear of the strip's lower edge.
+                      entry->unlockText = AddText("unlockText", frame->transform(), "", 32, kBottom, {0, -71},
+                                                  {kStripCell - 10.0f, 76}, false);
                       entry->unlockText->color = kInk;
                       Image* lock = AddImage("lockGo", frame->transform(), "art/ui/lock.png", kMiddle, {0, 0}, {70, 70});
                       entry->lockGo = lock->gameObject();
@@ -223,7 +233,7 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
     Image* hintPanel = AddImage("tutorial", hintGo->transform(), "art/ui/popup_frame.png", kTop, {0, -700}, {900, 180});
     hintPanel->raycastTarget = false;  // a hint: the finger reaches the grave through it
     Label("text", hintPanel->transform(), "Pick " + plural + ", drag them onto the grave, then press Done", 40, kMiddle,
-          {0, 0}, {820, 170});
+          {0, 0}, {760, 150});
     hint->tutorial = hintPanel->gameObject();
 
     // The three choices are the step's selection screen: the step controller closes them with the
@@ -255,7 +265,8 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
 
     // The list of every catalogue item, above the grave where the progress bar was.
     // Between the step indicator and the top of the grave, clear of both.
-    Image* strip = AddImage(kind + "List", out.stepUiGo->transform(), "art/ui/panel.png", kTop, {0, -450}, {1040, 230});
+    Image* strip = AddImage(kind + "List", out.stepUiGo->transform(), "art/ui/panel.png", kTop, {0, -465},
+                            {1040, kStripHeight});
     // The entries pass under the strip's rounded ends, not over them.
     strip->gameObject()->AddComponent<RectMask2D>()->padding = {100.0f, 14.0f, 100.0f, 14.0f};
     auto* scroll = strip->gameObject()->AddComponent<ScrollRect>();
@@ -263,7 +274,7 @@ Screen* DecorationScreen(SimController* sim, StepObjects& out, Transform* play, 
     scroll->movementType = ScrollRect::MovementType::Clamped;
     scroll->viewport = strip->rectTransform();
     GameObject* container = GameObject::Create("container", strip->transform());
-    RectTransform* row = Rect(container, {0.0f, 0.5f}, {6, 0}, {1000, 230});
+    RectTransform* row = Rect(container, {0.0f, 0.5f}, {0, 0}, {1000, kStripHeight});
     row->pivot = {0.0f, 0.5f};
     scroll->content = row;
     container->AddComponent<RowLayout>();
@@ -362,10 +373,13 @@ std::vector<GameObject*> BuildDecorationScreens(SimController* sim, Transform* p
                                                                           &SimController::OnClickFlower,
                                                                           &SimController::OnFlowerPlaced);
             screen->flowerScriptable = &catalogs->flowers;
-            Image* tip = AddImage("tutorialGo", screen->transform(), "art/ui/popup_frame.png", kTop, {0, 560}, {820, 150});
+            // Over the stone's top, where the world's middle keeps it on every shape: clear of the
+            // strip above and of the flower below, which appears at the stone's foot.
+            Image* tip = AddImage("tutorialGo", objects.stepUiGo->transform(), "art/ui/popup_frame.png", kMiddle,
+                                  {0, 285}, {820, 150});
             tip->raycastTarget = false;
             Label("text", tip->transform(), "Drag the flower to its place. Tap it to remove it.", 38, kMiddle, {0, 0},
-                  {760, 130});
+                  {700, 120});
             screen->tutorialGo = tip->gameObject();
             auto* list = objects.stepUiGo->GetComponentInChildren<FlowersManager>(true);
             list->flowersScriptable = &catalogs->flowers;
@@ -375,7 +389,7 @@ std::vector<GameObject*> BuildDecorationScreens(SimController* sim, Transform* p
             Image* listTip = AddImage("tutorialGo", list->transform(), "art/ui/popup_frame.png", kBottom, {0, -60},
                                       {820, 110});
             listTip->raycastTarget = false;
-            Label("text", listTip->transform(), "More flowers: buy them here with karma", 36, kMiddle, {0, 0}, {760, 90});
+            Label("text", listTip->transform(), "More flowers: buy them here with karma", 36, kMiddle, {0, 0}, {720, 80});
             list->tutorialGo = listTip->gameObject();
             sim->flowersManager = list;
         } else if (kind == "candle") {

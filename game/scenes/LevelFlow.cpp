@@ -29,7 +29,7 @@ namespace {
 
 // Gold for what pays: bright on the dark menu, a deep amber on the cream frames.
 const glm::vec4 kGold{0.95f, 0.70f, 0.15f, 1.0f};
-const glm::vec4 kAmber{0.60f, 0.36f, 0.0f, 1.0f};
+const glm::vec4 kAmber{0.47f, 0.27f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
 
 // The dial's bands as the arrow's angle reads them, centre and label, from the left end round.
@@ -37,8 +37,14 @@ struct DialMark {
     float degrees;
     const char* label;
 };
+// Each mark at the middle of the band its arrow angle pays (the right-hand x2 band runs to the
+// arrow's farthest swing, as the left-hand one runs from its start), so the marks stand evenly.
 constexpr DialMark kDial[] = {{45.0f, "x2"}, {63.0f, "x3"}, {76.5f, "x4"}, {89.5f, "x5"},
-                              {103.0f, "x4"}, {116.5f, "x3"}, {129.0f, "x2"}};
+                              {103.0f, "x4"}, {116.5f, "x3"}, {134.5f, "x2"}};
+// The dial picture's ring, in canvas units from the arrow's pivot: the marks on its middle.
+constexpr glm::vec2 kDialSize{880.0f, 440.0f};
+constexpr float kDialCentreFromBottom = 7.5f;
+constexpr float kMarkRadius = 355.0f;
 // The arrow sweeps across the whole dial and a little past its ends, where the value holds.
 constexpr float kSwingFrom = 34.0f;
 constexpr float kSwingTo = 146.0f;
@@ -49,6 +55,15 @@ GameObject* Hidden(GameObject* go) {
     return go;
 }
 
+
+// A picture's caption on a small plate across its top edge: the words read on the cream, never on
+// the sky of the picture.
+void CaptionTab(const std::string& name, Transform* picture, const std::string& words, glm::vec2 size) {
+    Image* tab = AddImage("captionTab", picture, "art/ui/panel.png", kTop, {0, -size.y * 0.3f}, size);
+    tab->raycastTarget = false;
+    AddLabel(name, tab->transform(), words, 34, kMiddle, {0, 0}, size - glm::vec2(30.0f, 16.0f), kInk)->raycastTarget =
+        false;
+}
 
 // Above the finish panel: the grave as it was (a small inset; a tap grows it) beside the clean,
 // decorated grave, and the button that keeps a picture of it.
@@ -65,20 +80,31 @@ void BuildBeforeAfter(SimController* sim, Transform* finish) {
     Image* after = AddImage("afterImg", g, "art/ui/popup_frame.png", kMiddle, {150, 640}, {400, 420});
     after->raycastTarget = false;
     pictures->afterImg = after;
-    AddLabel("afterText", after->transform(), "After", 40, kTop, {0, -30}, {300, 60}, kInk)->raycastTarget = false;
-    pictures->insetPos = {-260, 620};
-    pictures->insetSize = {240, 270};
-    pictures->grownPos = {0, 200};
-    pictures->grownSize = {900, 1100};
-    Button* inset = AddButton("beforeImg", g, "art/ui/popup_frame.png", "", kMiddle, pictures->insetPos,
-                              pictures->insetSize);
+    CaptionTab("afterText", after->transform(), "After", {210, 66});
+    Button* inset = AddButton("beforeImg", g, "art/ui/popup_frame.png", "", kMiddle, {-260, 620}, {240, 270});
     inset->onClick.Bind(pictures, &BeforeAfter::OnClickInset);
     pictures->beforeImg = inset->gameObject()->GetComponent<Image>();
-    AddLabel("beforeText", inset->transform(), "Before", 36, kTop, {0, -28}, {220, 56}, kInk)->raycastTarget = false;
+    CaptionTab("beforeText", inset->transform(), "Before", {190, 62});
     Button* keep = AddButton("keepBtnGo", g, "art/ui/button_wide.png", "Keep a picture", kMiddle, {-260, 440},
                              {340, 96});
     keep->onClick.Bind(pictures, &BeforeAfter::OnClickKeepPicture);
     pictures->keepBtnGo = keep->gameObject();
+
+    // The inset enlarged, above every screen of the level (the settings and popups too): the
+    // dimmed screen takes every touch and closes it, as the cross does.
+    Transform* layer = AddCanvas("PictureCanvas", 20);
+    Button* dim = AddButton("enlargedGo", layer, "", "", kMiddle, {0, 0}, {1080, 1920});
+    dim->GetComponent<Image>()->rectTransform()->StretchToParent();
+    dim->GetComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.72f};
+    dim->onClick.Bind(pictures, &BeforeAfter::OnClickCloseEnlarged);
+    pictures->enlargedGo = dim->gameObject();
+    Image* frame = AddImage("enlargedFrame", dim->transform(), "art/ui/popup_frame.png", kMiddle, {0, 0}, {920, 1180});
+    AddLabel("beforeText", frame->transform(), "Before", 56, kTop, {0, -85}, {600, 80}, kInk);
+    pictures->enlargedImg = AddImage("enlargedImg", frame->transform(), "", kMiddle, {0, -50}, {780, 940});
+    pictures->enlargedImg->raycastTarget = false;
+    AddButton("closeBtn", frame->transform(), "art/ui/close.png", "", {1.0f, 1.0f}, {-100, -95}, {110, 110})
+        ->onClick.Bind(pictures, &BeforeAfter::OnClickCloseEnlarged);
+    pictures->enlargedGo->SetActive(false);
 }
 
 LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
@@ -94,15 +120,18 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
 
     // The dial: the multiplier marks on an arc, the arrow swinging over them from its pivot.
     GameObject* dial = GameObject::Create("dial", p);
-    Rect(dial, kTop, {0, -680}, {10, 10});
+    Rect(dial, kTop, {0, -760}, {10, 10});
+    Image* face = AddImage("dialFace", dial->transform(), "art/ui/dial.png", kMiddle, {0, 0}, kDialSize);
+    face->rectTransform()->pivot = {0.5f, kDialCentreFromBottom / kDialSize.y};
+    face->raycastTarget = false;
     for (size_t i = 0; i < std::size(kDial); ++i) {
         const float a = glm::radians(kDial[i].degrees);
         const bool top = std::string(kDial[i].label) == "x5";
-        Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 60 : 48, kMiddle,
-                           {std::cos(a) * 320.0f, std::sin(a) * 320.0f}, {130, 80}, top ? kAmber : kInk);
+        Text* mark = AddLabel("mark" + std::to_string(i), dial->transform(), kDial[i].label, top ? 46 : 40, kMiddle,
+                              {std::cos(a) * kMarkRadius, std::sin(a) * kMarkRadius}, {76, 60}, kInk);
         mark->transform()->localScale = glm::vec3(1.0f);
     }
-    Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {300, 120});
+    Image* arrow = AddImage("multiplierArrow", dial->transform(), "art/ui/arrow.png", kMiddle, {0, 0}, {320, 124});
     arrow->raycastTarget = false;
     auto* arrowRect = arrow->gameObject()->GetComponent<RectTransform>();
     arrowRect->pivot = {0.08f, 0.5f};
@@ -112,18 +141,19 @@ LevelController* BuildFinishPanel(SimController* sim, Transform* finish) {
     controller->multiAnim = swing;
     controller->multiplierArrow = arrowRect;
     controller->multiplierText = AddLabel("multiplierText", p, "Spin for more karma", 40, kTop, {0, -275}, {800, 60}, kInk);
-    controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 50, kMiddle, {0, -60},
-                                           {300, 80}, kAmber);
+    controller->mulKarmaRewardText = AddLabel("mulKarmaRewardText", dial->transform(), "200", 48, kMiddle, {0, -34},
+                                           {300, 60}, kAmber);
 
     // The offer: watch a video for the karma the arrow shows.
-    Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 300},
-                               {620, 170});
-    controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 60, kMiddle, {40, 0},
-                                            {400, 120}, kButtonInk);
+    Button* reward = AddButton("mulitiplierKarmaBtnGo", p, "art/ui/button_wide_video.png", "", kBottom, {0, 280},
+                               {620, 150});
+    controller->multiplierKarmaText = AddLabel("multiplierKarmaText", reward->transform(), "200", 56, kMiddle, {0, 0},
+                                            {400, 110}, kButtonInk);
+    MarkAsVideo(reward, {620, 150}, controller->multiplierKarmaText);
     reward->onClick.Bind(controller, &LevelController::OnClickRewardCoins);
     controller->mulitiplierKarmaBtnGo = {reward->gameObject()};
 
-    Button* cont = AddButton("continueBtnGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 130}, {520, 150});
+    Button* cont = AddButton("continueBtnGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
     cont->onClick.Bind(controller, &LevelController::Finish);
     controller->continueBtnGo = Hidden(cont->gameObject());
 
@@ -152,6 +182,7 @@ NewItemUnlocked* BuildUnlockScreen(Transform* finish, GameObject* finishPanel, c
         unlock->unlockGos.push_back(Hidden(feature->gameObject()));
     }
     Button* take = AddButton("videoGo", p, "art/ui/button_wide_video.png", "Take it", kBottom, {0, 300}, {560, 160});
+    MarkAsVideo(take, {560, 160});
     take->onClick.Bind(unlock, &NewItemUnlocked::GetItem);
     unlock->videoGo = take->gameObject();
     Button* lose = AddButton("loseItGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
@@ -167,36 +198,39 @@ BonusBarManager* BuildBonusBar(Transform* finish, GameObject* finishPanel, const
     bar->bonusScreenGo = Hidden(screen->gameObject());
     Transform* p = screen->transform();
     AddFrameTitle(p, "Bonus grave", 60, {0, -110}, {860, 100}, kInk);
-    // The special level the bar leads to, as a dark shape with its grey shadow.
-    Image* grey = AddImage("silloutteGrey", p, "", kMiddle, {14, 150}, {300, 300});
-    grey->color = {0.55f, 0.55f, 0.55f, 0.8f};
+    // The special level the bar leads to, as a dusky teaser of its picture over a soft shadow: the
+    // grave reads in it, its colours wait for the full bar.
+    Image* grey = AddImage("silloutteGrey", p, "", kMiddle, {12, 138}, {380, 380});
+    grey->color = {0.0f, 0.0f, 0.0f, 0.30f};
     grey->preserveAspect = true;
-    Image* black = AddImage("silloutteBlack", p, "", kMiddle, {0, 164}, {300, 300});
-    black->color = {0.05f, 0.05f, 0.07f, 1.0f};
+    Image* black = AddImage("silloutteBlack", p, "", kMiddle, {0, 150}, {380, 380});
+    black->color = {0.42f, 0.38f, 0.52f, 1.0f};
     black->preserveAspect = true;
     bar->silloutteImgs = {black, grey};
     for (const LevelData& level : c.levels.bonusLevels) {
         bar->blackSprites.push_back(level.unlockedSprite.sprite);
         bar->greySprites.push_back(level.unlockedSprite.sprite);
     }
-    Image* back = AddImage("barBack", p, "art/ui/progress_back.png", kMiddle, {0, -80}, {800, 90});
+    Image* back = AddImage("barBack", p, "art/ui/progress_back.png", kMiddle, {0, -110}, {800, 90});
     bar->fillImg = AddImage("fillImg", back->transform(), "art/ui/progress_fill.png", kMiddle, {0, 0}, {780, 70});
     bar->fillImg->type = Image::Type::Filled;
     bar->fillImg->fillMethod = Image::FillMethod::Horizontal;
     bar->fillImg->SetFillAmount(0.0f);
     // Below the bar, on the frame's cream: on the bar it would sit on dark brown and green at once.
-    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, -85}, {300, 70}, kInk);
+    bar->fillText = AddLabel("fillText", back->transform(), "00%", 48, kMiddle, {0, -90}, {300, 70}, kInk);
     bar->scaleAnim = back->gameObject()->AddComponent<Animator>();
     bar->scaleAnim->AddClip(AnimationClip::Pop("bonus", 0.4f, 1.15f));
 
+    // One row of buttons under the figure: "Continue" alone, or "Later" beside the video offer.
     Button* cont = AddButton("continueGo", p, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});
     cont->onClick.Bind(bar, &BonusBarManager::OnClickClose);
     bar->continueGo = Hidden(cont->gameObject());
-    Button* video = AddButton("videoGo", p, "art/ui/button_wide_video.png", "Play it now", kBottom, {0, 290},
-                              {580, 160});
+    Button* video = AddButton("videoGo", p, "art/ui/button_wide_video.png", "Play it now", kBottom, {150, 120},
+                              {520, 140});
+    MarkAsVideo(video, {520, 140});
     video->onClick.Bind(bar, &BonusBarManager::OnClickVideo);
     bar->videoGo = Hidden(video->gameObject());
-    Button* later = AddButton("laterGo", p, "art/ui/button_wide_grey.png", "Later", kBottom, {0, 120}, {420, 130});
+    Button* later = AddButton("laterGo", p, "art/ui/button_wide_grey.png", "Later", kBottom, {-290, 120}, {240, 130});
     later->onClick.Bind(bar, &BonusBarManager::OnClickClose);
     bar->laterGo = Hidden(later->gameObject());
     return bar;
@@ -206,6 +240,8 @@ BonusBarManager* BuildBonusBar(Transform* finish, GameObject* finishPanel, const
 LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, glm::vec2 position, const std::string& title,
                                   bool special) {
     const glm::vec2 size{special ? 420.0f : 380.0f, special ? 250.0f : 380.0f};
+    // The picture's frame: its window starts about this far in from every edge.
+    const float inset = 0.08f * std::min(size.x, size.y);
     Button* button = AddButton(name, parent, "", "", kMiddle, position, size);
     button->targetGraphic = nullptr;
     button->gameObject()->GetComponent<Image>()->color = {0, 0, 0, 0};
@@ -216,11 +252,15 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
                      Image** img) -> GameObject* {
         Image* face = AddImage(stateName, t, picture, kMiddle, {0, 0}, size);
         if (img) *img = face;
-        // On a dark band across the picture's foot: the words read on any grave's picture.
-        Image* band = AddImage("titleBand", face->transform(), "", kBottom, {0, 50}, {size.x - 40, 64});
-        band->color = {0.0f, 0.0f, 0.0f, 0.62f};
+        // On a dark band across the picture's foot: the words read on any grave's picture. The
+        // band lies inside the picture's window, above its rounded lower corners, so no square
+        // corner pokes out past the frame.
+        Image* band = AddImage("titleBand", face->transform(), "", kBottom, {0, 2.0f * inset + 31.0f},
+                               {size.x - 2.0f * inset, 72});
+        band->color = {0.0f, 0.0f, 0.0f, 0.70f};
         band->raycastTarget = false;
-        AddLabel("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 50}, {size.x - 30, 70}, kWhite);
+        AddLabel("title", face->transform(), title, special ? 40 : 46, kBottom, {0, 2.0f * inset + 31.0f},
+                 {size.x - 2.0f * inset - 10.0f, 62}, kWhite);
         // A cleaned normal level shows its own grave, so its check mark sits in the corner clear of it.
         const bool corner = !special && stateName == "cleanedGo";
         if (!badge.empty())
@@ -233,10 +273,12 @@ LevelSelectBtnPrefab* LevelButton(const std::string& name, Transform* parent, gl
         b->spLockedGo = state("spLockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->spLockedImg);
         b->spGo = state("spGo", "art/levels/level_special.png", "art/ui/video.png", nullptr);
         b->spCleanedGo = state("spCleanedGo", "art/levels/level_special.png", "art/ui/check.png", &b->spCleanedImg);
-        Image* countBack = AddImage("videoCountBack", t, "", {1.0f, 1.0f}, {-70, -42}, {120, 50});
+        // The videos watched, on a dark tag inside the picture's window at its top right corner.
+        const glm::vec2 tag{-inset - 72.0f, -inset - 40.0f};
+        Image* countBack = AddImage("videoCountBack", t, "", {1.0f, 1.0f}, tag, {124, 52});
         countBack->color = {0.0f, 0.0f, 0.0f, 0.62f};
         countBack->raycastTarget = false;
-        b->videoCountText = AddLabel("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, {-70, -42}, {130, 50}, kWhite);
+        b->videoCountText = AddLabel("videoCountText", t, "0/ 2", 36, {1.0f, 1.0f}, tag, {124, 52}, kWhite);
     } else {
         b->lockedGo = state("lockedGo", "art/levels/level_locked.png", "art/ui/lock.png", &b->lockedImg);
         b->unlockedGo = state("unlockedGo", "art/levels/level_normal.png", "", &b->unlockedImg);
@@ -289,9 +331,22 @@ MenuManager* BuildMenu(const Catalogs& c, GameObject* controllerGo, GameObject* 
         Rect(page, kMiddle, {0, 0}, {1080, 1300});
         pageRoots.push_back(page->transform());
     }
-    for (size_t i = 0; i < c.levels.normalLevels.size(); ++i) {
+    // A page without special graves centres its rows in the page, so a short last page is not
+    // half empty at the bottom.
+    const size_t normals = c.levels.normalLevels.size();
+    auto hasSpecials = [&](size_t page) {
+        for (size_t i = 0; i < c.levels.bonusLevels.size(); ++i)
+            if (std::min(i / 2, pageRoots.size() - 1) == page) return true;
+        return false;
+    };
+    for (size_t i = 0; i < normals; ++i) {
         const int slot = static_cast<int>(i) % perPage;
-        const glm::vec2 at{slot % 2 == 0 ? -190.0f : 190.0f, slot < 2 ? 420.0f : 20.0f};
+        const size_t page = i / static_cast<size_t>(perPage);
+        const size_t onPage = std::min<size_t>(static_cast<size_t>(perPage), normals - page * static_cast<size_t>(perPage));
+        const float rowY = hasSpecials(page) ? (slot < 2 ? 420.0f : 20.0f)
+                           : onPage > 2      ? (slot < 2 ? 220.0f : -180.0f)
+                                             : 20.0f;
+        const glm::vec2 at{slot % 2 == 0 ? -190.0f : 190.0f, rowY};
         LevelSelectBtnPrefab* b = LevelButton("levelBtn" + std::to_string(i + 1), pageRoots[i / static_cast<size_t>(perPage)],
                                               at, "Level " + std::to_string(i + 1), false);
         // The next level shows its own grave too, as the cleaned ones do.

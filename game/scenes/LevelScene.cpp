@@ -80,12 +80,13 @@ void WireInterface(SimController* sim, const CleaningLevel& level) {
     sim->stepImgSprites = {SharedSprite("art/ui/step_pending.png"), SharedSprite("art/ui/step_current.png"),
                            SharedSprite("art/ui/step_done.png")};
 
-    // The progress bar: one segment per cleaning step, side by side.
+    // The progress bar: each cleaning step has a fill of its own over the bar's whole length, from
+    // its left end; the controller shows the current step's, so the green always matches the figure.
     Image* bar = AddImage("progressBarGo", play->transform(), "art/ui/progress_back.png", kTop, {0, -400}, {900, 90});
     sim->progressBarGo = bar->gameObject();
     for (int i = 0; i < 3; ++i) {
         Image* fill = AddImage("progressImg" + std::to_string(i), bar->transform(), "art/ui/progress_fill.png",
-                               {0.0f, 0.5f}, {25.0f + 290.0f * i + 140.0f, 0}, {280, 60});
+                               kMiddle, {0, 0}, {850, 60});
         fill->type = Image::Type::Filled;
         fill->fillMethod = Image::FillMethod::Horizontal;
         fill->SetFillAmount(0.0f);

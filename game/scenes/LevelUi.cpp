@@ -184,7 +184,9 @@ SettingManager* BuildSettings(Transform* canvas, GameObject*& settingsGo) {
     privacy->onClick.Bind(legal, &PrivacySettingsButton::OnClickPrivacySettings);
     legal->PrivacySettings = privacy->gameObject();
 
-    panel->versionText = AddInk("versionText", frame, "", 36, {0, -570}, {600, 60});
+    // Bold and in the panel's ink: thin small letters fade into the cream on a small screen.
+    panel->versionText = AddText("versionText", frame, "", 40, kCentre, {0, -560}, {600, 64});
+    panel->versionText->color = kPanelInk;
 
     // Opening and closing as the level-select menu does: the click sound, the panel switched,
     // then the switches brought up to date.
@@ -207,10 +209,12 @@ void BuildPopups(Transform* canvas) {
     GameObject* msgGo = GameObject::Create("MsgPopup", canvas);
     Rect(msgGo, kCentre, {0, 0}, {0, 0})->StretchToParent();
     auto* msg = msgGo->AddComponent<MsgPopup>();
-    Image* msgFrame = AddImage("msgPopup", msgGo->transform(), "art/ui/popup_frame.png", kCentre, {0, 260}, {780, 300});
+    // Wide enough that the longest message (a save that failed, with its reason) keeps to two
+    // lines, well in from the frame's border.
+    Image* msgFrame = AddImage("msgPopup", msgGo->transform(), "art/ui/popup_frame.png", kCentre, {0, 260}, {920, 300});
     msgFrame->raycastTarget = false;
     msg->msgPopup = msgFrame->gameObject();
-    msg->msgText = AddInk("msgText", msgFrame->transform(), "", 56, {0, 0}, {720, 240});
+    msg->msgText = AddInk("msgText", msgFrame->transform(), "", 44, {0, 0}, {820, 220});
     msg->msgPopup->SetActive(false);
 
     GameObject* adsGo = GameObject::Create("PopupManager", canvas);

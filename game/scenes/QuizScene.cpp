@@ -42,7 +42,7 @@ void BuildQuizScene() {
     Image* coin = AddImage("karmaCoin", b, "art/ui/karma_coin.png", kTop, {-120, -220}, {80, 80});
     coin->raycastTarget = false;
     quiz->karmaText = AddLabel("karmaText", b, "0", 52, kTop, {60, -220}, {300, 80}, kInk);
-    quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {880, 240}, kInk);
+    quiz->dialogText = AddLabel("dialogText", b, "", 50, kTop, {0, -400}, {840, 240}, kInk);
     // Four answer buttons: a question of three shows the first three (the quiz hides the rest).
     for (int i = 0; i < static_cast<int>(kQuizAnswerButtons); ++i) {
         // Cream answers: the right and wrong tints stay light enough for the dark words on them.
@@ -63,6 +63,7 @@ void BuildQuizScene() {
     AddLabel("text", wrong->transform(), "Not quite.", 46, kMiddle, {-200, 0}, {380, 120}, kInk);
     Button* again = AddButton("tryAgainBtn", wrong->transform(), "art/ui/button_wide_video.png", "Try again",
                               kMiddle, {190, 0}, {400, 130});
+    MarkAsVideo(again, {400, 130});
     again->onClick.Bind(quiz, &MiniGame::OnClickTryAgain);
     quiz->wrongGo = wrong->gameObject();
     Button* cont = AddButton("continueBtn", b, "art/ui/button_wide.png", "Continue", kBottom, {0, 120}, {520, 140});

@@ -38,6 +38,8 @@ constexpr float kButtonRowY = 540.0f;
 constexpr glm::vec2 kChoiceSize{220.0f, 220.0f};
 constexpr glm::vec2 kEntrySize{300.0f, 330.0f};
 constexpr float kEntryGap = 20.0f;
+// How far the list's view keeps its cards in from its rounded ends.
+constexpr float kListInset = (1040.0f - 3.0f * kEntrySize.x - 4.0f * kEntryGap) * 0.5f;
 
 // The list's authored layout: entries side by side from the left, the content as wide as they are.
 class EntryRow : public Behaviour {
@@ -50,9 +52,9 @@ public:
         for (int i = 0; i < n; ++i)
             if (auto* child = row->GetChild(i)->gameObject()->GetComponent<RectTransform>()) {
                 child->anchorMin = child->anchorMax = {0.0f, 0.5f};
-                child->anchoredPosition = {kEntryGap + kEntrySize.x * 0.5f + i * (kEntrySize.x + kEntryGap), 0.0f};
+                child->anchoredPosition = {kListInset + kEntryGap + kEntrySize.x * 0.5f + i * (kEntrySize.x + kEntryGap), 0.0f};
             }
-        rect->sizeDelta.x = kEntryGap + n * (kEntrySize.x + kEntryGap);
+        rect->sizeDelta.x = 2.0f * kListInset + kEntryGap + n * (kEntrySize.x + kEntryGap);
         laidOut = n;
     }
 
@@ -109,20 +111,22 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
     return Prefab{name, [name, select, buy](Transform* parent) {
         Image* frame = AddImage(name, parent, "art/ui/panel.png", {0.0f, 0.5f}, {0, 0}, kEntrySize);
         auto* entry = frame->gameObject()->AddComponent<Entry>();
-        Button* pick = AddButton("selectBtn", frame->transform(), "", "", kTop, {0, -85}, {130, 130});
+        // Top to bottom: the picture, the unlock caption in two lines, the reach, the price; each
+        // in its own band of the card, the price clear of the card's lower edge.
+        Button* pick = AddButton("selectBtn", frame->transform(), "", "", kTop, {0, -68}, {110, 110});
         entry->img = pick->GetComponent<Image>();
         entry->img->preserveAspect = true;
         pick->onClick.Bind(entry, select);
-        entry->lockGo = AddImage("lockGo", pick->transform(), "art/ui/lock.png", kMiddle, {0, 0}, {110, 110})->gameObject();
-        entry->unlockText = AddText("unlockText", frame->transform(), "", 26, kTop, {0, -170}, {290, 40}, false);
+        entry->lockGo = AddImage("lockGo", pick->transform(), "art/ui/lock.png", kMiddle, {0, 0}, {100, 100})->gameObject();
+        entry->unlockText = AddText("unlockText", frame->transform(), "", 32, kTop, {0, -166}, {260, 72}, false);
         entry->unlockText->color = kInk;
-        entry->reachText = AddText("reachText", frame->transform(), "", 28, kTop, {0, -206}, {270, 40});
-        entry->reachText->color = {0.10f, 0.36f, 0.16f, 1.0f};
-        Button* buyBtn = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom, {0, 52}, {220, 96});
+        entry->reachText = AddText("reachText", frame->transform(), "", 32, kTop, {0, -222}, {260, 40});
+        entry->reachText->color = {0.04f, 0.27f, 0.10f, 1.0f};  // a deep green that reads on the card at any size
+        Button* buyBtn = AddButton("costGo", frame->transform(), "art/ui/button_wide.png", "", kBottom, {0, 54}, {220, 70});
         buyBtn->onClick.Bind(entry, buy);
         entry->costGo = buyBtn->gameObject();
-        AddImage("coin", buyBtn->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {45, 0}, {60, 60})->raycastTarget = false;
-        entry->requiredKarmaText = AddText("requiredKarmaText", buyBtn->transform(), "", 40, kMiddle, {25, 0}, {130, 80});
+        AddImage("coin", buyBtn->transform(), "art/ui/karma_coin.png", {0.0f, 0.5f}, {42, 0}, {54, 54})->raycastTarget = false;
+        entry->requiredKarmaText = AddText("requiredKarmaText", buyBtn->transform(), "", 38, kMiddle, {25, 0}, {130, 64});
         entry->requiredKarmaText->color = kButtonInk;
         entry->requiredKarmaText->raycastTarget = false;
         return frame->gameObject();
@@ -131,8 +135,10 @@ Prefab EntryTemplate(const std::string& name, void (Entry::*select)(), void (Ent
 
 // The list's scroll view in the screens' band, with the row its entries go in.
 Transform* BuildListView(Transform* parent) {
+    // Three cards whole at rest and the fourth's edge just past the view's right side, so the view
+    // never shows a sliver of a card it cannot show whole; a price's touch area stays inside.
     Image* listView = AddImage("view", parent, "art/ui/panel.png", kBottom, {0, 340}, {1040, 360});
-    listView->gameObject()->AddComponent<RectMask2D>()->padding = {40.0f, 18.0f, 40.0f, 18.0f};
+    listView->gameObject()->AddComponent<RectMask2D>()->padding = {kListInset, 6.0f, kListInset + 2.0f, 6.0f};
     auto* scroll = listView->gameObject()->AddComponent<ScrollRect>();
     scroll->vertical = false;
     GameObject* content = GameObject::Create("container", listView->transform());
@@ -202,7 +208,7 @@ void BuildChoices(Select* screen, const ScreenParts& parts, const char* defaultL
     screen->selectColors = {kFrame, kHighlight};
     Transform* defaultBtn = screen->selectImgs[0]->transform();
     // Above the frame's lower edge, which is drawn thick.
-    AddText("label", defaultBtn, defaultLabel, 30, kBottom, {0, 40}, {200, 44})->color = kButtonInk;
+    AddText("label", defaultBtn, defaultLabel, 34, kBottom, {0, 42}, {200, 48})->color = kButtonInk;
     Image* price = AddImage("buyGo", screen->selectImgs[1]->transform(), "art/ui/button_wide.png", kBottom, {0, -10},
                             {190, 70});
     price->raycastTarget = false;

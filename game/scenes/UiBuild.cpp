@@ -46,10 +46,17 @@ Text* AddLabel(const std::string& name, Transform* parent, const std::string& wo
     return text;
 }
 
+void ReachFingertip(Graphic* graphic, glm::vec2 size) {
+    if (!graphic) return;
+    const float x = std::max(0.0f, (kFingertip - size.x) * 0.5f), y = std::max(0.0f, (kFingertip - size.y) * 0.5f);
+    graphic->touchPadding = {x, y, x, y};
+}
+
 Button* AddButton(const std::string& name, Transform* parent, const std::string& picture, const std::string& label,
                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     Image* image = AddImage(name, parent, picture, anchor, position, size);
     auto* button = image->gameObject()->AddComponent<Button>();
+    ReachFingertip(image, size);
     if (!label.empty())
         AddText("label", image->transform(), label, static_cast<int>(size.y * 0.36f), {0.5f, 0.5f}, {0, 0},
                 size - glm::vec2(24.0f, 16.0f))
@@ -57,13 +64,23 @@ Button* AddButton(const std::string& name, Transform* parent, const std::string&
     return button;
 }
 
+void MarkAsVideo(Button* button, glm::vec2 size, Text* label) {
+    if (!button) return;
+    const float mark = size.y * 0.58f, inset = size.y * 0.24f;
+    AddImage("videoMark", button->transform(), "art/ui/video.png", {0.0f, 0.5f}, {inset + mark * 0.5f, 0}, {mark, mark})
+        ->raycastTarget = false;
+    const float shift = (inset + mark) * 0.5f;
+    auto move = [&](Text* text) {
+        if (!text || !text->rectTransform()) return;
+        text->rectTransform()->anchoredPosition.x = shift;
+        text->rectTransform()->sizeDelta.x = std::min(text->rectTransform()->sizeDelta.x, size.x - 2.0f * shift - 24.0f);
+    };
+    if (Transform* own = button->transform()->Find("label")) move(own->gameObject()->GetComponent<Text>());
+    move(label);
+}
+
 Text* AddFrameTitle(Transform* frame, const std::string& words, int size, glm::vec2 position, glm::vec2 box,
                     glm::vec4 colour, const std::string& name) {
-    // About as wide as the words (DejaVu Bold runs near 0.56 of its size a letter) and a margin.
-    const float wide = words.empty() ? box.x : std::min(box.x, static_cast<float>(words.size()) * size * 0.56f + 40.0f);
-    Image* plate = AddImage("titlePlate", frame, "", kTop, position, {wide, size * 1.25f});
-    plate->color = {0.973f, 0.957f, 0.925f, 1.0f};  // the frame's cream at its top
-    plate->raycastTarget = false;
     return AddLabel(name, frame, words, size, kTop, position, box, colour);
 }
 

@@ -30,12 +30,18 @@ engine::Text* AddText(const std::string& name, engine::Transform* parent, const 
 // A label in a colour that lets the finger through to what lies under it (a button's face).
 engine::Text* AddLabel(const std::string& name, engine::Transform* parent, const std::string& words, int size,
                        glm::vec2 anchor, glm::vec2 position, glm::vec2 box, glm::vec4 colour);
-// An image with a button and a centred label (label "" for none).
+// A fingertip needs a touch area of about 120 canvas units on each side: a smaller picture's touch
+// area reaches past it evenly, its picture unchanged.
+inline constexpr float kFingertip = 120.0f;
+void ReachFingertip(engine::Graphic* graphic, glm::vec2 size);
+// An image with a button and a centred label (label "" for none); its touch area reaches a fingertip.
 engine::Button* AddButton(const std::string& name, engine::Transform* parent, const std::string& picture,
                           const std::string& label, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
-// A frame's title: the label over a plate of the frame's cream, so the frame's ribbon runs behind
-// the words rather than through them. The plate is drawn first, as the label's older sibling.
-// A title whose words come later (set by the game) gets a plate as wide as its box.
+// The mark every button that plays a video wears: the play sign at the left end of its face.
+// The button's label (and any label given) moves right, centred on the rest of the face.
+void MarkAsVideo(engine::Button* button, glm::vec2 size, engine::Text* label = nullptr);
+// A frame's title on the frame's plain cream near its top: every panel's title in one place and
+// style, however long its words.
 engine::Text* AddFrameTitle(engine::Transform* frame, const std::string& words, int size, glm::vec2 position,
                             glm::vec2 box, glm::vec4 colour, const std::string& name = "title");
 // A root canvas object.

@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneAssets.h"
+#include "game/scenes/UiBuild.h"
 #include "game/services/GameSettings.h"
 #include "publisher/JsonUtils.h"
 #include "publisher/NorvaAppsFlyer.h"
@@ -70,6 +72,11 @@ void NorvaManager::Awake() {
     gameObject()->DontDestroyOnLoad();
     norva::NorvaRateUs::SetStoreAddress(GameSettings::Get().storeLink);
     norva::NorvaCore::SetFontFile(gamescenes::ContentPath(kFontFile));
+    // The rate-us dialog opens over the game: drawn in the game's own panel style.
+    norva::NorvaCore::SetDialogLook({gamescenes::SharedSprite("art/ui/popup_frame.png"),
+                                     gamescenes::SharedSprite("art/ui/button_wide.png"),
+                                     gamescenes::ContentPath("fonts/DejaVuSans-Bold.ttf"), gamescenes::kInk,
+                                     gamescenes::kButtonInk});
     DebugLine("Awake -> registered as Instance, survives scene loads");
 }
 

@@ -46,16 +46,8 @@ struct StillToMend {
     const char* element;
     const char* screen;
 };
-const StillToMend kStillToMend[] = {
-    {engine::layoutrule::kSmallTouch, "", ""},
-    {engine::layoutrule::kSmallText, "", ""},
-    {engine::layoutrule::kButtonOutOfPanel, "", ""},
-    {engine::layoutrule::kSceneUnderPanel, "", ""},  // the resting tool under the plate and lists, the picked flower under the hint
-    {engine::layoutrule::kOutOfPanel, "flowerSelect/tutorialGo/text", ""},  // the drag hint's letters on its frame
-    {engine::layoutrule::kOutOfPanel, "msgPopup/msgText", "save-failed"},   // the message wraps against its frame
-    {engine::layoutrule::kHidden, "toolList/view/container/scrapeEntry/unlockText", ""},  // a sliver of a fourth card in the list
-    {"", "", "picture-enlarged"},  // the grown picture lies over the finish panel, undimmed, "Keep a picture" under it
-};
+// Every screen passes every rule now: the list is empty, and a new entry needs a reason beside it.
+const std::vector<StillToMend> kStillToMend = {};
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -2,6 +2,9 @@
 // the particles, the vibration rules, the rest after the tool shows, and taskStarted on a held finger.
 #include "tests/cleaning/CleaningFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include <algorithm>
 
 namespace {
@@ -252,4 +255,33 @@ TEST_F(FlickFixture, AFlickWithinOneFrameWashesItsWholeWayInOrder) {
     EXPECT_EQ(MossNear(high), 0) << "the second tap is pressed a frame later, not lost";
     EXPECT_GT(MossNear(glm::mix(low, high, 0.5f)), 0) << "two taps are no stroke";
     EXPECT_EQ(sim->changeCounters[0]->count, sim->changeCounters[0]->Recount());
+}
+
+// A tap on a button over the grave (a choice, "Back") is no stroke: the tool stays at rest, paints
+// nothing and the step is not touched; the next press off the buttons works the grave as before.
+TEST_F(ToolPointer, APressOnAButtonLeavesTheToolAtRest) {
+    Open(false);
+    Seconds(0.3);
+    engine::GameObject* canvasGo = engine::GameObject::Create("ButtonCanvas");
+    canvasGo->AddComponent<engine::Canvas>();
+    engine::GameObject* buttonGo = engine::GameObject::Create("choice", canvasGo->transform());
+    buttonGo->AddComponent<engine::RectTransform>()->StretchToParent();
+    buttonGo->AddComponent<engine::Image>();
+    buttonGo->AddComponent<engine::Button>();
+    Frames(1);
+    const int before = Crust();
+    engine.input.PushDown(0, GraveCentreOnScreen());
+    Frames(3);
+    engine.input.PushMove(0, GraveCentreOnScreen() + glm::vec2(20.0f, 0.0f));
+    Frames(3);
+    EXPECT_EQ(tool->transform()->position(), Rest());
+    EXPECT_EQ(Crust(), before);
+    EXPECT_FALSE(sim->taskStarted);
+    engine.input.PushUp(0, GraveCentreOnScreen());
+    Frames(1);
+    buttonGo->SetActive(false);
+    engine.input.PushDown(0, GraveCentreOnScreen());
+    Frames(2);
+    EXPECT_NE(tool->transform()->position(), Rest());
+    EXPECT_LT(Crust(), before);
 }

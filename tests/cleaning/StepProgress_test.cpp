@@ -256,3 +256,32 @@ TEST_F(Progress, TheWashingSweepStartsAtTheTop) {
             (entries[i].position.y < middle ? lower : upper) += 1;
     EXPECT_GT(upper, 2 * lower) << "lower " << lower << ", upper " << upper;
 }
+
+// One bar on show, the current step's, filled from the bar's left end: a finished step's full
+// bar never stands beside the next step's "0%".
+TEST_F(Progress, OnlyTheCurrentStepsBarIsOnShow) {
+    auto shown = [&] {
+        std::string on;
+        for (engine::Image* bar : bars) on += bar->gameObject()->activeSelf() ? '1' : '0';
+        return on;
+    };
+    StartAtScraping();
+    EXPECT_EQ(shown(), "100");
+    engine.input.PushDown(0, offGrave);
+    FrameWith(0);  // full at once
+    EXPECT_EQ(sim->currentStep, 1);
+    EXPECT_EQ(shown(), "100");  // the full bar stays through the cheer
+    engine.input.PushUp(0, offGrave);
+    ASSERT_TRUE(UntilWorkable());
+    EXPECT_EQ(shown(), "010");
+    EXPECT_EQ(bars[1]->fillAmount(), 0.0f);
+    EXPECT_EQ(percent->text, "0%");
+}
+
+TEST_F(Progress, TheFirstLevelShowsTheWashingBarAlone) {
+    Build(1, 0, 1);
+    Frames(2);
+    EXPECT_FALSE(bars[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(bars[1]->gameObject()->activeSelf());
+    EXPECT_TRUE(bars[2]->gameObject()->activeSelf());
+}

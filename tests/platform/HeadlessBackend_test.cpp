@@ -1,6 +1,7 @@
 // The headless backend end to end: a fixed scene drawn by the software renderer and read back
 // at sampled pixels, changed-rectangle uploads, screenshots read back through the image loader,
 // a target that follows the rendering resolution, and the services it attaches.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
@@ -178,6 +179,24 @@ TEST_F(HeadlessTest, ServicesAttached) {
     TexturePtr wrapped = text->Render(font, 20, "Not Enough Karma for this item", 80);
     ASSERT_TRUE(wrapped);
     EXPECT_GT(wrapped->height, next->height * 2);
+
+    // Centred, the short last line ("item") sits in the middle of the block, not at its left edge.
+    auto inkColumns = [](const Texture& t, int y0, int y1) {
+        int lo = t.width, hi = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < t.width; ++x)
+                if (t.At(x, y).a > 128) lo = std::min(lo, x), hi = std::max(hi, x);
+        return std::make_pair(lo, hi);
+    };
+    TexturePtr centred = text->RenderAligned(font, 20, "Not Enough Karma for this item", 80,
+                                             TextRenderer::LineAlign::Centre);
+    ASSERT_TRUE(centred);
+    const int lastLine = centred->height - next->height;
+    const auto [leftLo, leftHi] = inkColumns(*wrapped, lastLine, wrapped->height);
+    const auto [lo, hi] = inkColumns(*centred, lastLine, centred->height);
+    EXPECT_LT(leftLo, 3);
+    EXPECT_NEAR((lo + hi) * 0.5f, centred->width * 0.5f, 3.0f) << lo << ".." << hi << " of " << centred->width;
+    EXPECT_EQ(hi - lo, leftHi - leftLo);
 }
 
 TEST(HeadlessLifetime, EngineMayOutliveBackendAndTheOtherWayRound) {

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -70,8 +71,6 @@ struct BeforeAfterTest : ::testing::Test {
         pictures->keepBtnGo = GameObject::Create("keepBtnGo", ui->transform());
         sparkle = GameObject::Create("stepCompleteParticles")->AddComponent<ParticleSystem>();
         pictures->effects = {sparkle};
-        pictures->insetSize = {200, 250};
-        pictures->grownSize = {800, 1000};
         FrameGrab::Get().drawsFrames = true;
         engine.Step(1.0 / 60.0);
     }
@@ -105,12 +104,60 @@ TEST_F(BeforeAfterTest, PicturesAreTheFrameCutToTheGraveWithTheInterfaceLeftOut)
     ASSERT_TRUE(pictures->after());
     EXPECT_TRUE(pictures->afterImg->gameObject()->activeSelf());
     EXPECT_TRUE(pictures->keepBtnGo->activeSelf());
+}
 
-    auto* inset = pictures->beforeImg->gameObject()->GetComponent<RectTransform>();
+// The enlarged picture is a layer over the whole screen: a tap on "Keep a picture" under it
+// reaches only the layer, which closes; the next tap keeps the picture. The cross closes it too.
+TEST_F(BeforeAfterTest, TheEnlargedPictureTakesEveryTapAndClosesOnOne) {
+    DeliverFrame();
+    pictures->TakeAfter();
+    DeliverFrame();
+    int kept = 0;
+    auto* keepRect = pictures->keepBtnGo->AddComponent<RectTransform>();
+    keepRect->sizeDelta = {340, 120};
+    pictures->keepBtnGo->AddComponent<Image>();
+    pictures->keepBtnGo->AddComponent<Button>()->onClick.Bind([&kept] { ++kept; });
+    GameObject* layerGo = GameObject::Create("PictureCanvas");
+    layerGo->AddComponent<Canvas>()->sortingOrder = 20;
+    pictures->enlargedGo = GameObject::Create("enlargedGo", layerGo->transform());
+    pictures->enlargedGo->AddComponent<RectTransform>()->StretchToParent();
+    pictures->enlargedGo->AddComponent<Image>();
+    pictures->enlargedGo->AddComponent<Button>()->onClick.Bind(pictures, &BeforeAfter::OnClickCloseEnlarged);
+    GameObject* close = GameObject::Create("closeBtn", pictures->enlargedGo->transform());
+    close->AddComponent<RectTransform>()->sizeDelta = {120, 120};
+    close->AddComponent<Image>();
+    close->AddComponent<Button>()->onClick.Bind(pictures, &BeforeAfter::OnClickCloseEnlarged);
+    pictures->enlargedImg = GameObject::Create("enlargedImg", pictures->enlargedGo->transform())->AddComponent<Image>();
+    pictures->enlargedImg->raycastTarget = false;
+    pictures->enlargedGo->SetActive(false);
+    engine.Step(1.0 / 60.0);
+
+    const glm::vec2 middle{engine.screen.renderWidth * 0.5f, engine.screen.renderHeight * 0.5f};
+    const glm::vec2 keepSpot = middle + glm::vec2(0.0f, engine.screen.renderHeight * 0.25f);
+    keepRect->anchoredPosition = {0.0f, -480.0f};  // a quarter of the 1920-high frame below the middle
+    close->GetComponent<RectTransform>()->anchoredPosition = {0.0f, 480.0f};
+    auto tap = [&](glm::vec2 at) {
+        for (int i = 0; i < 40; ++i) engine.Step(1.0 / 60.0);  // well past the moment a new layer ignores presses
+        engine.input.PushDown(0, at);
+        engine.Step(1.0 / 60.0);
+        engine.input.PushUp(0, at);
+        engine.Step(1.0 / 60.0);
+    };
     pictures->OnClickInset();
-    EXPECT_EQ(inset->sizeDelta, pictures->grownSize);
+    ASSERT_TRUE(pictures->enlargedGo->activeSelf());
+    EXPECT_TRUE(pictures->insetGrown());
+    EXPECT_EQ(pictures->enlargedImg->sprite, pictures->beforeImg->sprite);
+    tap(keepSpot);
+    EXPECT_EQ(kept, 0) << "the button under the layer took the tap";
+    EXPECT_FALSE(pictures->enlargedGo->activeSelf());
+    EXPECT_FALSE(pictures->insetGrown());
+    tap(keepSpot);
+    EXPECT_EQ(kept, 1);
+
     pictures->OnClickInset();
-    EXPECT_EQ(inset->sizeDelta, pictures->insetSize);
+    tap(middle - glm::vec2(0.0f, engine.screen.renderHeight * 0.25f));  // the cross
+    EXPECT_FALSE(pictures->enlargedGo->activeSelf());
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(BeforeAfterTest, EachKeepWritesANewPictureAndNeverOverOneKeptBefore) {

@@ -148,6 +148,35 @@ Canvas Frame9(int w, int h, float radius, uint32_t fill, uint32_t border, float 
   return c;
 }
 
+// The multiplier dial: a ring of bands round the centre of its lower edge, one band per
+// multiplier at the angles the arrow reads them (0 degrees to the right, 90 straight up), the
+// top band gold. Its marks go on top as labels.
+Canvas Dial(int w, int h) {
+  Canvas c(w, h);
+  const Vec2 centre{w / 2.0f, h - 6.0f};
+  const float outer = h - 14.0f, inner = outer * 0.68f;
+  const float mid = (outer + inner) * 0.5f, half = (outer - inner) * 0.5f;
+  const struct {
+    float from, to;
+    uint32_t colour;
+  } bands[] = {{34, 56, 0xEDE4F5}, {56, 70, 0xE0D2F0}, {70, 83, 0xD2C0EA}, {83, 96, 0xF5C542},
+               {96, 110, 0xD2C0EA}, {110, 123, 0xE0D2F0}, {123, 146, 0xEDE4F5}};
+  auto at = [&](float degrees, float radius) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    return centre + Vec2{std::cos(a) * radius, -std::sin(a) * radius};
+  };
+  auto wedge = [&](float from, float to) {
+    std::vector<Vec2> points{centre};
+    for (int i = 0; i <= 8; ++i) points.push_back(at(from + (to - from) * static_cast<float>(i) / 8.0f, outer * 1.2f));
+    return Polygon(points);
+  };
+  const Sdf ring = Ring(centre, mid, half);
+  c.FillSoft(Move(Intersect(ring, wedge(34, 146)), {0, 4}), {0, 0, 0, 0.25f}, 4.0f);
+  c.Fill(Grow(Intersect(ring, wedge(34, 146)), 3.0f), Hex(0x6B4A8E));
+  for (const auto& b : bands) c.Fill(Intersect(Ring(centre, mid, half - 2.0f), wedge(b.from + 0.6f, b.to - 0.6f)), Hex(b.colour));
+  return c;
+}
+
 Canvas Pill(int w, int h, uint32_t colour, float gloss) {
   Canvas c(w, h);
   const float r = h / 2.0f - 8.0f;
@@ -164,22 +193,23 @@ Canvas Pill(int w, int h, uint32_t colour, float gloss) {
 void GenerateInterface(AssetSink& sink) {
   sink.SavePicture("art/ui/panel.png", Frame9(256, 256, 44, 0xFFF4E0, 0x8A5A3C, 10), true,
                    "panel frame (cream with a brown border); nine-slice border 56 px");
-  {
-    Canvas c = Frame9(512, 512, 64, 0xFDF8EF, 0x6B4A8E, 14);
-    c.Fill(RoundBox({256, 48}, {180, 4}, 4), Hex(0x6B4A8E, 0.35f));
-    sink.SavePicture("art/ui/popup_frame.png", c, true,
-                     "popup frame (white with a violet border and a title rule); nine-slice border 80 px");
-  }
+  // Plain inside: a title sits on the cream itself, whatever its length, with nothing to cover.
+  sink.SavePicture("art/ui/popup_frame.png", Frame9(512, 512, 64, 0xFDF8EF, 0x6B4A8E, 14), true,
+                   "popup frame (white with a violet border); nine-slice border 80 px");
   {
     Canvas c(192, 192);
     DrawStyled(c, Circle({96, 92}, 80), Look(0x48B85C), 12, 172);
     sink.SavePicture("art/ui/button_round.png", c, true, "round green button without a symbol (symbols go on top)");
   }
-  sink.SavePicture("art/ui/button_wide.png", Pill(512, 160, 0x48B85C, 0.4f), true,
+  sink.SavePicture("art/ui/dial.png", Dial(704, 352), true,
+                   "the finish screen's multiplier dial: its bands round the centre of its lower edge, the x5 band gold");
+  // The wide buttons' faces are light enough that their dark words keep well clear of the
+  // 4.5:1 line even where small letters blur into the gloss.
+  sink.SavePicture("art/ui/button_wide.png", Pill(512, 160, 0x5AC86E, 0.4f), true,
                    "wide green button for labels such as continue; nine-slice border 72 px");
   sink.SavePicture("art/ui/button_wide_video.png", Pill(512, 160, 0xF29A2E, 0.4f), true,
                    "wide orange button for rewarded-video offers; nine-slice border 72 px");
-  sink.SavePicture("art/ui/button_wide_grey.png", Pill(512, 160, 0x9AA1AA, 0.3f), true,
+  sink.SavePicture("art/ui/button_wide_grey.png", Pill(512, 160, 0xAFB5BD, 0.3f), true,
                    "wide grey button for a choice that cannot be taken; nine-slice border 72 px");
   const Vec2 mid{64, 62};
   const struct {

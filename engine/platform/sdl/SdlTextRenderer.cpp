@@ -23,13 +23,22 @@ TTF_Font* SdlTextRenderer::Font(const std::string& file, int size) {
 }
 
 TexturePtr SdlTextRenderer::Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth) {
+    return RenderAligned(fontFile, pixelSize, utf8, wrapWidth, LineAlign::Left);
+}
+
+TexturePtr SdlTextRenderer::RenderAligned(const std::string& fontFile, int pixelSize, const std::string& utf8,
+                                          int wrapWidth, LineAlign align) {
     if (utf8.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 1000);  // a runaway size must not ask for a giant surface
     wrapWidth = std::max(wrapWidth, 0);
-    auto key = std::make_tuple(fontFile, pixelSize, wrapWidth, utf8);
+    auto key = std::make_tuple(fontFile, pixelSize, wrapWidth, utf8, align);
     if (auto it = texts.find(key); it != texts.end()) return it->second;
     TTF_Font* font = Font(fontFile, pixelSize);
     if (!font) return nullptr;
+    // The font is shared by every label of its size: its line placement is set for each text.
+    TTF_SetFontWrappedAlign(font, align == LineAlign::Centre  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = wrapWidth > 0
                                 ? TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))

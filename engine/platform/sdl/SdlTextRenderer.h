@@ -1,6 +1,6 @@
 // TextRenderer on SDL2_ttf: white glyphs with coverage in alpha. Engine platform layer (SDL
 // backend). Fonts are opened once per file and size; rendered lines are cached by font, size,
-// wrap width and text, so a label that does not change costs nothing per frame. The text cache
+// wrap width, line alignment and text, so a label that does not change costs nothing per frame. The text cache
 // is cleared when it grows past kMaxCachedTexts (a karma counter that ticks would fill it).
 #pragma once
 #include <map>
@@ -20,6 +20,8 @@ public:
     ~SdlTextRenderer() override;
 
     TexturePtr Render(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth) override;
+    TexturePtr RenderAligned(const std::string& fontFile, int pixelSize, const std::string& utf8, int wrapWidth,
+                             LineAlign align) override;
 
     static constexpr size_t kMaxCachedTexts = 512;
     size_t cachedTexts() const { return texts.size(); }
@@ -29,7 +31,7 @@ private:
 
     std::shared_ptr<SdlContext> context;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // null: the file failed to open
-    std::map<std::tuple<std::string, int, int, std::string>, TexturePtr> texts;
+    std::map<std::tuple<std::string, int, int, std::string, LineAlign>, TexturePtr> texts;
 };
 
 }  // namespace engine
