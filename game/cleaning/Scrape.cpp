@@ -88,8 +88,9 @@ void Scrape::Update() {
         return;
     }
     if (Input::GetMouseButtonDown(0)) _pressOnControl = PressOnControl();
-    else if (!Input::GetMouseButton(0)) _pressOnControl = false;
     if (_pressOnControl) {
+        // The lift that ends a press on a button is the button's too: its point moves no tool.
+        if (!Input::GetMouseButton(0)) _pressOnControl = false;
         EndStroke();
         return;
     }

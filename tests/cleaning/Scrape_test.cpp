@@ -277,8 +277,11 @@ TEST_F(ToolPointer, APressOnAButtonLeavesTheToolAtRest) {
     EXPECT_EQ(tool->transform()->position(), Rest());
     EXPECT_EQ(Crust(), before);
     EXPECT_FALSE(sim->taskStarted);
+    // Its lift too: the finger lets go of the button, not of the tool.
     engine.input.PushUp(0, GraveCentreOnScreen());
     Frames(1);
+    EXPECT_EQ(tool->transform()->position(), Rest());
+    EXPECT_EQ(Crust(), before);
     buttonGo->SetActive(false);
     engine.input.PushDown(0, GraveCentreOnScreen());
     Frames(2);
