@@ -55,6 +55,8 @@ test("a phone held sideways gets the card and a paused game, tablets and desktop
 
   for (const [name, viewport, card] of SHAPES) {
     await page.emulate({ viewport, userAgent: viewport.isMobile ? PHONE_AGENT : "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130 Safari/537.36" });
+    // A change of touch or of mobile makes the browser load the page again: wait for the game.
+    await waitForGame(page, `${name}: the game`, (s) => s.firstLevelFrameMs > 0, START_BOUND);
     await page.evaluate(() => window.dispatchEvent(new Event("resize")));
     await nextFrame(page).catch(() => {});
     assert.equal(await cardShowing(page), card, `${name}: the card ${card ? "shows" : "does not show"}`);
