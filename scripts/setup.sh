@@ -4,7 +4,8 @@
 # only what dpkg does not already know as installed.
 #   scripts/setup.sh web   also what the browser build and its test need: emscripten, the tools
 #                          that build the libraries from Debian's sources, chromium, and the
-#                          test's npm driver (in tests/web/node_modules)
+#                          test's npm driver (in tests/web/node_modules), and the build's own
+#                          npm tools (the offline copy's Workbox, in scripts/node_modules)
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config \
@@ -27,8 +28,12 @@ for p in $PACKAGES; do
 done
 
 web_driver() {
-  if [ "${1:-}" = "web" ] && [ ! -d "$(dirname "$0")/../tests/web/node_modules/puppeteer-core" ]; then
+  [ "${1:-}" = "web" ] || return 0
+  if [ ! -d "$(dirname "$0")/../tests/web/node_modules/puppeteer-core" ]; then
     (cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  if [ ! -d "$(dirname "$0")/node_modules/workbox-build" ]; then
+    (cd "$(dirname "$0")" && npm ci --no-audit --no-fund --loglevel=error)
   fi
 }
 
