@@ -82,6 +82,7 @@ void BuildQuizScene() {
 
     // The no-video popup over the quiz.
     BuildPopups(AddCanvas("OverlayCanvas", 10));
+    BuildGraveWait();
 }
 
 }  // namespace gamescenes

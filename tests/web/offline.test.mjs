@@ -76,18 +76,30 @@ async function waitForCopy(page, build) {
   }
 }
 
-// The last level whose grave came later, opened as a returning player whose record names it
-// (edited with the game closed), once it has drawn some frames; `shot` its screenshot.
-async function openLaterLevel(page, url, shot) {
+// A level whose grave is not in the first package (the first or the last of them), with its
+// place in the level catalogue.
+async function laterLevel(page, which) {
   const later = JSON.parse(await page.evaluate(() => Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));
-  const laterScene = Object.keys(later.scenes).filter((name) => name.startsWith("Level")).pop();
+  const levels = Object.keys(later.scenes).filter((name) => name.startsWith("Level"));
+  const scene = which === "first" ? levels[0] : levels[levels.length - 1];
   const index = JSON.parse(fs.readFileSync(path.join(repo, "content/catalogs/levels.json"), "utf8"))
-    .normalLevels.findIndex((l) => l.scene === laterScene);
+    .normalLevels.findIndex((l) => l.scene === scene);
+  return { scene, index };
+}
+// The page opened again by a returning player whose record names `level` (edited with the game
+// closed).
+async function reopenOn(page, url, level) {
   await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
-  await editRecord(page, url, { loadSceneIndex: index, playerLevel: index + 1, levelUnlocked: index + 1, isBonusLevel: "false" });
+  await editRecord(page, url, { loadSceneIndex: level.index, playerLevel: level.index + 1, levelUnlocked: level.index + 1, isBonusLevel: "false" });
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
-  const there = await waitForGame(page, `${laterScene} with no server`, (s) => s.scene === laterScene, START_BOUND);
-  await waitForGame(page, `${laterScene}'s frames`, (s) => s.frame > there.frame + 30);
+}
+// The last level whose grave came later, opened so, once it has drawn some frames; `shot` its
+// screenshot.
+async function openLaterLevel(page, url, shot) {
+  const level = await laterLevel(page, "last");
+  await reopenOn(page, url, level);
+  const there = await waitForGame(page, `${level.scene} with no server`, (s) => s.scene === level.scene, START_BOUND);
+  await waitForGame(page, `${level.scene}'s frames`, (s) => s.frame > there.frame + 30);
   await page.screenshot({ path: path.join(shots, shot) });
 }
 
@@ -210,7 +222,7 @@ test("installed on the first visit, the page opens with the server gone and play
   assert.deepEqual(problems, [], "the page logged no error");
 });
 
-test("a first visit cut short as the first level shows opens again from the offline copy with the server gone, each file sent once", { timeout: 600_000 }, async (t) => {
+test("a first visit cut short as the first level shows opens again from the offline copy with the server gone, each file sent once; a grave it never fetched says it needs the internet and leads back to the menu", { timeout: 600_000 }, async (t) => {
   built();
   const build = buildOf(pageDir);
   const sent = [];
@@ -236,6 +248,24 @@ test("a first visit cut short as the first level shows opens again from the offl
   await page.reload({ waitUntil: "load", timeout: START_BOUND });
   await waitForGame(page, "the first level's first frame from the offline copy", (s) => s.firstLevelFrameMs > 0, START_BOUND);
   await page.screenshot({ path: path.join(shots, "offline-5-cut-short.png") });
+
+  // A returning player whose level's grave never reached the phone: the game says it needs the
+  // internet, in place of waiting without end, and its button goes back to the menu.
+  // (the last of them: the page fetches the graves in the order of the levels)
+  const level = await laterLevel(page, "last");
+  await reopenOn(page, url, level);
+  await waitForGame(page, "the game again", (s) => s.frame > 0, START_BOUND);
+  await locate(page, "waitGo/offlineGo/menuBtnGo", START_BOUND);
+  const told = await status(page);
+  assert.equal(await page.evaluate(() => Module.gcLater.state().waitingFor), level.scene, `the load of ${level.scene} waits`);
+  assert.notEqual(told.scene, level.scene);
+  await page.screenshot({ path: path.join(shots, "offline-6-needs-the-internet.png") });
+  await tap(page, "waitGo/offlineGo/menuBtnGo");
+  await locate(page, "menuGo");
+  assert.equal(await page.evaluate(() => Module.locate("GraveWaitManager/waitGo")), null, "the waiting screen is gone");
+  await waitForGame(page, "frames in the menu", (s) => s.frame > told.frame + 30);
+  assert.equal((await status(page)).scene, told.scene, "the menu of the scene the player was on, and no level load behind it");
+  await page.screenshot({ path: path.join(shots, "offline-7-menu.png") });
   assert.deepEqual((await status(page)).errors, [], "the game logged no error");
   // The browser says so of each later grave it could not fetch: that is the network gone.
   assert.deepEqual(problems.filter((p) => !/Failed to load resource: net::ERR_(CONNECTION_REFUSED|FAILED|INTERNET_DISCONNECTED) \(.*\/later\//.test(p)), [],
