@@ -42,7 +42,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-sw-"));
 const joined = path.join(work, "sw.js");
 fs.writeFileSync(joined, `${runtime}\n${template}`);
 
-const sha256 = (file) => crypto.createHash("sha256").update(fs.readFileSync(path.join(out, file)));
+const sha256 = (file) => crypto.createHash("sha256").update(fs.readFileSync(path.join(out, file))).digest();
 let files = 0, bytes = 0;
 try {
   const { warnings } = await injectManifest({
@@ -57,8 +57,8 @@ try {
       // business: the page asks for the file itself.
       const sibling = (url) => /\.(br|gz)$/.test(url) && fs.existsSync(path.join(out, decodeURIComponent(url.slice(0, -3))));
       const manifest = entries.filter((e) => !sibling(e.url)).map((e) => {
-        const file = decodeURIComponent(e.url);
-        return { url: e.url, revision: sha256(file).digest("hex"), integrity: `sha256-${sha256(file).digest("base64")}`, size: e.size };
+        const sum = sha256(decodeURIComponent(e.url));
+        return { url: e.url, revision: sum.toString("hex"), integrity: `sha256-${sum.toString("base64")}`, size: e.size };
       });
       files = manifest.length;
       bytes = manifest.reduce((n, e) => n + e.size, 0);

@@ -43,6 +43,7 @@ TEST_F(GraveWait, AWaitingLevelSaysSoOpensWhenItsGraveArrivesAndOffersTheMenuWhe
     Record().loadSceneIndex = 2;
     EXPECT_EQ(Shown(), "");
     const auto* wait = GraveWaitManager::instance;
+    ASSERT_TRUE(wait) << "the level scene has its waiting screen";
     EXPECT_EQ(wait->bringingGo->GetComponent<engine::Text>()->text, "Bringing the next grave…");
     EXPECT_EQ(wait->offlineGo->GetComponentInChildren<engine::Text>(true)->text, "This grave needs the internet once");
 

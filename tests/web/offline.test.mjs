@@ -235,7 +235,8 @@ test("a first visit cut short as the first level shows opens again from the offl
   await stop();
   await page.setOfflineMode(true);
   const cutAt = sent.length;
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.active),
+                             { timeout: STEP_BOUND, polling: 200 });
   const copy = heldOf(await offlineCopy(page), build);
   const later = Object.keys(copy.held).filter((f) => f.startsWith("later/"));
   const first = Object.keys(build.files).filter((f) => !f.startsWith("later/"));
