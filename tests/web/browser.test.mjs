@@ -210,7 +210,7 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   // never arrived.
   await page.evaluate(async (files) => {
     for (const name of await caches.keys())
-      for (const f of files) await (await caches.open(name)).delete(new URL("later/" + f, location.href).href);
+      for (const f of files) await (await caches.open(name)).delete(new URL("later/" + f, location.href).href, { ignoreSearch: true });
   }, laterFiles);
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.gcLater.state().waitingFor !== "",
