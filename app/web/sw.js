@@ -79,10 +79,10 @@ async function copyIn(copy, entry, modes) {
 // Installing copies the page, the engine, the first package and every later grave the copy held
 // for an older build (carried over when unchanged, fetched when changed); the later graves not
 // here yet go in as the page fetches them, after the first level shows, so that the install
-// never competes with what a first visit needs first. On a first visit each file is asked again
-// taken from the browser's own copy when the page's download of it is done, else asked again of
-// the server as that download ends (a "not changed" answer), and with the network gone (the visit
-// cut short) taken from the browser's copy once more: never moved twice.
+// never competes with what a first visit needs first. On a first visit each file is taken from
+// the browser's own copy when the page's download of it is done, else asked again of the server
+// as that download ends (a "not changed" answer), and with the network gone (the visit cut
+// short) taken from the browser's copy once more: it never moves twice.
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     await carryFromOldCopies();
