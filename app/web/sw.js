@@ -15,6 +15,10 @@ const MANIFEST = self.__WB_MANIFEST;
 const COPY = "gravecare-offline";
 const SCOPE = new URL("./", self.location).href;
 const LATER = new URL("later/", SCOPE).href;
+// The home-screen pictures (gc_assetgen --icons): the browser's, never asked for by a page as it
+// opens, so a first visit's install leaves them for after the page's own files.
+const ICONS = new URL("icons/", SCOPE).href;
+const under = (entry, folder) => new URL(entry.url, SCOPE).href.startsWith(folder);
 const { PrecacheController, PrecacheRoute } = workbox.precaching;
 
 const offline = new PrecacheController({ cacheName: COPY });
@@ -76,8 +80,8 @@ async function copyIn(copy, entry, modes) {
   }
 }
 
-// Installing copies the page, the engine, the first package and every later grave the copy held
-// for an older build (carried over when unchanged, fetched when changed); the later graves not
+// Installing copies the page, the engine, the first package and every later grave or picture the
+// copy held for an older build (carried over when unchanged, fetched when changed); the later graves not
 // here yet go in as the page fetches them, after the first level shows, so that the install
 // never competes with what a first visit needs first. On a first visit each file is taken from
 // the browser's own copy when the page's download of it is done, else asked again of the server
@@ -87,7 +91,7 @@ self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     await carryFromOldCopies();
     const held = await heldPaths();
-    const listed = MANIFEST.filter((entry) => !new URL(entry.url, SCOPE).href.startsWith(LATER) || held.has(entry.url));
+    const listed = MANIFEST.filter((entry) => !(under(entry, LATER) || under(entry, ICONS)) || held.has(entry.url));
     const copy = await caches.open(COPY);
     await Promise.all(listed.map((entry) => copyIn(copy, entry, ["only-if-cached", "no-cache", "only-if-cached"])));
     // Whatever is still missing is fetched again and the install fails if it cannot be: half a
@@ -98,11 +102,15 @@ self.addEventListener("install", (event) => {
   })());
 });
 
+// Once the copy takes over, the home-screen pictures it lacks follow (by then a first visit's
+// page has all its own files, so they compete with none of them).
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
     await offline.activate(event);
     for (const name of await caches.keys()) if (name.startsWith(OLD_PREFIX) && name !== COPY) await caches.delete(name);
     await self.clients.claim();
+    const copy = await caches.open(COPY);
+    await Promise.all(MANIFEST.filter((entry) => under(entry, ICONS)).map((entry) => copyIn(copy, entry, ["only-if-cached", "no-cache"])));
   })());
 });
 
@@ -113,7 +121,7 @@ async function keep(files) {
   const copy = await caches.open(COPY);
   for (const file of files) {
     const entry = byUrl.get(new URL(file, SCOPE).href);
-    if (entry && new URL(entry.url, SCOPE).href.startsWith(LATER)) await copyIn(copy, entry, ["only-if-cached"]);
+    if (entry && under(entry, LATER)) await copyIn(copy, entry, ["only-if-cached"]);
   }
 }
 

@@ -238,13 +238,16 @@ test("a first visit cut short as the first level shows opens again from the offl
   await page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.active),
                              { timeout: STEP_BOUND, polling: 200 });
   const copy = heldOf(await offlineCopy(page), build);
-  const later = Object.keys(copy.held).filter((f) => f.startsWith("later/"));
-  const first = Object.keys(build.files).filter((f) => !f.startsWith("later/"));
-  assert.deepEqual(Object.keys(copy.held).filter((f) => !f.startsWith("later/")).sort(), first.sort(), "the page, the engine and the first package are in the copy");
+  // The home-screen pictures follow the page's own files, and may not have come before the cut.
+  const part = (folder) => Object.keys(build.files).filter((f) => f.startsWith(folder));
+  const own = Object.keys(build.files).filter((f) => !f.startsWith("later/") && !f.startsWith("icons/"));
+  assert.deepEqual(own.filter((f) => !(f in copy.held)), [], "the page, the engine and the first package are in the copy");
   assert.deepEqual(copy.others, [], "nothing else is");
   const twice = sent.slice(0, cutAt).filter((name, i, all) => all.indexOf(name) !== i);
   assert.deepEqual(twice, [], "no file's body was sent twice");
-  console.log(`offline copy after a visit cut at the first level frame: ${first.length} first files and ${later.length} of ${build.later.length} later graves`);
+  const heldIn = (folder) => part(folder).filter((f) => f in copy.held).length;
+  console.log(`offline copy after a visit cut at the first level frame: ${own.length} of the page's own files, ` +
+              `${heldIn("icons/")} of ${part("icons/").length} home-screen pictures, ${heldIn("later/")} of ${build.later.length} later graves`);
 
   await page.reload({ waitUntil: "load", timeout: START_BOUND });
   await waitForGame(page, "the first level's first frame from the offline copy", (s) => s.firstLevelFrameMs > 0, START_BOUND);
