@@ -27,8 +27,8 @@ namespace {
 EM_JS(void, FetchLaterGraves, (), { Module.gcLater.start(); });
 EM_JS(int, SceneFilesHere, (const char* scene), { return Module.gcLater.ready(UTF8ToString(scene)) ? 1 : 0; });
 EM_JS(int, SceneFilesCannotCome, (const char* scene), { return Module.gcLater.cannotCome(UTF8ToString(scene)) ? 1 : 0; });
-// The page's offline copy (index.html) is made once the first level shows, after what the visit
-// needed first has arrived.
+// The page's offline copy (index.html) asks the site for a newer build once the first level
+// shows, after what the visit needed first has arrived.
 EM_JS(void, FirstLevelShown, (), { if (typeof gcOffline === "object" && gcOffline) gcOffline.firstLevelShown(); });
 // A page left for another (or closed, or put in the browser's back-forward store) is hidden
 // without a visibility change on some browsers: it goes silent then too, and comes back when shown.
