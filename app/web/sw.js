@@ -102,20 +102,17 @@ self.addEventListener("install", (event) => {
   })());
 });
 
-// Once the copy takes over, the home-screen pictures it lacks follow (by then a first visit's
-// page has all its own files, so they compete with none of them).
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
     await offline.activate(event);
     for (const name of await caches.keys()) if (name.startsWith(OLD_PREFIX) && name !== COPY) await caches.delete(name);
     await self.clients.claim();
-    const copy = await caches.open(COPY);
-    await Promise.all(MANIFEST.filter((entry) => under(entry, ICONS)).map((entry) => copyIn(copy, entry, ["only-if-cached", "no-cache"])));
   })());
 });
 
 // Later graves the page fetched before this worker looked after it: from the browser's own copy,
-// without the network.
+// without the network. The page hands them over once its first level shows, which is also when
+// the home-screen pictures the copy lacks follow, competing with nothing the first level needs.
 const byUrl = new Map(MANIFEST.map((entry) => [new URL(entry.url, SCOPE).href, entry]));
 async function keep(files) {
   const copy = await caches.open(COPY);
@@ -123,6 +120,7 @@ async function keep(files) {
     const entry = byUrl.get(new URL(file, SCOPE).href);
     if (entry && under(entry, LATER)) await copyIn(copy, entry, ["only-if-cached"]);
   }
+  await Promise.all(MANIFEST.filter((entry) => under(entry, ICONS)).map((entry) => copyIn(copy, entry, ["only-if-cached", "no-cache"])));
 }
 
 self.addEventListener("message", (event) => {
