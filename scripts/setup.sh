@@ -5,8 +5,9 @@
 #   scripts/setup.sh web   also what the browser build and its test need: emscripten, the tools
 #                          that build the libraries from Debian's sources, fonttools (the page's
 #                          fonts are cut to the game's characters), webp (the test reads the
-#                          page's pictures back), chromium, and the test's npm driver (in
-#                          tests/web/node_modules)
+#                          page's pictures back), chromium, the test's npm driver (in
+#                          tests/web/node_modules), and the build's own npm tools (the offline
+#                          copy's Workbox, in scripts/node_modules)
 set -eu
 
 PACKAGES="g++ cmake ninja-build pkg-config \
@@ -29,8 +30,12 @@ for p in $PACKAGES; do
 done
 
 web_driver() {
-  if [ "${1:-}" = "web" ] && [ ! -d "$(dirname "$0")/../tests/web/node_modules/puppeteer-core" ]; then
+  [ "${1:-}" = "web" ] || return 0
+  if [ ! -d "$(dirname "$0")/../tests/web/node_modules/puppeteer-core" ]; then
     (cd "$(dirname "$0")/../tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  if [ ! -d "$(dirname "$0")/node_modules/workbox-build" ]; then
+    (cd "$(dirname "$0")" && npm ci --no-audit --no-fund --loglevel=error)
   fi
 }
 

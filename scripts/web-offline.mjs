@@ -1,10 +1,14 @@
 // Makes the built page installable and playable offline: copies the web app manifest beside it
-// and writes its service worker (app/web/sw.js) with this build's name and the SHA-256 of every
-// file, the page's own files copied on install and the later graves (later/) as they arrive.
-// The build's name is made from those sums, so a build that changes any file is a new cache.
+// and writes its service worker, out/web/sw.js: Workbox's runtime (from scripts/node_modules,
+// installed by scripts/setup.sh web) joined to app/web/sw.js, with the list of every file the
+// build wrote into the folder (workbox-build's injectManifest), each with its SHA-256 as its
+// revision and its integrity. A build that changes a file changes its entry only: the players'
+// copies keep every other file.
 //   node scripts/web-offline.mjs PAGE_SOURCES OUT_DIR      (app/web out/web, after the rest is there)
 import crypto from "node:crypto";
 import fs from "node:fs";
+import { createRequire } from "node:module";
+import os from "node:os";
 import path from "node:path";
 
 const [sources, out] = process.argv.slice(2);
@@ -20,34 +24,51 @@ for (const needed of ["index.html", "gravecare.js", "gravecare.wasm", "icons/ico
   if (!fs.existsSync(path.join(out, needed))) fail(`${out}/${needed} is missing`);
 fs.copyFileSync(path.join(sources, "manifest.webmanifest"), path.join(out, "manifest.webmanifest"));
 
-const files = [];
-const walk = (dir) => {
-  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
-    const full = path.join(dir, entry.name);
-    if (entry.name.startsWith(".")) continue;  // the build's own notes (stamps), never the page's
-    if (entry.isDirectory()) walk(full);
-    else files.push(path.relative(out, full).split(path.sep).join("/"));
-  }
-};
-walk(out);
-// The precompressed siblings (FILE.br, FILE.gz: scripts/web-compress.mjs) are the server's
-// business: the page asks for the file itself.
-const sibling = (f) => /\.(br|gz)$/.test(f) && files.includes(f.slice(0, -3));
-const sums = new Map(files.filter((f) => f !== "sw.js" && !sibling(f)).sort().map((f) =>
-  [f, crypto.createHash("sha256").update(fs.readFileSync(path.join(out, f))).digest("hex")]));
-const id = crypto.createHash("sha256").update([...sums].map(([f, s]) => `${s}  ${f}\n`).join("")).digest("hex").slice(0, 16);
-const build = {
-  id,
-  first: [...sums].filter(([f]) => !f.startsWith("later/")).map(([f, s]) => ({ path: f, sha256: s })),
-  later: Object.fromEntries([...sums].filter(([f]) => f.startsWith("later/"))),
-  types: { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
-           ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json",
-           ".obj": "text/plain; charset=utf-8", ".webmanifest": "application/manifest+json" },
-};
+const require = createRequire(import.meta.url);
+let injectManifest;
+try {
+  ({ injectManifest } = await import("workbox-build"));
+} catch (e) {
+  fail(`workbox-build is not installed (scripts/setup.sh web installs it): ${e.message}`);
+}
+// The runtime the worker uses, in the order its parts need each other.
+const runtime = ["workbox-core", "workbox-routing", "workbox-strategies", "workbox-precaching"].map((name) => {
+  const file = path.join(path.dirname(require.resolve(`${name}/package.json`)), "build", `${name}.prod.js`);
+  return fs.readFileSync(file, "utf8").replace(/^\/\/# sourceMappingURL=.*$/m, "");
+}).join("\n");
 const template = fs.readFileSync(path.join(sources, "sw.js"), "utf8");
-const marker = /\/\*build\*\/.*\/\*build\*\//;
-if (!marker.test(template)) fail(`${sources}/sw.js has no /*build*/ ... /*build*/ line to fill in`);
-fs.writeFileSync(path.join(out, "sw.js"), template.replace(marker, () => `/*build*/${JSON.stringify(build)}/*build*/`));
-const mb = (list) => (list.reduce((n, f) => n + fs.statSync(path.join(out, f)).size, 0) / 1048576).toFixed(1);
-console.log(`web-offline: build ${id}: ${build.first.length} files (${mb(build.first.map((f) => f.path))} MB) ` +
-            `copied on install, ${Object.keys(build.later).length} (${mb(Object.keys(build.later))} MB) as they arrive`);
+if (template.split("self.__WB_MANIFEST").length !== 2) fail(`${sources}/sw.js must name self.__WB_MANIFEST once`);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-sw-"));
+const joined = path.join(work, "sw.js");
+fs.writeFileSync(joined, `${runtime}\n${template}`);
+
+const sha256 = (file) => crypto.createHash("sha256").update(fs.readFileSync(path.join(out, file))).digest();
+let files = 0, bytes = 0;
+try {
+  const { warnings } = await injectManifest({
+    swSrc: joined,
+    swDest: path.join(out, "sw.js"),
+    globDirectory: out,
+    globPatterns: ["**/*"],
+    globIgnores: ["sw.js"],  // itself; the build's own notes (dotfiles) are never matched
+    maximumFileSizeToCacheInBytes: 1 << 30,
+    manifestTransforms: [async (entries) => {
+      // The precompressed siblings (FILE.br, FILE.gz: scripts/web-compress.mjs) are the server's
+      // business: the page asks for the file itself.
+      const sibling = (url) => /\.(br|gz)$/.test(url) && fs.existsSync(path.join(out, decodeURIComponent(url.slice(0, -3))));
+      const manifest = entries.filter((e) => !sibling(e.url)).map((e) => {
+        const sum = sha256(decodeURIComponent(e.url));
+        return { url: e.url, revision: sum.toString("hex"), integrity: `sha256-${sum.toString("base64")}`, size: e.size };
+      });
+      files = manifest.length;
+      bytes = manifest.reduce((n, e) => n + e.size, 0);
+      return { manifest: manifest.map(({ size, ...entry }) => entry), warnings: [] };
+    }],
+  });
+  for (const w of warnings) console.warn(`web-offline: ${w}`);
+} catch (e) {
+  fail(e.message);
+} finally {
+  fs.rmSync(work, { recursive: true, force: true });
+}
+console.log(`web-offline: sw.js lists ${files} files (${(bytes / 1048576).toFixed(1)} MB)`);

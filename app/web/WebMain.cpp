@@ -27,8 +27,9 @@ namespace {
 // a scene whose grave is not here yet is put first and its load waits for it.
 EM_JS(void, FetchLaterGraves, (), { Module.gcLater.start(); });
 EM_JS(int, SceneFilesHere, (const char* scene), { return Module.gcLater.ready(UTF8ToString(scene)) ? 1 : 0; });
-// The page's offline copy (index.html) is made once the first level shows, after what the visit
-// needed first has arrived.
+EM_JS(int, SceneFilesCannotCome, (const char* scene), { return Module.gcLater.cannotCome(UTF8ToString(scene)) ? 1 : 0; });
+// The page's offline copy (index.html) asks the site for a newer build once the first level
+// shows, after what the visit needed first has arrived.
 EM_JS(void, FirstLevelShown, (), { if (typeof gcOffline === "object" && gcOffline) gcOffline.firstLevelShown(); });
 // The page's loading screen stays until the first level's first frame is on the canvas.
 EM_JS(void, HideLoadingScreen, (), { if (typeof gcLoading === "object" && gcLoading) gcLoading.done(); });
@@ -205,8 +206,12 @@ int main() {
     page.game = std::make_unique<app::GameApp>(options);
     page.game->engine.log.consoleSink = ToConsole;
     // Waiting keeps every level on its own grave; the scene being left goes on meanwhile (the
-    // finish screen, the menu), and the fetch is usually done long before a player gets there.
+    // finish screen, the menu) under the game's waiting screen, and the fetch is usually done
+    // long before a player gets there.
     page.game->engine.scenes.readyToLoad = [](const std::string& scene) { return SceneFilesHere(scene.c_str()) != 0; };
+    // One that cannot be fetched (no network, never here before) is said so, with the way back
+    // to the menu (GraveWaitManager).
+    page.game->engine.scenes.cannotLoad = [](const std::string& scene) { return SceneFilesCannotCome(scene.c_str()) != 0; };
     if (std::string opened = engine::BrowserStoreOpenError(); !opened.empty())
         page.game->engine.log.Write(engine::LogType::Warning, "Store:: the browser's storage did not open (" + opened +
                                                                "); progress is kept for this visit and saved once it opens");

@@ -4,16 +4,17 @@
 // fetched from later/ beside the page, a few at a time, into /generated (a later level's backdrop,
 // listed as content/PATH, into /content); the browser's cache keeps
 // them for the next visit. A level whose grave has not arrived waits: the game asks ready() each
-// frame while its load is pending, which puts that level's files first and shows a line on the page.
-// A failed fetch is tried again, later and later, so a dropped connection only delays the grave.
+// frame while its load is pending, which puts that level's files first, and shows that it waits.
+// A failed fetch is tried again, later and later, so a dropped connection only delays the grave;
+// meanwhile cannotCome() tells the game that the grave cannot be had now, which it says to the player.
 // Each grave that arrives is handed to the page's offline copy (index.html), for the next visit.
 Module.gcLater = {
-  files: null,      // path -> {bytes, state: "queued" | "fetching" | "here"}
+  files: null,      // path -> {bytes, state: "queued" | "fetching" | "here", failed: its last fetch failed}
   queue: [],        // paths still to fetch, first first
   scenes: {},
   fetching: 0,
   started: false,
-  waitingFor: "",   // the scene whose load waits, shown on the page
+  waitingFor: "",   // the scene whose load waits
   doneMs: 0,        // page clock when the last of them arrived
   retryMs: 1000,
   PARALLEL: 3,
@@ -57,6 +58,7 @@ Module.gcLater = {
         // Back at the front of the queue after a pause that grows (a level waiting for it puts
         // it there at once).
         entry.state = "queued";
+        entry.failed = true;
         console.warn("later graves: " + file + ": " + problem + "; trying again in " + self.retryMs / 1000 + " s");
         var wait = self.retryMs;
         self.retryMs = Math.min(self.retryMs * 2, 30000);
@@ -80,6 +82,7 @@ Module.gcLater = {
       FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
       FS.writeFile(path, new Uint8Array(body));
       entry.state = "here";
+      entry.failed = false;
       if (typeof gcOffline === "object" && gcOffline) gcOffline.arrived(["later/" + file]);
       if (Object.keys(self.files).every(function (f) { return self.files[f].state === "here"; })) self.doneMs = performance.now();
       settle("");
@@ -104,10 +107,15 @@ Module.gcLater = {
     }
     return false;
   },
+  // Whether a file the scene lacks could not be fetched the last time it was asked for (no
+  // network, or the site refused it): the game then says the grave needs the internet.
+  cannotCome: function (scene) {
+    this.read();
+    var self = this;
+    return (this.scenes[scene] || []).some(function (f) { return self.files[f] && self.files[f].state !== "here" && self.files[f].failed; });
+  },
   show: function (scene) {
     this.waitingFor = scene;
-    var line = document.getElementById("waiting");
-    if (line) line.style.display = scene ? "block" : "none";
   },
   // How far the fetching is, for the page's test.
   state: function () {

@@ -208,6 +208,7 @@ void Engine::LoadSceneNow(int buildIndex) {
         return;
     }
     scenes.pendingIndex.reset();
+    scenes.heldLoad.clear();
     FlushDestroys();
     for (GameObject* root : RootObjects())
         if (!root->surviveLoads && !root->destroyed) DestroyNow(root);
@@ -274,6 +275,8 @@ void Engine::Step(double dtSeconds) {
         const auto index = static_cast<size_t>(*scenes.pendingIndex);
         if (index >= scenes.buildList.size() || !scenes.readyToLoad || scenes.readyToLoad(scenes.buildList[index]))
             LoadSceneNow(*scenes.pendingIndex);
+        else
+            scenes.heldLoad = scenes.buildList[index];
     }
     RunHooks(HookStage::Render);
 }

@@ -48,6 +48,11 @@ int SceneSystem::IndexOf(const std::string& name) const {
     return -1;
 }
 
+void SceneSystem::CancelHeldLoad() {
+    pendingIndex.reset();
+    heldLoad.clear();
+}
+
 void SceneManager::LoadScene(int buildIndex) { Engine::Current().RequestSceneLoad(buildIndex); }
 
 void SceneManager::LoadScene(const std::string& name) {
@@ -62,6 +67,9 @@ void SceneManager::LoadScene(const std::string& name) {
 
 Scene SceneManager::GetActiveScene() { return Engine::Current().scenes.activeScene; }
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::Current().scenes.buildList.size()); }
+std::string SceneManager::HeldLoad() { return Engine::Current().scenes.HeldLoad(); }
+bool SceneManager::HeldLoadCannotCome() { return Engine::Current().scenes.HeldLoadCannotCome(); }
+void SceneManager::CancelHeldLoad() { Engine::Current().scenes.CancelHeldLoad(); }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     if (!prefab) {

@@ -184,6 +184,7 @@ void BuildLevelScene(const std::string& levelFile) {
     BuildPopups(overlay);
     GameObject* settingsGo = nullptr;
     BuildSettings(overlay, settingsGo);
+    BuildGraveWait();
     BuildLevelFlow(sim, settingsGo);
     // What the build read and no longer holds (the stones before their carving) is let go now.
     AssetCache::Get().Trim();

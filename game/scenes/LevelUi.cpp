@@ -15,6 +15,7 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/BackgroundManager.h"
 #include "game/ui/DisplayKarmaPts.h"
+#include "game/ui/GraveWaitManager.h"
 #include "game/ui/MsgPopup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PrivacySettingsButton.h"
@@ -236,6 +237,29 @@ void BuildPopups(Transform* canvas) {
         ->raycastTarget = false;
     counter->karmaPtsText = AddInk("karmaPtsText", counterBack->transform(), "0", 56, {50, 0}, {230, 100},
                                    TextAnchor::MiddleLeft);
+}
+
+void BuildGraveWait() {
+    // Above every other screen of the scene, the settings panel included.
+    GameObject* managerGo = GameObject::Create("GraveWaitManager", AddCanvas("GraveWaitCanvas", 20));
+    Rect(managerGo, kCentre, {0, 0}, {0, 0})->StretchToParent();
+    auto* wait = managerGo->AddComponent<GraveWaitManager>();
+    // The dim layer takes every touch: the scene behind waits with the player.
+    Image* dim = AddImage("waitGo", managerGo->transform(), "", kCentre, {0, 0}, {0, 0});
+    dim->rectTransform()->StretchToParent();
+    dim->color = {0.0f, 0.0f, 0.0f, 0.6f};
+    wait->waitGo = dim->gameObject();
+    Text* line = AddText("waitText", dim->transform(), GraveWaitManager::kWaitMsg, 64, kCentre, {0, 0}, {960, 140});
+    line->color = {0.96f, 0.96f, 0.96f, 1.0f};
+    wait->bringingGo = line->gameObject();
+    Image* frame = AddImage("offlineGo", dim->transform(), "art/ui/popup_frame.png", kCentre, {0, 0}, {900, 620});
+    wait->offlineGo = frame->gameObject();
+    AddInk("offlineText", frame->transform(), GraveWaitManager::kOfflineMsg, 62, {0, 110}, {760, 240});
+    Button* menu = AddButton("menuBtnGo", frame->transform(), "art/ui/button_wide.png", "Menu", kCentre, {0, -130},
+                             {520, 150});
+    menu->onClick.Bind(wait, &GraveWaitManager::OnClickMenu);
+    wait->offlineGo->SetActive(false);
+    wait->waitGo->SetActive(false);
 }
 
 }  // namespace gamescenes

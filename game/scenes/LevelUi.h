@@ -35,4 +35,9 @@ SettingManager* BuildSettings(engine::Transform* canvas, engine::GameObject*& se
 // karma counter canvas/DisplayKarmaPts at the top left.
 void BuildPopups(engine::Transform* canvas);
 
+// "GraveWaitCanvas/GraveWaitManager/waitGo", the dim screen over all others while the next
+// level's grave is on its way, with "waitGo/offlineGo" (the message and "menuBtnGo") for a
+// grave that cannot come; both hidden until a load waits.
+void BuildGraveWait();
+
 }  // namespace gamescenes

@@ -83,6 +83,7 @@ void BuildQuizScene() {
 
     // The no-video popup over the quiz.
     BuildPopups(AddCanvas("OverlayCanvas", 10));
+    BuildGraveWait();
 }
 
 }  // namespace gamescenes

@@ -212,7 +212,7 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   // never arrived.
   await page.evaluate(async (files) => {
     for (const name of await caches.keys())
-      for (const f of files) await (await caches.open(name)).delete(new URL("later/" + f, location.href).href);
+      for (const f of files) await (await caches.open(name)).delete(new URL("later/" + f, location.href).href, { ignoreSearch: true });
   }, laterFiles);
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.gcLater.state().waitingFor !== "",
@@ -221,14 +221,15 @@ test("the first level played by touch in a phone-sized Chromium keeps its progre
   const waiting = await status(page);
   await waitForGame(page, "frames while the load waits", (s) => s.frame > waiting.frame + 10);
   assert.equal((await status(page)).scene, waiting.scene, "the scene before stays while the grave is missing");
-  assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById("waiting")).display !== "none"), "the page says it waits");
+  assert.ok(await page.evaluate(() => Module.locate("GraveWaitManager/waitGo/waitText")), "the game says it waits");
+  assert.equal(await page.evaluate(() => Module.locate("waitGo/offlineGo")), null, "while the grave is on its way, not that it needs the internet");
   await page.screenshot({ path: path.join(shots, "4-waiting.png") });
   laterHeld.open();
   laterHeld = null;
   await waitForGame(page, `${laterScene} once its grave is here`, (s) => s.scene === laterScene);
   await waitForGame(page, `${laterScene}'s first frames`, (s) => s.scene === laterScene && s.frame > waiting.frame + 20);
   await page.screenshot({ path: path.join(shots, "5-later-level.png") });
-  assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById("waiting")).display === "none"), "the waiting line is gone");
+  assert.equal(await page.evaluate(() => Module.locate("GraveWaitManager/waitGo")), null, "the waiting screen is gone");
 
   assert.deepEqual((await status(page)).errors, [], "the game logged no error");
   assert.deepEqual(problems, [], "the page logged no error");

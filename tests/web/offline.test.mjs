@@ -14,9 +14,14 @@ import { PHONE, START_BOUND, STEP_BOUND, editRecord, locate, nextFrame, openPhon
          stroke, tap, toPage, waitForGame, washFirstLevel } from "./phone.mjs";
 
 fs.mkdirSync(shots, { recursive: true });
+const OFFLINE_COPY = "gravecare-offline";
 const built = () => assert.ok(fs.existsSync(path.join(pageDir, "sw.js")), `${pageDir}/sw.js is missing: run scripts/web.sh --build`);
-// This build's file list, as its service worker holds it.
-const buildOf = (dir) => JSON.parse(/\/\*build\*\/(.*)\/\*build\*\//.exec(fs.readFileSync(path.join(dir, "sw.js"), "utf8"))[1]);
+// This build's file list, as its service worker holds it: {id, files: {path: sha256}}.
+const buildOf = (dir) => {
+  const list = JSON.parse(/const MANIFEST = (\[.*?\]);/.exec(fs.readFileSync(path.join(dir, "sw.js"), "utf8"))[1]);
+  const files = Object.fromEntries(list.map((e) => [decodeURIComponent(e.url), e.revision]).sort());
+  return { id: JSON.stringify(files), files, later: Object.keys(files).filter((f) => f.startsWith("later/")) };
+};
 
 async function serve(t, dir, options) {
   const server = await startServer(dir, 0, "127.0.0.1", options);
@@ -25,39 +30,77 @@ async function serve(t, dir, options) {
   return { url: `http://127.0.0.1:${server.address().port}/`, stop };
 }
 
-// What the page's offline copy holds: {name: [cache names], files: {path: sha256}}.
+// What the page's offline copy holds: {names: [cache names], entries: [[path, revision, sha256 of
+// the body]]}, an entry for each build's version of a file it keeps.
 const offlineCopy = (page) => page.evaluate(async () => {
-  const names = (await caches.keys()).filter((n) => n.startsWith("gravecare-"));
-  const files = {};
+  const names = await caches.keys();
+  const entries = [];
   for (const name of names) {
     const cache = await caches.open(name);
     for (const request of await cache.keys()) {
       const body = await (await cache.match(request)).arrayBuffer();
       const sum = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", body)), (b) => b.toString(16).padStart(2, "0")).join("");
-      files[decodeURIComponent(new URL(request.url).pathname.slice(1))] = sum;
+      const url = new URL(request.url);
+      entries.push([decodeURIComponent(url.pathname.slice(1)), url.searchParams.get("__WB_REVISION__"), sum]);
     }
   }
-  return { names, files };
+  return { names, entries };
 });
-const everyOf = (build) => ({ ...Object.fromEntries(build.first.map((f) => [f.path, f.sha256])), ...build.later });
+// The files of `build` the copy holds as built, {path: sha256}, and the entries of other builds.
+const heldOf = (copy, build) => {
+  const held = {}, others = [];
+  for (const [file, revision, sum] of copy.entries) {
+    if (build.files[file] === revision && sum === revision) held[file] = sum;
+    else others.push(file);
+  }
+  return { held, others: others.sort() };
+};
 const allLaterHere = (page) => page.waitForFunction(() => { const s = Module.gcLater.state(); return s.queued + s.fetching === 0; },
                                                     { timeout: START_BOUND, polling: 200 });
+const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+                                                  { timeout: START_BOUND, polling: 200 });
 // Waits until the page is looked after by its offline copy and the copy holds every file of
-// `build`.
+// `build` as built.
 async function waitForCopy(page, build) {
-  const every = everyOf(build);
-  const count = Object.keys(every).length;
-  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 200 });
+  await controlled(page);
   const started = Date.now();
   for (;;) {
     const copy = await offlineCopy(page);
-    if (copy.names.length === 1 && Object.keys(copy.files).length >= count) return copy;
+    const { held } = heldOf(copy, build);
+    if (Object.keys(held).length === Object.keys(build.files).length) return copy;
     if (Date.now() - started > START_BOUND) {
-      const missing = Object.keys(every).filter((f) => !(f in copy.files));
+      const missing = Object.keys(build.files).filter((f) => !(f in held));
       throw new Error(`the offline copy never filled: ${copy.names} lacks ${missing.join(", ")}`);
     }
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
+}
+
+// A level whose grave is not in the first package (the first or the last of them), with its
+// place in the level catalogue.
+async function laterLevel(page, which) {
+  const later = JSON.parse(await page.evaluate(() => Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));
+  const levels = Object.keys(later.scenes).filter((name) => name.startsWith("Level"));
+  const scene = which === "first" ? levels[0] : levels[levels.length - 1];
+  const index = JSON.parse(fs.readFileSync(path.join(repo, "content/catalogs/levels.json"), "utf8"))
+    .normalLevels.findIndex((l) => l.scene === scene);
+  return { scene, index };
+}
+// The page opened again by a returning player whose record names `level` (edited with the game
+// closed).
+async function reopenOn(page, url, level) {
+  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  await editRecord(page, url, { loadSceneIndex: level.index, playerLevel: level.index + 1, levelUnlocked: level.index + 1, isBonusLevel: "false" });
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+}
+// The last level whose grave came later, opened so, once it has drawn some frames; `shot` its
+// screenshot.
+async function openLaterLevel(page, url, shot) {
+  const level = await laterLevel(page, "last");
+  await reopenOn(page, url, level);
+  const there = await waitForGame(page, `${level.scene} with no server`, (s) => s.scene === level.scene, START_BOUND);
+  await waitForGame(page, `${level.scene}'s frames`, (s) => s.frame > there.frame + 30);
+  await page.screenshot({ path: path.join(shots, shot) });
 }
 
 test("installed on the first visit, the page opens with the server gone and plays level 1 and every grave it fetched; the buzz follows the setting; a kept picture arrives as a download", { timeout: 900_000 }, async (t) => {
@@ -99,13 +142,12 @@ test("installed on the first visit, the page opens with the server gone and play
   for (const y of [0.4, 0.45]) await stroke(page, [0.22, y], [0.78, y], 12);
   assert.deepEqual(await page.evaluate(() => window.gcBuzzes), [], "no buzz with vibration off");
 
-  // Every file of the build ends up in one cache of this build's name: the first ones on
-  // install, the later graves as they arrive.
+  // Every file of the build ends up in the offline copy: the first ones on install, the later
+  // graves as they arrive.
   await allLaterHere(page);
-  const every = everyOf(build);
   const copy = await waitForCopy(page, build);
-  assert.deepEqual(copy.names, [`gravecare-${build.id}`]);
-  assert.deepEqual(copy.files, every, "the offline copy is this build's files, each as built");
+  assert.deepEqual(copy.names, [OFFLINE_COPY]);
+  assert.deepEqual(heldOf(copy, build), { held: build.files, others: [] }, "the offline copy is this build's files, each as built");
   await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
   const record = (await status(page)).record;
 
@@ -175,18 +217,63 @@ test("installed on the first visit, the page opens with the server gone and play
   assert.deepEqual(fs.readdirSync(downloads), files, "no download beside the share sheet");
 
   // A level whose grave came later plays from the offline copy too, without waiting.
-  const later = JSON.parse(await page.evaluate(() => Module.FS.readFile("/generated/later.json", { encoding: "utf8" })));
-  const laterScene = Object.keys(later.scenes).filter((name) => name.startsWith("Level")).pop();
-  const index = JSON.parse(fs.readFileSync(path.join(repo, "content/catalogs/levels.json"), "utf8"))
-    .normalLevels.findIndex((l) => l.scene === laterScene);
-  await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
-  await editRecord(page, url, { loadSceneIndex: index, playerLevel: index + 1, levelUnlocked: index + 1, isBonusLevel: "false" });
-  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
-  const there = await waitForGame(page, `${laterScene} with no server`, (s) => s.scene === laterScene, START_BOUND);
-  await waitForGame(page, `${laterScene}'s frames`, (s) => s.frame > there.frame + 30);
-  await page.screenshot({ path: path.join(shots, "offline-4-later-level.png") });
+  await openLaterLevel(page, url, "offline-4-later-level.png");
   assert.deepEqual((await status(page)).errors, [], "the game logged no error");
   assert.deepEqual(problems, [], "the page logged no error");
+});
+
+test("a first visit cut short as the first level shows opens again from the offline copy with the server gone, each file sent once; a grave it never fetched says it needs the internet and leads back to the menu", { timeout: 600_000 }, async (t) => {
+  built();
+  const build = buildOf(pageDir);
+  const sent = [];
+  const { url, stop } = await serve(t, pageDir, { sent: (s) => sent.push(s.name) });
+  const { page, problems } = await openPhone(t);
+  await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  // The visit ends there: the server goes, and with it the network. The worker, registered as
+  // the page started, finishes its copy from what the page had fetched.
+  await stop();
+  await page.setOfflineMode(true);
+  const cutAt = sent.length;
+  await page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.active),
+                             { timeout: STEP_BOUND, polling: 200 });
+  const copy = heldOf(await offlineCopy(page), build);
+  // The home-screen pictures follow the page's own files, and may not have come before the cut.
+  const part = (folder) => Object.keys(build.files).filter((f) => f.startsWith(folder));
+  const own = Object.keys(build.files).filter((f) => !f.startsWith("later/") && !f.startsWith("icons/"));
+  assert.deepEqual(own.filter((f) => !(f in copy.held)), [], "the page, the engine and the first package are in the copy");
+  assert.deepEqual(copy.others, [], "nothing else is");
+  const twice = sent.slice(0, cutAt).filter((name, i, all) => all.indexOf(name) !== i);
+  assert.deepEqual(twice, [], "no file's body was sent twice");
+  const heldIn = (folder) => part(folder).filter((f) => f in copy.held).length;
+  console.log(`offline copy after a visit cut at the first level frame: ${own.length} of the page's own files, ` +
+              `${heldIn("icons/")} of ${part("icons/").length} home-screen pictures, ${heldIn("later/")} of ${build.later.length} later graves`);
+
+  await page.reload({ waitUntil: "load", timeout: START_BOUND });
+  await waitForGame(page, "the first level's first frame from the offline copy", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  await page.screenshot({ path: path.join(shots, "offline-5-cut-short.png") });
+
+  // A returning player whose level's grave never reached the phone: the game says it needs the
+  // internet, in place of waiting without end, and its button goes back to the menu.
+  // (the last of them: the page fetches the graves in the order of the levels)
+  const level = await laterLevel(page, "last");
+  await reopenOn(page, url, level);
+  await waitForGame(page, "the game again", (s) => s.frame > 0, START_BOUND);
+  await locate(page, "waitGo/offlineGo/menuBtnGo", START_BOUND);
+  const told = await status(page);
+  assert.equal(await page.evaluate(() => Module.gcLater.state().waitingFor), level.scene, `the load of ${level.scene} waits`);
+  assert.notEqual(told.scene, level.scene);
+  await page.screenshot({ path: path.join(shots, "offline-6-needs-the-internet.png") });
+  await tap(page, "waitGo/offlineGo/menuBtnGo");
+  await locate(page, "menuGo");
+  assert.equal(await page.evaluate(() => Module.locate("GraveWaitManager/waitGo")), null, "the waiting screen is gone");
+  await waitForGame(page, "frames in the menu", (s) => s.frame > told.frame + 30);
+  assert.equal((await status(page)).scene, told.scene, "the menu of the scene the player was on, and no level load behind it");
+  await page.screenshot({ path: path.join(shots, "offline-7-menu.png") });
+  assert.deepEqual((await status(page)).errors, [], "the game logged no error");
+  // The browser says so of each later grave it could not fetch: that is the network gone.
+  assert.deepEqual(problems.filter((p) => !/Failed to load resource: net::ERR_(CONNECTION_REFUSED|FAILED|INTERNET_DISCONNECTED) \(.*\/later\//.test(p)), [],
+                   "the page logged no error");
 });
 
 // The page's sound as it leaves the browser: the game's audio node also feeds an analyser, and
@@ -331,51 +418,74 @@ test("a flick the browser delivers as one touch move washes a continuous line ac
   assert.deepEqual(problems, [], "the page logged no error");
 });
 
-test("a new build replaces the offline copy as a whole, and only once no page runs on the old one", { timeout: 900_000 }, async (t) => {
+test("a new build that changes two files carries every other file of the offline copy over, fetches the changed ones beside the old build, and takes over whole once no page runs on the old one; offline, every later grave still opens", { timeout: 900_000 }, async (t) => {
   built();
   const site = fs.mkdtempSync(path.join(os.tmpdir(), "gravecare-site-"));
   t.after(() => fs.rmSync(site, { recursive: true, force: true }));
   fs.cpSync(pageDir, site, { recursive: true });
   const first = buildOf(site);
-  const { url } = await serve(t, site);
+  const sent = [];
+  const { url, stop } = await serve(t, site, { sent: (s) => sent.push(s.name) });
   const { page, problems } = await openPhone(t);
   await page.goto(url, { waitUntil: "load", timeout: START_BOUND });
   await waitForGame(page, "the first level's first frame", (s) => s.firstLevelFrameMs > 0, START_BOUND);
   await allLaterHere(page);
-  assert.deepEqual((await waitForCopy(page, first)).files, everyOf(first));
+  assert.deepEqual(heldOf(await waitForCopy(page, first), first), { held: first.files, others: [] });
 
   // The site gets a new build: a new page and one grave drawn anew (same size, other bytes).
   const MARK = "<!-- the next build -->";
   fs.appendFileSync(path.join(site, "index.html"), MARK);
-  const redrawn = Object.keys(first.later).find((f) => f.endsWith(".png"));
+  const redrawn = first.later.find((f) => f.endsWith(".png"));
   const bytes = fs.readFileSync(path.join(site, redrawn));
   bytes[bytes.length - 20] ^= 0xff;
   fs.writeFileSync(path.join(site, redrawn), bytes);
   execFileSync("node", [path.join(repo, "scripts/web-offline.mjs"), path.join(repo, "app/web"), site]);
   const next = buildOf(site);
-  assert.notEqual(next.id, first.id);
+  const changed = Object.keys(next.files).filter((f) => next.files[f] !== first.files[f]);
+  assert.deepEqual(changed.sort(), ["index.html", redrawn].sort());
 
-  // Opened again, the page is still the old build, whole, while the new one installs beside it.
+  // Opened again, the page is still the old build, whole, while the new one installs beside it:
+  // the copy then holds every file of both builds, and only the changed ones came from the server.
   await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
+  sent.length = 0;
   await page.reload({ waitUntil: "load", timeout: START_BOUND });
   await waitForGame(page, "the old build's game", (s) => s.firstLevelFrameMs > 0, START_BOUND);
   assert.ok(!(await page.content()).includes(MARK), "the old build's page");
   await page.waitForFunction(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
                              { timeout: START_BOUND, polling: 250 });
   const both = await offlineCopy(page);
-  assert.deepEqual(both.names.sort(), [`gravecare-${first.id}`, `gravecare-${next.id}`].sort());
-  for (const f of next.first) assert.equal(both.files[f.path] !== undefined, true, `${f.path} is in the new copy`);
+  assert.deepEqual(both.names, [OFFLINE_COPY]);
+  const whileWaiting = heldOf(both, next);
+  console.log(`offline copy while the new build waits: ${Object.keys(whileWaiting.held).length} of its ${Object.keys(next.files).length} files ` +
+              `(${Object.keys(whileWaiting.held).filter((f) => f.startsWith("later/")).length} of ${next.later.length} later graves), ` +
+              `${whileWaiting.others.length} entries of the old build beside them`);
+  assert.deepEqual(whileWaiting.held, next.files, "every file of the new build is in the copy before it takes over");
+  assert.deepEqual(heldOf(both, first).held, first.files, "and every file of the old one, still");
+  assert.deepEqual([...new Set(sent)].sort(), ["/index.html", "/sw.js", `/${redrawn}`].sort(), "only the worker and the changed files came from the server");
 
-  // The next opening takes the new build before the game starts, and the old copy is gone whole.
+  // The next opening takes the new build before the game starts, and the old build's entries
+  // are gone.
   await waitForGame(page, "the record saved", (s) => s.unsaved === 0);
   await page.reload({ waitUntil: "load", timeout: START_BOUND });
   await page.waitForFunction((mark) => new XMLSerializer().serializeToString(document).includes(mark) && window.Module && Module.calledRun &&
                              navigator.serviceWorker.controller !== null, { timeout: START_BOUND, polling: 250 }, MARK);
   await waitForGame(page, "the new build's game", (s) => s.firstLevelFrameMs > 0, START_BOUND);
+  assert.deepEqual(heldOf(await offlineCopy(page), next), { held: next.files, others: [] }, "the offline copy is the new build's files, each as built");
+
+  // With the server gone, every later grave comes from the copy, and a later level opens.
   await allLaterHere(page);
-  const copy = await waitForCopy(page, next);
-  assert.deepEqual(copy.names, [`gravecare-${next.id}`]);
-  assert.deepEqual(copy.files, everyOf(next), "the offline copy is the new build's files, each as built");
+  await stop();
+  await page.setOfflineMode(true);
+  const sums = await page.evaluate(async (files) => {
+    const out = {};
+    for (const f of files) {
+      const body = await (await fetch(f)).arrayBuffer();
+      out[f] = Array.from(new Uint8Array(await crypto.subtle.digest("SHA-256", body)), (b) => b.toString(16).padStart(2, "0")).join("");
+    }
+    return out;
+  }, next.later);
+  assert.deepEqual(sums, Object.fromEntries(next.later.map((f) => [f, next.files[f]])), "every later grave opens offline, as built");
+  await openLaterLevel(page, url, "offline-6-later-level-after-update.png");
   assert.deepEqual((await status(page)).errors, [], "the game logged no error");
   assert.deepEqual(problems, [], "the page logged no error");
 });
