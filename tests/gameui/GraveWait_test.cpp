@@ -68,7 +68,7 @@ TEST_F(GraveWait, AWaitingLevelSaysSoOpensWhenItsGraveArrivesAndOffersTheMenuWhe
 
     // Back to the menu: the load is given up, even when the grave arrives afterwards.
     clicks = Count(List("sounds"), "btnClick");
-    EXPECT_EQ(Play("tap menuBtnGo\nframes 2\n"), "");
+    EXPECT_EQ(Play("wait 0.4\ntap menuBtnGo\nframes 2\n"), "");
     EXPECT_EQ(Count(List("sounds"), "btnClick"), clicks + 1) << "the menu button clicks as the game's buttons do";
     EXPECT_EQ(Shown(), "");
     EXPECT_EQ(engine::SceneManager::HeldLoad(), "");
@@ -103,12 +103,12 @@ TEST_F(GraveWait, FromTheQuizTheWayBackIsTheFirstLevelsMenu) {
     engine::SceneManager::LoadScene("Level04");
     Frames(2);
     EXPECT_EQ(Shown(), "offline");
-    EXPECT_EQ(Play("tap menuBtnGo\nframes 3\n"), "");
+    EXPECT_EQ(Play("wait 0.4\ntap menuBtnGo\nframes 3\n"), "");
     EXPECT_EQ(Scene(), "Level01");
     Frames(3);
     EXPECT_EQ(engine::SceneManager::HeldLoad(), "Level04") << "the first level's scene resumes the record's level";
     EXPECT_EQ(Shown(), "offline");
-    EXPECT_EQ(Play("tap menuBtnGo\nframes 2\n"), "");
+    EXPECT_EQ(Play("wait 0.4\ntap menuBtnGo\nframes 2\n"), "");
     EXPECT_EQ(Scene(), "Level01");
     EXPECT_TRUE(MenuManager::instance && MenuManager::instance->menuGo->activeSelf());
 }
