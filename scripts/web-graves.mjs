@@ -36,6 +36,10 @@ if (!laterDir || (pageContentDir && !assetTool)) {
 // The WebP quality of the page's pictures: the stones' grain and the cemeteries keep their look
 // on a phone's screen at a fifth of the bytes or less.
 const PICTURE_QUALITY = 70;
+// The menu's small grave pictures (a button's face, a few centimetres on a phone) look the same at
+// a lower quality, and the first visit brings all of them.
+const THUMBNAIL_QUALITY = 50;
+const qualityOf = (file) => (file.startsWith("art/levels/graves/") ? THUMBNAIL_QUALITY : PICTURE_QUALITY);
 const fail = (message) => {
   console.error(`web-graves: ${message}`);
   process.exit(1);
@@ -135,7 +139,7 @@ if (assetTool) {
   for (const c of texts) if (c.codePointAt(0) > 0x7f) seen.add(c);
   characters = [...seen].sort().join("");
 }
-const toolStamp = assetTool ? `${fs.statSync(assetTool).mtimeMs} ${PICTURE_QUALITY}\n` : "";
+const toolStamp = assetTool ? `${fs.statSync(assetTool).mtimeMs} ${PICTURE_QUALITY} ${THUMBNAIL_QUALITY}\n` : "";
 const charactersFile = path.join(firstDir, "..", "page-characters.txt");
 const cutFont = (from, to) => {
   fs.writeFileSync(charactersFile, characters);
@@ -161,7 +165,7 @@ const sync = (toDir, files, own = [], fromDir = generatedDir) => {
     }
   };
   walk(toDir);
-  const pictures = [];  // [from, to] of the pictures and sounds to write
+  const pictures = [];  // [from, to, quality] of the pictures and sounds to write
   for (const file of files) {
     const from = path.join(fromDir, file);
     if (!fs.existsSync(from)) fail(`${file} is named by a level but was not drawn`);
@@ -177,11 +181,12 @@ const sync = (toDir, files, own = [], fromDir = generatedDir) => {
       cutFont(from, to);
       fonts++;
     }
-    else if (picture) pictures.push([from, to]);
+    else if (picture) pictures.push([from, to, qualityOf(file)]);
     else fs.copyFileSync(from, to);
   }
-  if (pictures.length) {
-    const run = spawnSync(assetTool, ["--quality", String(PICTURE_QUALITY), ...pictures.flat()], { stdio: "inherit" });
+  for (const quality of new Set(pictures.map(([, , q]) => q))) {
+    const pairs = pictures.filter(([, , q]) => q === quality).map(([from, to]) => [from, to]);
+    const run = spawnSync(assetTool, ["--quality", String(quality), ...pairs.flat()], { stdio: "inherit" });
     if (run.status !== 0) fail(`${assetTool} failed (${run.error ? run.error.message : "exit " + run.status})`);
   }
   for (const file of files) {
